@@ -1,0 +1,85 @@
+#include "core/money.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace quiral {
+namespace {
+
+constexpr std::int64_t kPow10[] = {1, 10, 100, 1000, 10000};
+
+// Divides rounding halves away from zero.
+std::int64_t divideHalfAway(std::int64_t value, std::int64_t divisor) {
+    std::int64_t q = value / divisor;
+    std::int64_t r = value % divisor;
+    if (std::llabs(r) * 2 >= divisor) q += (value < 0 ? -1 : 1);
+    return q;
+}
+
+} // namespace
+
+Money Money::fromDouble(double value) {
+    return Money(static_cast<std::int64_t>(std::nearbyint(value * kScale)));
+}
+
+Money Money::roundedTo(int decimals) const {
+    if (decimals >= 4) return *this;
+    if (decimals < 0) decimals = 0;
+    std::int64_t unit = kPow10[4 - decimals];
+    return Money(divideHalfAway(raw_, unit) * unit);
+}
+
+Money Money::truncatedTo(int decimals) const {
+    if (decimals >= 4) return *this;
+    if (decimals < 0) decimals = 0;
+    std::int64_t unit = kPow10[4 - decimals];
+    return Money(raw_ / unit * unit);
+}
+
+std::string Money::toPlainString() const {
+    std::uint64_t magnitude = raw_ < 0 ? 0 - static_cast<std::uint64_t>(raw_) : static_cast<std::uint64_t>(raw_);
+    std::string frac = std::to_string(magnitude % kScale);
+    frac.insert(0, 4 - frac.size(), '0');
+    return (raw_ < 0 ? "-" : "") + std::to_string(magnitude / kScale) + "." + frac;
+}
+
+std::optional<Money> Money::parsePlain(std::string_view text) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    std::int64_t units = 0;
+    std::size_t intDigits = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++intDigits) {
+        if (units > (INT64_MAX / kScale - 9) / 10) return std::nullopt;
+        units = units * 10 + (text[i] - '0');
+    }
+    std::int64_t frac = 0;
+    std::size_t fracDigits = 0;
+    int roundDigit = -1;
+    bool stickyBeyond = false;
+    if (i < text.size() && (text[i] == '.' || text[i] == ',')) {
+        ++i;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++fracDigits) {
+            int d = text[i] - '0';
+            if (fracDigits < 4) frac = frac * 10 + d;
+            else if (fracDigits == 4) roundDigit = d;
+            else if (d != 0) stickyBeyond = true;
+        }
+    }
+    if (i != text.size() || intDigits + fracDigits == 0) return std::nullopt;
+    for (std::size_t k = fracDigits; k < 4; ++k) frac *= 10;
+    std::int64_t raw = units * kScale + frac;
+    // Half to even on the fifth decimal and beyond.
+    if (roundDigit > 5 || (roundDigit == 5 && (stickyBeyond || (raw & 1)))) ++raw;
+    return Money(negative ? -raw : raw);
+}
+
+Money operator*(Money a, Money b) {
+    // a = whole * scale + part, so a*b/scale = whole*b + part*b/scale; exact while
+    // part*b fits in 64 bits (|b| below 9.2e14 ten-thousandths), which covers any amount here.
+    std::int64_t whole = a.raw_ / Money::kScale;
+    std::int64_t part = a.raw_ % Money::kScale;
+    return Money(whole * b.raw_ + divideHalfAway(part * b.raw_, Money::kScale));
+}
+
+} // namespace quiral
