@@ -1,0 +1,151 @@
+#pragma once
+
+// Firebird access over the client library's object-oriented API (firebird/Interface.h).
+// Text crosses this interface as UTF-8; the attachment's character set (lc_ctype, WIN1252 by
+// default) is converted at the edge. Every handle is owned by an RAII object.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/date_time.h"
+#include "core/money.h"
+
+namespace quiral::db {
+
+// A failure reported by the Firebird client; what() is the client's own error text
+// (converted to UTF-8). Never contains a password.
+class FirebirdError : public std::runtime_error {
+public:
+    FirebirdError(const std::string& message, std::intptr_t gdsCode = 0)
+        : std::runtime_error(message), gdsCode_(gdsCode) {}
+    std::intptr_t gdsCode() const { return gdsCode_; }
+
+private:
+    std::intptr_t gdsCode_;
+};
+
+struct Credentials {
+    std::string user = "SYSDBA";
+    std::string password;           // empty: the client's ISC_PASSWORD / none for embedded
+    std::string charset = "WIN1252"; // lc_ctype
+};
+
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Database name exactly as the client takes it: a local path (embedded) or host:path.
+    void setDatabaseName(std::string name);
+    const std::string& databaseName() const;
+    void setCredentials(Credentials credentials);
+
+    void connect();     // throws FirebirdError; no login prompt ever
+    void disconnect();  // rolls back open transactions, closes statements; never throws
+    bool connected() const;
+
+    struct Impl;
+    Impl& impl();
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+// read_committed, rec_version, nowait. Rolls back in its destructor unless committed.
+class Transaction {
+public:
+    explicit Transaction(Connection& connection);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void start();          // no-op when active
+    void commit();
+    void commitRetaining();
+    void rollback();
+    bool active() const;
+    Connection& connection();
+
+    struct Impl;
+    Impl& impl();
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+class Field;
+class Param;
+
+// A statement with named (:NAME, any letter case) or positional (?) parameters, used like
+// the data module's queries: Close, SQL text, parameters, Open, walk rows, fields by name.
+// Starts its transaction when needed.
+class Query {
+public:
+    explicit Query(Transaction& transaction);
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    void close();
+    void setSql(std::string sql);  // closes; the statement is prepared on first use and kept
+    const std::string& sql() const;
+    void prepare();
+
+    Param param(std::string_view name);  // by name, any letter case; throws when unknown
+    Param param(int index);              // 0-based, in text order
+    int paramCount();
+
+    void open();                 // runs a select; positioned on the first row
+    bool active() const;
+    bool eof() const;
+    void next();
+    Field field(std::string_view name) const;  // any letter case; throws when unknown
+    Field field(int index) const;
+    int fieldCount() const;
+    std::string fieldName(int index) const;
+
+    // Runs a statement without a result set; returns the rows it touched.
+    std::int64_t execute();
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+class Param {
+public:
+    void setNull();
+    void setString(std::string_view value);
+    void setInt(std::int64_t value);
+    void setMoney(Money value);
+    void setDouble(double value);
+    void setDate(const Date& value);
+    void setDateTime(const DateTime& value);
+
+    Query::Impl* query;
+    int index;
+};
+
+class Field {
+public:
+    bool isNull() const;
+    std::string asString() const;       // numbers and dates rendered as plain text
+    std::int64_t asInt() const;         // 0 for null
+    Money asMoney() const;              // exact for scaled numerics; 0 for null
+    double asDouble() const;
+    DateTime asDateTime() const;        // date, timestamp or time; zero for null
+    std::string name() const;
+
+    const Query::Impl* query;
+    int index;
+};
+
+} // namespace quiral::db
