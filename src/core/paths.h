@@ -1,0 +1,40 @@
+#pragma once
+
+// Where the installation's files live. Every other module receives these paths (tests make
+// their own); nothing else builds an installation path.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quiral {
+
+struct InstallationPaths {
+    std::filesystem::path settingsFile;      // Conf.ini: sections DADOS and NFE
+    std::filesystem::path installationFile;  // instalacao.ini beside Conf.ini: database login
+    std::filesystem::path registryFile;      // multiemp.db: the company registry
+    std::filesystem::path csvFile;           // NFCe.csv: the summary grid's export
+
+    // The fixed Windows places ("C:\Windows\Conf.ini", ...).
+    static InstallationPaths windows();
+    // The per-user places of other systems: Conf.ini and instalacao.ini in
+    // <config home>/nivo/, multiemp.db and NFCe.csv in <data home>/nivo/. The homes follow
+    // XDG_CONFIG_HOME and XDG_DATA_HOME (ignored when empty or relative), else
+    // ~/.config and ~/.local/share.
+    using EnvLookup = std::function<std::optional<std::string>(std::string_view name)>;
+    static InstallationPaths xdg(const EnvLookup& env);
+    // The places of the system the program runs on, from the process environment.
+    static InstallationPaths forThisSystem();
+};
+
+// The process environment as an InstallationPaths::EnvLookup.
+std::optional<std::string> processEnvironment(std::string_view name);
+
+// True when users other than the owner have any permission on the file (group or other
+// bits), as ssh and .pgpass check before trusting a secret in it. Always false on Windows,
+// whose files carry no such bits.
+bool accessibleByOthers(const std::filesystem::path& file);
+
+} // namespace quiral
