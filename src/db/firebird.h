@@ -50,6 +50,8 @@ public:
     void connect();     // throws FirebirdError; no login prompt ever
     void disconnect();  // rolls back open transactions, closes statements; never throws
     bool connected() const;
+    // Removes the connected database file and disconnects (test and set-up tools only).
+    void dropDatabase();
 
     struct Impl;
     Impl& impl();
