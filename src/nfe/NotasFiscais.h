@@ -1,0 +1,73 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "nfe/NFe.h"
+
+namespace quiral::nfe {
+
+class TNFeR;
+
+// One document of a document list: the document and the XML reader bound to it.
+class NotaFiscal {
+public:
+    // A new document at its initial values for the list's configuration.
+    explicit NotaFiscal(const TConfiguracoesNFe& config);
+    ~NotaFiscal();
+    NotaFiscal(const NotaFiscal&) = delete;
+    NotaFiscal& operator=(const NotaFiscal&) = delete;
+
+    TNFe NFe;
+
+    // Reads one document's XML text into NFe. True on success; failures are exceptions
+    // (std::exception with a Portuguese message).
+    bool LerXML(std::string_view AXML);
+    // The XML reader bound to NFe, created on first use.
+    TNFeR& NFeR();
+
+private:
+    // The reader is created by the XML-reading code, which supplies the deleter, so this
+    // header does not need its definition.
+    std::unique_ptr<TNFeR, void (*)(TNFeR*)> FNFeR{nullptr, nullptr};
+};
+
+// The document list. Owns its documents; Clear() destroys them.
+class TNotasFiscais {
+public:
+    TNotasFiscais() = default;
+    explicit TNotasFiscais(TConfiguracoesNFe config) : Configuracoes(std::move(config)) {}
+    TNotasFiscais(const TNotasFiscais&) = delete;
+    TNotasFiscais& operator=(const TNotasFiscais&) = delete;
+
+    // Model, state, environment, emission form and layout version given to new documents
+    // (by default the NFC-e model 65 of "MG", as the program uses it).
+    TConfiguracoesNFe Configuracoes;
+
+    void Clear() noexcept { FItems.clear(); }
+    // Appends a new document at its initial values and returns it.
+    NotaFiscal& Add();
+    int Count() const noexcept { return static_cast<int>(FItems.size()); }
+    // Document i, counted from 0; std::out_of_range when there is no such document.
+    NotaFiscal& Items(int i);
+    const NotaFiscal& Items(int i) const;
+    NotaFiscal& operator[](int i) { return Items(i); }
+    const NotaFiscal& operator[](int i) const { return Items(i); }
+
+    // A document as Add() creates it, for comparing against the initial values.
+    TNFe NovoDocumento() const;
+
+    // Reads an XML file holding one or more documents (one NotaFiscal each). True when the
+    // list holds at least one document afterwards; false, without an exception, when the
+    // text has no document. Unreadable files and rejected documents raise exceptions.
+    // AGerarNFe is accepted for compatibility and not used.
+    bool LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFe = false);
+    bool LoadFromString(std::string_view AXMLString, bool AGerarNFe = false);
+
+private:
+    std::vector<std::unique_ptr<NotaFiscal>> FItems;
+};
+
+} // namespace quiral::nfe

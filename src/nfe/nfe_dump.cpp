@@ -1,0 +1,39 @@
+#include "nfe/nfe_dump.h"
+
+#include <exception>
+#include <ostream>
+
+#include "nfe/NotasFiscais.h"
+#include "nfe/nfe_fields.h"
+#include "nfe/nfe_file_loader.h"
+
+namespace quiral::nfe {
+
+void dumpFields(std::ostream& out, const TNFe& nfe, const TNFe& reference, bool all) {
+    visitFields(nfe, reference, [&](const std::string& path, const FieldValue& value, const FieldValue& initial) {
+        if (all || !(value == initial)) out << path << '=' << formatFieldValue(value) << '\n';
+    });
+}
+
+int dumpFiles(const std::vector<std::string>& files, bool all, std::ostream& out, std::ostream& err) {
+    int status = 0;
+    TNotasFiscais notas;
+    for (const std::string& file : files) {
+        try {
+            loadNfeFile(notas, file);
+        } catch (const std::exception& e) {
+            err << "Arquivo NFe Inválido: " << file << ": " << e.what() << '\n';
+            status = 1;
+            continue;
+        }
+        if (notas.Count() == 0) err << "Nenhum documento NF-e em " << file << '\n';
+        const TNFe reference = notas.NovoDocumento();
+        for (int i = 0; i < notas.Count(); ++i) {
+            out << "# document " << (i + 1) << " of " << file << '\n';
+            dumpFields(out, notas.Items(i).NFe, reference, all);
+        }
+    }
+    return status;
+}
+
+} // namespace quiral::nfe
