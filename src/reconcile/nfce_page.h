@@ -13,6 +13,7 @@
 #include "core/money.h"
 #include "nfe/NotasFiscais.h"
 #include "reconcile/nfce_page_ui.h"
+#include "reconcile/nfce_summary.h"
 #include "reconcile/string_grid.h"
 
 namespace quiral::reconcile {
@@ -62,29 +63,59 @@ public:
     // Controls' state.
     std::string Edit1;                              // XML folder box
     std::vector<std::filesystem::path> FileListBox1; // "*.xml" files of the folder, by name ignoring case
-    StringGrid StringGrid1;                         // 13 columns: one row per summarised document
+    // 13 columns. Row 0 holds the titles; after it comes exactly one row per document
+    // summarised by the last load, in file order, and nothing else: rowCount() == 1 means
+    // that nothing is loaded (after set-up, "Limpar", or a load that summarised no document).
+    // A file that yields no document adds no row; rows never pile up across loads.
+    StringGrid StringGrid1;
     StringGrid StringGrid2;                         // 18 columns: comparison rows
     NfcePageLabels labels;
     std::vector<std::string> Memo1;
     Date DTi, DTf;                                  // the period pickers
     NfceRunState state;
 
-    // Commands.
+    // Worker threads of a load; 0 takes one per hardware thread, 1 loads on the calling thread.
+    unsigned loadThreads = 0;
+
+    // Commands. While a load runs (the window's messages run during it), further calls of
+    // SpeedButton1Click, SpeedButton2Click and CarregarGradeXML are ignored.
     void TabSheet2Show();
-    void SpeedButton1Click();   // "Localizar"
+    // "Localizar". Throws std::runtime_error when the settings file cannot be written.
+    void SpeedButton1Click();
     void SpeedButton2Click();   // "Limpar"
+    // Loads every file of FileListBox1: StringGrid1 gets the title row and one row per
+    // document; the XML totals and their labels are set. A file the XML reader rejects shows
+    // "Arquivo NFe Inválido" and adds a line to Memo1; any other error reading a file adds a
+    // line to Memo1; the load always goes on with the next file.
     void CarregarGradeXML();
+    // Summarises the documents of one file into the rows from state.nextRow on (adding the
+    // rows), moves state.nextRow past them and adds them to the run totals.
     void ImportarNFCe(const std::filesystem::path& file);
-    void Button2Click(const std::filesystem::path& csvFile);  // "Gerar CSV"
+    // "Gerar CSV": columns 0 to 4 of every row of StringGrid1 (see writeSummaryCsv).
+    // Throws std::runtime_error when the file cannot be written; the old file then stays.
+    void Button2Click(const std::filesystem::path& csvFile);
+
+    // Points FileListBox1 at the folder named by Edit1; a folder that cannot be listed
+    // leaves the list as it was.
+    void ListarPasta();
+    // Where the open-file dialog of "Localizar" starts: "C:\NIVOFRENTE\XMLs" on Windows;
+    // elsewhere the remembered folder when it exists, else the home folder.
+    std::string PastaInicialDialogo() const;
+    bool loading() const { return loading_; }
 
     const FormatSettings& formatSettings() const { return fs_; }
     const IniFile& settings() const { return settings_; }
     NfcePageUi& ui() { return ui_; }
 
 private:
+    void writeTitles();
+    void applyFileSummary(const std::filesystem::path& file, FileSummary&& summary);
+
     const FormatSettings& fs_;
     IniFile settings_;
     NfcePageUi& ui_;
+    nfe::TNotasFiscais notas_;  // the document list of single-file loads
+    bool loading_ = false;
 };
 
 } // namespace quiral::reconcile

@@ -1,0 +1,56 @@
+#include "reconcile/datagen/access_key.h"
+
+#include <stdexcept>
+
+#include "core/text_helpers.h"
+
+namespace quiral::datagen {
+namespace {
+
+std::string zeros(std::int64_t value, int width) {
+    return FormatarZeros(width, 0, value);
+}
+
+int cnpjDigit(std::string_view digits) {
+    // Weights run 2..9 from the right, as for the access key, with the usual 0/1 rule.
+    int sum = 0, weight = 2;
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+        sum += (*it - '0') * weight;
+        weight = weight == 9 ? 2 : weight + 1;
+    }
+    const int rest = sum % 11;
+    return rest < 2 ? 0 : 11 - rest;
+}
+
+} // namespace
+
+int accessKeyCheckDigit(std::string_view digits) {
+    if (digits.size() != 43 || SoNumeros(digits).size() != 43)
+        throw std::invalid_argument("a chave de acesso precisa de 43 dígitos antes do dígito verificador");
+    int sum = 0, weight = 2;
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+        sum += (*it - '0') * weight;
+        weight = weight == 9 ? 2 : weight + 1;
+    }
+    const int rest = sum % 11;
+    return rest < 2 ? 0 : 11 - rest;
+}
+
+std::string accessKey(const AccessKeyParts& p) {
+    std::string key = zeros(p.stateCode, 2) + zeros(p.emitted.year % 100, 2) + zeros(p.emitted.month, 2) +
+                      zeros(std::stoll("0" + SoNumeros(p.cnpj)), 14) + zeros(p.model, 2) + zeros(p.series, 3) +
+                      zeros(p.number, 9) + zeros(p.emissionType, 1) + zeros(p.randomCode, 8);
+    key += static_cast<char>('0' + accessKeyCheckDigit(key));
+    return key;
+}
+
+std::string cnpjWithCheckDigits(std::string_view twelveDigits) {
+    std::string cnpj(twelveDigits);
+    if (cnpj.size() != 12 || SoNumeros(cnpj).size() != 12)
+        throw std::invalid_argument("a base do CNPJ precisa de 12 dígitos");
+    cnpj += static_cast<char>('0' + cnpjDigit(cnpj));
+    cnpj += static_cast<char>('0' + cnpjDigit(cnpj));
+    return cnpj;
+}
+
+} // namespace quiral::datagen

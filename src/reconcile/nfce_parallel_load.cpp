@@ -1,0 +1,119 @@
+#include "reconcile/nfce_parallel_load.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
+
+namespace quiral::reconcile {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kPumpInterval = std::chrono::milliseconds(100);
+
+class Pumper {
+public:
+    explicit Pumper(const std::function<void(std::size_t)>& pump) : pump_(pump) {}
+    void now(std::size_t done) {
+        pump_(done);
+        last_ = Clock::now();
+    }
+    void whenDue(std::size_t done) {
+        if (Clock::now() - last_ >= kPumpInterval) now(done);
+    }
+
+private:
+    const std::function<void(std::size_t)>& pump_;
+    Clock::time_point last_ = Clock::now();
+};
+
+void summariseOneByOne(const std::vector<std::filesystem::path>& files, std::size_t from,
+                       const FormatSettings& fs,
+                       const std::function<void(std::size_t, FileSummary&&)>& apply, Pumper& pumper) {
+    nfe::TNotasFiscais notas;
+    for (std::size_t i = from; i < files.size(); ++i) {
+        apply(i, summariseFile(notas, files[i], fs));
+        pumper.whenDue(i + 1);
+    }
+}
+
+} // namespace
+
+unsigned defaultLoadWorkers() {
+    unsigned threads = std::thread::hardware_concurrency();
+    return threads == 0 ? 1 : threads;
+}
+
+void summariseFilesInOrder(const std::vector<std::filesystem::path>& files, const FormatSettings& fs,
+                           unsigned workers,
+                           const std::function<void(std::size_t, FileSummary&&)>& apply,
+                           const std::function<void(std::size_t)>& pump) {
+    Pumper pumper(pump);
+    const std::size_t count = files.size();
+    if (workers > count) workers = static_cast<unsigned>(count);
+    if (workers <= 1) {
+        summariseOneByOne(files, 0, fs, apply, pumper);
+        return;
+    }
+
+    std::mutex mutex;
+    std::condition_variable ready;
+    std::vector<std::optional<FileSummary>> results(count);
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> stop{false};
+
+    auto work = [&] {
+        nfe::TNotasFiscais notas;
+        while (!stop.load(std::memory_order_relaxed)) {
+            const std::size_t i = next.fetch_add(1);
+            if (i >= count) break;
+            FileSummary summary = summariseFile(notas, files[i], fs);
+            {
+                std::lock_guard lock(mutex);
+                results[i] = std::move(summary);
+            }
+            ready.notify_one();
+        }
+    };
+
+    std::vector<std::jthread> threads;
+    // Declared after the threads so that it runs first on the way out: the workers stop
+    // taking files, then the threads are joined.
+    struct StopOnExit {
+        std::atomic<bool>& stop;
+        ~StopOnExit() { stop = true; }
+    } stopOnExit{stop};
+
+    try {
+        for (unsigned w = 0; w < workers; ++w) threads.emplace_back(work);
+    } catch (const std::system_error&) {
+        // Fewer threads than asked for: those that started do the work.
+    }
+    if (threads.empty()) {
+        summariseOneByOne(files, 0, fs, apply, pumper);
+        return;
+    }
+
+    for (std::size_t i = 0; i < count; ++i) {
+        std::optional<FileSummary> summary;
+        {
+            std::unique_lock lock(mutex);
+            while (!results[i]) {
+                if (ready.wait_for(lock, kPumpInterval) == std::cv_status::timeout && !results[i]) {
+                    lock.unlock();
+                    pumper.now(i);
+                    lock.lock();
+                }
+            }
+            summary = std::move(results[i]);
+            results[i].reset();
+        }
+        apply(i, std::move(*summary));
+        pumper.whenDue(i + 1);
+    }
+}
+
+} // namespace quiral::reconcile

@@ -1,0 +1,61 @@
+#include "reconcile/summary_csv.h"
+
+#include <gtest/gtest.h>
+
+#include "temp_folder.h"
+
+namespace quiral::reconcile {
+namespace {
+
+using testing::readBytes;
+using testing::TempFolder;
+
+StringGrid gridOfTwoRows() {
+    StringGrid grid(13, 3);
+    const char* row0[] = {"Data Aut.", "  NFCe", "Tot Produto", "  Desconto", "  Vr XML", "Chave"};
+    for (int col = 0; col < 6; ++col) grid.setCell(col, 0, row0[col]);
+    const char* row1[] = {"15/03/2024", "000001234", "     1234,50", "        0,00", "     1234,50", "3524"};
+    for (int col = 0; col < 6; ++col) grid.setCell(col, 1, row1[col]);
+    grid.setCell(9, 1, "5102");
+    grid.setCell(0, 2, "Saída");
+    return grid;
+}
+
+TEST(SummaryCsv, WritesTheFirstFiveColumnsOfEveryRowInWindows1252WithCrLf) {
+    TempFolder folder;
+    auto file = folder / "NFCe.csv";
+    writeSummaryCsv(gridOfTwoRows(), file);
+    EXPECT_EQ(readBytes(file),
+              "Data Aut.;  NFCe;Tot Produto;  Desconto;  Vr XML\r\n"
+              "15/03/2024;000001234;     1234,50;        0,00;     1234,50\r\n"
+              "Sa\xED" "da;;;;\r\n");
+}
+
+TEST(SummaryCsv, ReplacesAnExistingFileAndLeavesNoTemporaryFile) {
+    TempFolder folder;
+    auto file = folder.write("NFCe.csv", std::string(10000, 'x'));
+    StringGrid grid(5, 1);
+    grid.setCell(0, 0, "a");
+    writeSummaryCsv(grid, file);
+    EXPECT_EQ(readBytes(file), "a;;;;\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+}
+
+TEST(SummaryCsv, AFailureThrowsAndKeepsWhatWasThere) {
+    TempFolder folder;
+    EXPECT_THROW(writeSummaryCsv(gridOfTwoRows(), folder / "missing" / "NFCe.csv"), std::runtime_error);
+
+    // A folder in the way of the file: the rename fails after the temporary file was written.
+    std::filesystem::create_directories(folder / "NFCe.csv" / "inside");
+    try {
+        writeSummaryCsv(gridOfTwoRows(), folder / "NFCe.csv");
+        FAIL() << "expected an error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("Não foi possível gravar o arquivo CSV"), std::string::npos);
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "NFCe.csv" / "inside"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+}
+
+} // namespace
+} // namespace quiral::reconcile
