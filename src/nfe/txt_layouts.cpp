@@ -1,0 +1,397 @@
+#include "nfe/txt_layouts.h"
+
+#include <algorithm>
+#include <map>
+#include <span>
+
+#include "core/text_helpers.h"
+
+namespace quiral::nfe {
+namespace {
+
+// One record line: its id and its field names in order, separated by ", ".
+struct RegistroLayout {
+    std::string_view id;
+    std::string_view campos;
+};
+
+// Layout 4.00 in table order. The older layouts are this table with their own field lists
+// put in (replacing a record or adding one after the previously changed record) and their
+// missing records taken out.
+constexpr RegistroLayout kLayout400[] = {
+    {"B", "cUF, cNF, NatOp, mod, serie, nNF, dhEmi, dhSaiEnt, tpNF, idDest, cMunFG, tpImp, tpEmis, CDV, tpAmb, finNFe, indFinal, indPres, procEmi, verProc, dhCont, xJust"},
+    {"BA02", "refNFe"},
+    {"BA03", "cUF, AAMM, CNPJ, Mod, serie, nNF"},
+    {"BA10", "cUF, AAMM, IE, Mod, serie, nNF, refCTe"},
+    {"BA13", "CNPJ"},
+    {"BA14", "CPF"},
+    {"BA20", "mod, nECF, nCOO"},
+    {"C", "XNome, XFant, IE, IEST, IM, CNAE, CRT"},
+    {"C02", "CNPJ"},
+    {"C02a", "CPF"},
+    {"C05", "XLgr, Nro, xCpl, xBairro, CMun, XMun, UF, CEP, CPais, XPais, Fone"},
+    {"D", "CNPJ, XOrgao, Matr, XAgente, Fone, UF, NDAR, DEmi, VDAR, RepEmi, DPag"},
+    {"E", "XNome, indIEDest, IE, ISUF, IM, EMAIL"},
+    {"E02", "CNPJ"},
+    {"E03", "CPF"},
+    {"E03a", "idEstrangeiro"},
+    {"E05", "XLgr, Nro, XCpl, XBairro, CMun, XMun, UF, CEP, CPais, XPais, Fone"},
+    {"F", "XLgr, Nro, XCpl, XBairro, CMun, XMun, UF, CEP, CPais, XPais, Fone, Email, IE"},
+    {"F02", "CNPJ"},
+    {"F02a", "CPF"},
+    {"F02b", "XNome"},
+    {"G", "XLgr, Nro, XCpl, XBairro, CMun, XMun, UF, CEP, CPais, XPais, Fone, Email, IE"},
+    {"G02", "CNPJ"},
+    {"G02a", "CPF"},
+    {"G02b", "XNome"},
+    {"GA02", "CNPJ"},
+    {"GA03", "CPF"},
+    {"H", "NItem, InfAdProd"},
+    {"I", "CProd, CEAN, XProd, NCM, EXTIPI, CFOP, UCom, QCom, VUnCom, VProd, CEANTrib, UTrib, QTrib, VUnTrib, VFrete, VSeg, VDesc, VOutro, indTot, xPed, nItemPed, nFCI, indEscala, CNPJFab, cBenef"},
+    {"I05a", "NVE"},
+    {"I05c", "CEST"},
+    {"I18", "NDI, DDI, XLocDesemb, UFDesemb, DDesemb, tpViaTransp, vAFRMM, tpIntermedio, CNPJ, UFTerceiro, CExportador"},
+    {"I25", "NAdicao, NSeqAdic, CFabricante, VDescDI, nDraw"},
+    {"I50", "nDraw"},
+    {"I52", "nRE, chNFe, qExport"},
+    {"I80", "nLote, qLote, dFab, dVal, cAgreg"},
+    {"JA", "tpOp, chassi, cCor, xCor, pot, Cilin, pesoL, pesoB, NSerie, TpComb, NMotor, CMT, Dist, AnoMod, AnoFab, TpPint, TpVeic, EspVeic, VIN, CondVeic, CMod, cCorDENATRAN, lota, tpRest"},
+    {"K", "cProdANVISA, xMotivoIsencao, vPMC"},
+    {"L", "TpArma, NSerie, NCano, Descr"},
+    {"LA", "cProdANP, descANP, pGLP, pGNn, pGNi, vPart, CODIF, qTemp, UFCons"},
+    {"LA07", "QBCProd, VAliqProd, VCIDE"},
+    {"LA11", "nBico, nBomba, nTanque, vEncIni, vEncFin"},
+    {"LB", "nRECOPI"},
+    {"M", "VTotTrib"},
+    {"N", ""},
+    {"N02", "Orig, CST, ModBC, VBC, PICMS, VICMS, pFCP, vFCP"},
+    {"N03", "Orig, CST, ModBC, VBC, PICMS, VICMS, vBCFCP, pFCP, vFCP, ModBCST, PMVAST, PRedBCST, VBCST, PICMSST, VICMSST, vBCFCPST, pFCPST, vFCPST"},
+    {"N04", "Orig, CST, ModBC, PRedBC, VBC, PICMS, VICMS, vBCFCP, pFCP, vFCP, VICMSDeson, MotDesICMS"},
+    {"N05", "Orig, CST, ModBCST, PMVAST, PRedBCST, VBCST, PICMSST, VICMSST, vBCFCPST, pFCPST, vFCPST, VICMSDeson, MotDesICMS"},
+    {"N06", "Orig, CST, vICMSDeson, MotDesICMS"},
+    {"N07", "Orig, CST, ModBC, PRedBC, VBC, PICMS, VICMSOp, PDif, VICMSDif, VICMS, vBCFCP, pFCP, vFCP"},
+    {"N08", "Orig, CST, VBCSTRet, pST, vICMSSubstituto, vICMSSTRet, vBCFCPSTRet, pFCPSTRet, vFCPSTRet, pRedBCEfet, vBCEfet, pICMSEfet, vICMSEfet"},
+    {"N09", "Orig, CST, ModBC, PRedBC, VBC, PICMS, VICMS, vBCFCP, pFCP, vFCP, ModBCST, PMVAST, PRedBCST, VBCST, PICMSST, VICMSST, vBCFCPST, pFCPST, vFCPST, VICMSDeson, MotDesICMS"},
+    {"N10", "Orig, CST, ModBC, VBC, PRedBC, PICMS, VICMS, vBCFCP, pFCP, vFCP, ModBCST, PMVAST, PRedBCST, VBCST, PICMSST, VICMSST, vBCFCPST, pFCPST, vFCPST, VICMSDeson, MotDesICMS"},
+    {"N10a", "Orig, CST, ModBC, VBC, PRedBC, PICMS, VICMS, ModBCST, PMVAST, PRedBCST, VBCST, PICMSST, VICMSST, pBCOp, UFST"},
+    {"N10b", "Orig, CST, vBCSTRet, pST, vICMSSubstituto, vICMSSTRet, vBCFCPSTRet, pFCPSTRet, vFCPSTRet, vBCSTDest, vICMSSTDest, pRedBCEfet, vBCEfet, pICMSEfet, vICMSEfet"},
+    {"N10c", "Orig, CSOSN, pCredSN, vCredICMSSN"},
+    {"N10d", "Orig, CSOSN"},
+    {"N10e", "Orig, CSOSN, modBCST, pMVAST, pRedBCST, vBCST, pICMSST, vICMSST, vBCFCPST, pFCPST, vFCPST, pCredSN, vCredICMSSN"},
+    {"N10f", "Orig, CSOSN, modBCST, pMVAST, pRedBCST, vBCST, pICMSST, vICMSST, vBCFCPST, pFCPST, vFCPST"},
+    {"N10g", "Orig, CSOSN, vBCSTRet, pST, vICMSSubstituto, vICMSSTRet, vBCFCPSTRet, pFCPSTRet, vFCPSTRet, pRedBCEfet, vBCEfet, pICMSEfet, vICMSEfet"},
+    {"N10h", "Orig, CSOSN, modBC, vBC, pRedBC, pICMS, vICMS, modBCST, pMVAST, pRedBCST, vBCST, pICMSST, vICMSST, vBCFCPST, pFCPST, vFCPST, pCredSN, vCredICMSSN"},
+    {"NA", "vBCUFDest, vBCFCPUFDest, pFCPUFDest, pICMSUFDest, pICMSInter, pICMSInterPart, vFCPUFDest, vICMSUFDest, vICMSUFRemet"},
+    {"O", "CNPJProd, CSelo, QSelo, CEnq"},
+    {"O07", "CST, VIPI"},
+    {"O10", "VBC, PIPI, VIPI"},
+    {"O11", "QUnid, VUnid, VIPI"},
+    {"O08", "CST"},
+    {"P", "VBC, VDespAdu, VII, VIOF"},
+    {"Q", ""},
+    {"Q02", "CST, VBC, PPIS, VPIS"},
+    {"Q03", "CST, QBCProd, VAliqProd, VPIS"},
+    {"Q04", "CST"},
+    {"Q05", "CST, VPIS"},
+    {"Q07", "VBC, PPIS, VPIS"},
+    {"Q10", "QBCProd, VAliqProd"},
+    {"R", "VPIS"},
+    {"R02", "VBC, PPIS, VPIS"},
+    {"R04", "QBCProd, VAliqProd, VPIS"},
+    {"S", ""},
+    {"S02", "CST, VBC, PCOFINS, VCOFINS"},
+    {"S03", "CST, QBCProd, VAliqProd, VCOFINS"},
+    {"S04", "CST"},
+    {"S05", "CST, VCOFINS"},
+    {"S07", "VBC, PCOFINS"},
+    {"S09", "QBCProd, VAliqProd"},
+    {"T", "VCOFINS"},
+    {"T02", "VBC, PCOFINS"},
+    {"T04", "QBCProd, VAliqProd"},
+    {"U", "VBC, VAliq, VISSQN, CMunFG, CListServ, VDeducao, VOutro, VDescIncond, VDescCond, VISSRet, IndISS, CServico, CMun, CPais, NProcesso, IndIncentivo"},
+    {"UA", "PDevol"},
+    {"UA3", "vIPIDevol"},
+    {"W", ""},
+    {"W02", "vBC, vICMS, vICMSDeson, vFCP, vBCST, vST, vFCPST, vFCPSTRet, vProd, vFrete, vSeg, vDesc, vII, vIPI, vIPIDevol, vPIS, vCOFINS, vOutro, vNF, vTotTrib"},
+    {"W04c", "vFCPUFDest"},
+    {"W04e", "vICMSUFDest"},
+    {"W04g", "vICMSUFRemet"},
+    {"W17", "VServ, VBC, VISS, VPIS, VCOFINS, dCompet, vDeducao, vOutro, vDescIncond, vDescCond, vISSRet, cRegTrib"},
+    {"W23", "VRetPIS, VRetCOFINS, VRetCSLL, VBCIRRF, VIRRF, VBCRetPrev, VRetPrev"},
+    {"X", "ModFrete"},
+    {"X03", "XNome, IE, XEnder, XMun, UF"},
+    {"X04", "CNPJ"},
+    {"X05", "CPF"},
+    {"X11", "VServ, VBCRet, PICMSRet, VICMSRet, CFOP, CMunFG"},
+    {"X18", "Placa, UF, RNTC"},
+    {"X22", "Placa, UF, RNTC"},
+    {"X25a", "Vagao"},
+    {"X25b", "Balsa"},
+    {"X26", "QVol, Esp, Marca, NVol, PesoL, PesoB"},
+    {"X33", "NLacre"},
+    {"Y", ""},
+    {"Y02", "NFat, VOrig, VDesc, VLiq"},
+    {"Y07", "NDup, DVenc, VDup"},
+    {"YA", ""},
+    {"YA01", "indPag, tPag, vPag"},
+    {"YA04", "CNPJ, tBand, cAut"},
+    {"YA09", "vTroco"},
+    {"Z", "InfAdFisco, InfCpl"},
+    {"Z04", "XCampo, XTexto"},
+    {"Z07", "XCampo, XTexto"},
+    {"Z10", "NProc, IndProc"},
+    {"ZA", "UFSaidaPais, XLocExporta, XLocDespacho"},
+    {"ZB", "XNEmp, XPed, XCont"},
+    {"ZC", "Safra, Ref, QTotMes, QTotAnt, QTotGer, VFor, VTotDed, VLiqFor"},
+    {"ZC04", "Dia, Qtde"},
+    {"ZC10", "XDed, VDed"},
+    {"ZD01", "CNPJ, xContato, email, fone"},
+    {"ZD07", "idCSRT, hashCSRT"},
+};
+constexpr RegistroLayout kDiferencas310[] = {
+    {"B", "cUF, cNF, NatOp, indPag, mod, serie, nNF, dhEmi, dhSaiEnt, tpNF, idDest, cMunFG, tpImp, tpEmis, CDV, tpAmb, finNFe, indFinal, indPres, procEmi, verProc, dhCont, xJust"},
+    {"F", "XLgr, Nro, XCpl, XBairro, CMun, XMun, UF"},
+    {"G", "XLgr, Nro, XCpl, XBairro, CMun, XMun, UF"},
+    {"I", "CProd, CEAN, XProd, NCM, EXTIPI, CFOP, UCom, QCom, VUnCom, VProd, CEANTrib, UTrib, QTrib, VUnTrib, VFrete, VSeg, VDesc, VOutro, indTot, xPed, nItemPed, nFCI"},
+    {"K", "NLote, QLote, DFab, DVal, VPMC"},
+    {"LA", "CProdANP, PpMixGN, CODIF, QTemp, UFCons"},
+    {"N02", "Orig, CST, ModBC, VBC, PICMS, VICMS"},
+    {"N03", "Orig, CST, ModBC, VBC, PICMS, VICMS, ModBCST, PMVAST, PRedBCST, VBCST, PICMSST, VICMSST"},
+    {"N04", "Orig, CST, ModBC, PRedBC, VBC, PICMS, VICMS, VICMSDeson, MotDesICMS"},
+    {"N05", "Orig, CST, ModBCST, PMVAST, PRedBCST, VBCST, PICMSST, VICMSST, VICMSDeson, MotDesICMS"},
+    {"N07", "Orig, CST, ModBC, PRedBC, VBC, PICMS, VICMSOp, PDif, VICMSDif, VICMS"},
+    {"N08", "Orig, CST, VBCSTRet, VICMSSTRet"},
+    {"N09", "Orig, CST, ModBC, PRedBC, VBC, PICMS, VICMS, ModBCST, PMVAST, PRedBCST, VBCST, PICMSST, VICMSST, VICMSDeson, MotDesICMS"},
+    {"N10", "Orig, CST, ModBC, VBC, PRedBC, PICMS, VICMS, ModBCST, PMVAST, PRedBCST, VBCST, PICMSST, VICMSST, VICMSDeson, MotDesICMS"},
+    {"N10b", "Orig, CST, vBCSTRet, vICMSSTRet, vBCSTDest, vICMSSTDest"},
+    {"N10e", "Orig, CSOSN, modBCST, pMVAST, pRedBCST, vBCST, pICMSST, vICMSST, pCredSN, vCredICMSSN"},
+    {"N10f", "Orig, CSOSN, modBCST, pMVAST, pRedBCST, vBCST, pICMSST, vICMSST"},
+    {"N10g", "Orig, CSOSN, vBCSTRet, vICMSSTRet"},
+    {"N10h", "Orig, CSOSN, modBC, vBC, pRedBC, pICMS, vICMS, modBCST, pMVAST, pRedBCST, vBCST, pICMSST, vICMSST, pCredSN, vCredICMSSN"},
+    {"NA", "vBCUFDest, pFCPUFDest, pICMSUFDest, pICMSInter, pICMSInterPart, vFCPUFDest, vICMSUFDest, vICMSUFRemet"},
+    {"O", "ClEnq, CNPJProd, CSelo, QSelo, CEnq"},
+    {"R02", "VBC, PPIS"},
+    {"R04", "QBCProd, VAliqProd"},
+    {"UA", "ImpostoDevol, PDevol, IPI, VIPIDevol"},
+    {"W02", "vBC, vICMS, vICMSDeson, vBCST, vST, vProd, vFrete, vSeg, vDesc, vII, vIPI, vPIS, vCOFINS, vOutro, vNF, vTotTrib"},
+    {"X22", "Placa, UF, RNTC, Vagao, Balsa"},
+    {"YA", "TPag, VPag, Card, CNPJ, TBand, CAut"},
+};
+constexpr std::string_view kAusentes310[] = {
+    "F02b", "G02b", "I80", "LA11", "UA3", "X25a", "X25b", "YA01", "YA04", "YA09", "ZD01", "ZD07",
+};
+constexpr RegistroLayout kDiferencas200[] = {
+    {"B", "cUF, cNF, NatOp, indPag, mod, serie, nNF, dEmi, dSaiEnt, hSaiEnt, tpNF, cMunFG, TpImp, TpEmis, CDV, TpAmb, FinNFe, ProcEmi, VerProc, dhCont, xJust"},
+    {"B13", "refNFe"},
+    {"B14", "cUF, AAMM, CNPJ, Mod, serie, nNF"},
+    {"B20a", "cUF, AAMM, IE, Mod, serie, nNF"},
+    {"B20d", "CNPJ"},
+    {"B20e", "CPF"},
+    {"B20i", "refCTe"},
+    {"B20j", "mod, nECF, nCOO"},
+    {"E", "XNome, IE, ISUF, EMAIL"},
+    {"F", "XLgr, Nro, XCpl, XBairro, CMun, XMun, UF"},
+    {"G", "XLgr, Nro, XCpl, XBairro, CMun, XMun, UF"},
+    {"I", "CProd, CEAN, XProd, NCM, EXTIPI, CFOP, UCom, QCom, VUnCom, VProd, CEANTrib, UTrib, QTrib, VUnTrib, VFrete, VSeg, VDesc, VOutro, indTot, xPed, nItemPed, nFCI"},
+    {"I18", "NDI, DDI, XLocDesemb, UFDesemb, DDesemb, CExportador"},
+    {"I25", "NAdicao, NSeqAdic, CFabricante, VDescDI"},
+    {"J", "tpOp, chassi, cCor, xCor, pot, Cilin, pesoL, pesoB, NSerie, TpComb, NMotor, CMT, Dist, AnoMod, AnoFab, TpPint, TpVeic, EspVeic, VIN, CondVeic, CMod, cCorDENATRAN, lota, tpRest"},
+    {"K", "NLote, QLote, DFab, DVal, VPMC"},
+    {"L01", "CProdANP, CODIF, QTemp, UFCons"},
+    {"L105", "QBCProd, VAliqProd, VCIDE"},
+    {"L109", "VBCICMS, VICMS, VBCICMSST, VICMSST"},
+    {"L114", "VBCICMSSTDest, VICMSSTDest"},
+    {"L117", "VBCICMSSTCons, VICMSSTCons, UFCons"},
+    {"N02", "Orig, CST, ModBC, VBC, PICMS, VICMS"},
+    {"N03", "Orig, CST, ModBC, VBC, PICMS, VICMS, ModBCST, PMVAST, PRedBCST, VBCST, PICMSST, VICMSST"},
+    {"N04", "Orig, CST, ModBC, PRedBC, VBC, PICMS, VICMS"},
+    {"N05", "Orig, CST, ModBCST, PMVAST, PRedBCST, VBCST, PICMSST, VICMSST"},
+    {"N06", "Orig, CST"},
+    {"N07", "Orig, CST, ModBC, PRedBC, VBC, PICMS, VICMS"},
+    {"N08", "Orig, CST, VBCSTRet, VICMSSTRet"},
+    {"N09", "Orig, CST, ModBC, PRedBC, VBC, PICMS, VICMS, ModBCST, PMVAST, PRedBCST, VBCST, PICMSST, VICMSST"},
+    {"N10", "Orig, CST, ModBC, PRedBC, VBC, PICMS, VICMS, ModBCST, PMVAST, PRedBCST, VBCST, PICMSST, VICMSST"},
+    {"N10a", "Orig, CST, ModBC, PRedBC, VBC, PICMS, VICMS, ModBCST, PMVAST, PRedBCST, VBCST, PICMSST, VICMSST, pBCOp, UFST"},
+    {"N10b", "Orig, CST, vBCSTRet, vICMSSTRet, vBCSTDest, vICMSSTDest"},
+    {"N10e", "Orig, CSOSN, modBCST, pMVAST, pRedBCST, vBCST, pICMSST, vICMSST, pCredSN, vCredICMSSN"},
+    {"N10f", "Orig, CSOSN, modBCST, pMVAST, pRedBCST, vBCST, pICMSST, vICMSST"},
+    {"N10g", "Orig, CSOSN, modBCST, vBCSTRet, vICMSSTRet"},
+    {"N10h", "Orig, CSOSN, modBC, vBC, pRedBC, pICMS, vICMS, modBCST, pMVAST, pRedBCST, vBCST, pICMSST, vICMSST, pCredSN, vCredICMSSN"},
+    {"O", "ClEnq, CNPJProd, CSelo, QSelo, CEnq"},
+    {"O10", "VBC, PIPI"},
+    {"O11", "QUnid, VUnid"},
+    {"Q07", "VBC, PPIS"},
+    {"R02", "VBC, PPIS"},
+    {"R04", "QBCProd, VAliqProd"},
+    {"U", "VBC, VAliq, VISSQN, CMunFG, CListServ, CSitTrib"},
+    {"W02", "VBC, VICMS, VBCST, VST, VProd, VFrete, VSeg, VDesc, VII, VIPI, VPIS, VCOFINS, VOutro, VNF, VTotTrib"},
+    {"W17", "VServ, VBC, VISS, VPIS, VCOFINS"},
+    {"X03", "XNome, IE, XEnder, UF, XMun"},
+    {"ZA", "UFEmbarq, XLocEmbarq"},
+};
+constexpr std::string_view kAusentes200[] = {
+    "BA02", "BA03", "BA10", "BA13", "BA14", "BA20", "E03a", "F02b", "G02b", "GA02", "GA03", "I05a", "I05c", "I50", "I52", "I80", "JA", "LA", "LA07", "LA11", "LB", "NA", "UA", "UA3", "W04c", "W04e", "W04g", "X25a", "X25b", "YA", "YA01", "YA04", "YA09", "ZC", "ZC04", "ZC10", "ZD01", "ZD07",
+};
+constexpr RegistroLayout kDiferencas110[] = {
+    {"B", "cUF, cNF, NatOp, indPag, mod, serie, nNF, dEmi, dSaiEnt, tpNF, cMunFG, TpImp, TpEmis, CDV, TpAmb, FinNFe, ProcEmi, VerProc"},
+    {"B13", "refNFe"},
+    {"B14", "cUF, AAMM, CNPJ, Mod, serie, nNF"},
+    {"C", "XNome, XFant, IE, IEST, IM, CNAE"},
+    {"E", "XNome, IE, ISUF"},
+    {"F", "CNPJ, XLgr, Nro, XCpl, XBairro, CMun, XMun, UF"},
+    {"G", "CNPJ, XLgr, Nro, XCpl, XBairro, CMun, XMun, UF"},
+    {"I", "CProd, CEAN, XProd, NCM, EXTIPI, Genero, CFOP, UCom, QCom, VUnCom, VProd, CEANTrib, UTrib, QTrib, VUnTrib, VFrete, VSeg, VDesc"},
+    {"I18", "NDI, DDI, XLocDesemb, UFDesemb, DDesemb, CExportador"},
+    {"I25", "NAdicao, NSeqAdic, CFabricante, VDescDI"},
+    {"J", "TpOp, Chassi, CCor, XCor, Pot, CM3, PesoL, PesoB, NSerie, TpComb, NMotor, CMKG, Dist, RENAVAM, AnoMod, AnoFab, TpPint, TpVeic, EspVeic, VIN, CondVeic, CMod"},
+    {"K", "NLote, QLote, DFab, DVal, VPMC"},
+    {"L01", "CProdANP, CODIF, QTemp"},
+    {"L105", "QBCProd, VAliqProd, VCIDE"},
+    {"L109", "VBCICMS, VICMS, VBCICMSST, VICMSST"},
+    {"L114", "VBCICMSSTDest, VICMSSTDest"},
+    {"L117", "VBCICMSSTCons, VICMSSTCons, UFCons"},
+    {"N02", "Orig, CST, ModBC, VBC, PICMS, VICMS"},
+    {"N03", "Orig, CST, ModBC, VBC, PICMS, VICMS, ModBCST, PMVAST, PRedBCST, VBCST, PICMSST, VICMSST"},
+    {"N04", "Orig, CST, ModBC, PRedBC, VBC, PICMS, VICMS"},
+    {"N05", "Orig, CST, ModBCST, PMVAST, PRedBCST, VBCST, PICMSST, VICMSST"},
+    {"N06", "Orig, CST"},
+    {"N07", "Orig, CST, ModBC, PRedBC, VBC, PICMS, VICMS"},
+    {"N08", "Orig, CST, VBCST, VICMSST"},
+    {"N09", "Orig, CST, ModBC, PRedBC, VBC, PICMS, VICMS, ModBCST, PMVAST, PRedBCST, VBCST, PICMSST, VICMSST"},
+    {"N10", "Orig, CST, ModBC, VBC, PRedBC, PICMS, VICMS, ModBCST, PMVAST, PRedBCST, VBCST, PICMSST, VICMSST"},
+    {"O", "ClEnq, CNPJProd, CSelo, QSelo, CEnq"},
+    {"O10", "VBC, PIPI"},
+    {"O11", "QUnid, VUnid"},
+    {"Q07", "VBC, PPIS"},
+    {"R02", "VBC, PPIS"},
+    {"R04", "QBCProd, VAliqProd"},
+    {"U", "VBC, VAliq, VISSQN, CMunFG, CListServ"},
+    {"W02", "VBC, VICMS, VBCST, VST, VProd, VFrete, VSeg, VDesc, VII, VIPI, VPIS, VCOFINS, VOutro, VNF, VTotTrib"},
+    {"W17", "VServ, VBC, VISS, VPIS, VCOFINS"},
+    {"X03", "XNome, IE, XEnder, UF, XMun"},
+    {"ZA", "UFEmbarq, XLocEmbarq"},
+};
+constexpr std::string_view kAusentes110[] = {
+    "BA02", "BA03", "BA10", "BA13", "BA14", "BA20", "E03a", "F02", "F02a", "F02b", "G02", "G02a", "G02b", "GA02", "GA03", "I05a", "I05c", "I50", "I52", "I80", "JA", "LA", "LA07", "LA11", "LB", "N10a", "N10b", "N10c", "N10d", "N10e", "N10f", "N10g", "N10h", "NA", "UA", "UA3", "W04c", "W04e", "W04g", "X25a", "X25b", "YA", "YA01", "YA04", "YA09", "Z07", "ZC", "ZC04", "ZC10", "ZD01", "ZD07",
+};
+
+struct Versao {
+    std::string_view nome;
+    std::span<const RegistroLayout> diferencas;
+    std::span<const std::string_view> ausentes;
+};
+
+const Versao kVersoes[] = {
+    {"4.00", {}, {}},
+    {"3.10", kDiferencas310, kAusentes310},
+    {"2.00", kDiferencas200, kAusentes200},
+    {"1.10", kDiferencas110, kAusentes110},
+};
+
+const Versao* AcharVersao(std::string_view versao) {
+    for (const Versao& v : kVersoes)
+        if (v.nome == versao) return &v;
+    return nullptr;
+}
+
+bool MesmoId(std::string_view a, std::string_view b) { return UpperAscii(a) == UpperAscii(b); }
+
+std::string MontarLinha(const RegistroLayout& registro) {
+    std::string id = UpperAscii(registro.id);
+    std::string linha = "<" + id + ">" + id + "|";
+    std::string_view resto = registro.campos;
+    bool primeiro = true;
+    while (!resto.empty()) {
+        std::size_t virgula = resto.find(',');
+        std::string_view nome = Trim(resto.substr(0, virgula));
+        resto = virgula == std::string_view::npos ? std::string_view{} : resto.substr(virgula + 1);
+        if (nome.empty()) continue;
+        if (!primeiro) linha += '|';
+        linha += UpperAscii(nome);
+        linha += "¨";
+        primeiro = false;
+    }
+    return linha;
+}
+
+std::vector<std::string> MontarLayout(const Versao& versao) {
+    std::vector<RegistroLayout> registros(std::begin(kLayout400), std::end(kLayout400));
+    std::size_t inserirApos = registros.size();
+    for (const RegistroLayout& diferenca : versao.diferencas) {
+        auto it = std::find_if(registros.begin(), registros.end(),
+                               [&](const RegistroLayout& r) { return MesmoId(r.id, diferenca.id); });
+        if (it != registros.end()) {
+            it->campos = diferenca.campos;
+            inserirApos = static_cast<std::size_t>(it - registros.begin());
+        } else {
+            std::size_t posicao = inserirApos < registros.size() ? inserirApos + 1 : registros.size();
+            registros.insert(registros.begin() + static_cast<std::ptrdiff_t>(posicao), diferenca);
+            inserirApos = posicao;
+        }
+    }
+    std::erase_if(registros, [&](const RegistroLayout& r) {
+        return std::any_of(versao.ausentes.begin(), versao.ausentes.end(),
+                           [&](std::string_view ausente) { return MesmoId(r.id, ausente); });
+    });
+    std::vector<std::string> linhas;
+    linhas.reserve(registros.size());
+    for (const RegistroLayout& r : registros) linhas.push_back(MontarLinha(r));
+    return linhas;
+}
+
+} // namespace
+
+bool VersaoLayoutTXTConhecida(std::string_view versao) { return AcharVersao(versao) != nullptr; }
+
+const std::vector<std::string>& LayoutTXT(std::string_view versao) {
+    // Built once per version on first use; the tables never change afterwards.
+    static const std::map<std::string_view, std::vector<std::string>> layouts = [] {
+        std::map<std::string_view, std::vector<std::string>> m;
+        for (const Versao& v : kVersoes) m.emplace(v.nome, MontarLayout(v));
+        return m;
+    }();
+    static const std::vector<std::string> vazio;
+    auto it = layouts.find(versao);
+    return it == layouts.end() ? vazio : it->second;
+}
+
+std::string PrepararLinhaLayout(std::string_view linha) {
+    std::size_t maior = linha.find('>');
+    std::string_view resto = maior == std::string_view::npos ? linha : linha.substr(maior + 1);
+    return "§" + std::string(Trim(resto));
+}
+
+IndiceLayoutTXT::IndiceLayoutTXT(const std::vector<std::string>& linhasPreparadas) {
+    static constexpr std::string_view kInicio = "§";
+    static constexpr std::string_view kFimNome = "¨";
+    for (const std::string& linha : linhasPreparadas) {
+        std::string_view texto = linha;
+        if (!texto.starts_with(kInicio)) continue;
+        texto.remove_prefix(kInicio.size());
+        std::size_t barra = texto.find('|');
+        if (barra == std::string_view::npos) continue;
+        auto [registro, novo] = registros_.try_emplace(std::string(texto.substr(0, barra)));
+        if (!novo) continue;
+        texto.remove_prefix(barra + 1);
+        int posicao = 1;
+        while (true) {
+            std::size_t fim = texto.find('|');
+            std::string_view segmento = texto.substr(0, fim);
+            std::size_t marca = segmento.find(kFimNome);
+            if (marca != std::string_view::npos)
+                registro->second.try_emplace(std::string(segmento.substr(0, marca)), posicao);
+            if (fim == std::string_view::npos) break;
+            texto.remove_prefix(fim + 1);
+            ++posicao;
+        }
+    }
+}
+
+int IndiceLayoutTXT::Posicao(std::string_view idMaiusculo, std::string_view campoMaiusculo) const {
+    auto registro = registros_.find(idMaiusculo);
+    if (registro == registros_.end()) return 0;
+    auto campo = registro->second.find(campoMaiusculo);
+    return campo == registro->second.end() ? 0 : campo->second;
+}
+
+} // namespace quiral::nfe

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace quiral::nfe {
+
+// The record layouts of the NF-e TXT files, versions 1.10, 2.00, 3.10 and 4.00.
+//
+// A layout is a list of lines, one per record type, in upper case: a label in angle
+// brackets, the record id, then every field name followed by "¨", all separated by "|":
+//     <C>C|XNOME¨|XFANT¨|IE¨|IEST¨|IM¨|CNAE¨|CRT¨
+
+// Whether `versao` ("1.10", "2.00", "3.10", "4.00") names a known layout.
+bool VersaoLayoutTXTConhecida(std::string_view versao);
+
+// The layout lines of a version; empty for an unknown version.
+const std::vector<std::string>& LayoutTXT(std::string_view versao);
+
+// Field positions of a layout, looked up by record id and field name (both upper case).
+// The position is the field's number in the record line: 1 for the first field after the id.
+class IndiceLayoutTXT {
+public:
+    IndiceLayoutTXT() = default;
+    // Indexes prepared lines: "§" + id + "|" + "NAME¨|NAME¨...". Only the first line of an
+    // id counts, and within it the first occurrence of a name.
+    explicit IndiceLayoutTXT(const std::vector<std::string>& linhasPreparadas);
+
+    // 0 when the record id or the field name is not in the layout.
+    int Posicao(std::string_view idMaiusculo, std::string_view campoMaiusculo) const;
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    using Campos = std::unordered_map<std::string, int, Hash, std::equal_to<>>;
+    std::unordered_map<std::string, Campos, Hash, std::equal_to<>> registros_;
+};
+
+// A layout line as the reader holds it: "§" + the line after its first ">", trimmed.
+std::string PrepararLinhaLayout(std::string_view linha);
+
+} // namespace quiral::nfe

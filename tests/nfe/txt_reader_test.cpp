@@ -1,0 +1,390 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "nfe/NFeRTXT.h"
+#include "nfe/NotasFiscais.h"
+#include "txt_test_util.h"
+
+namespace quiral::nfe {
+namespace {
+
+using teste::ArquivoTxt;
+using teste::CamposAlterados;
+using teste::LerTextoTxt;
+
+const std::string kInicio400 = "NOTAFISCAL|1\nA|4.00|NFe35231012345678000195650010000012341000123457|\n";
+
+std::string Texto400(const std::string& registros) { return kInicio400 + registros; }
+
+Date DataDe(const DateTime& d) { return d.date(); }
+
+// The text in UTF-16 with its byte-order mark.
+std::string Utf16(std::u16string_view texto, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t c : texto) {
+        const char alto = static_cast<char>(c >> 8), baixo = static_cast<char>(c & 0xFF);
+        bytes += bigEndian ? alto : baixo;
+        bytes += bigEndian ? baixo : alto;
+    }
+    return bytes;
+}
+
+TEST(TxtReader, RefusesWhatIsNotATxtNoteAndLeavesTheDocumentAlone) {
+    const char* casos[] = {
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<nfeProc versao=\"4.00\"><NFe><infNFe Id=\"NFe1\" versao=\"4.00\"></infNFe></NFe></nfeProc>",
+        "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\" Id=\"NFe1\"><ide><cUF>35</cUF></ide></infNFe></NFe>",
+        "",
+        "nota fiscal|1\nA|4.00|NFe1|\nB|35|",          // the header is compared in its letter case
+        "NOTAFISCAL|1\nA|5.00|NFe1|\nB|35|",           // unknown layout version
+        "NOTAFISCAL|1\nA|4.0|NFe1|\nB|35|",
+        "HEADER\nA|4.00|NFe1|\nB|35|",
+    };
+    for (const char* texto : casos) {
+        SCOPED_TRACE(texto);
+        TNotasFiscais notas;
+        EXPECT_FALSE(LerTextoTxt(notas, texto));
+        EXPECT_EQ(CamposAlterados(notas, 0), "");
+    }
+}
+
+TEST(TxtReader, AcceptsEveryHeaderForm) {
+    for (const char* cabecalho : {"NOTAFISCAL|1", "NOTA FISCAL|1", "NOTAFISCAL", "LOTE NOTAFISCAL|1"}) {
+        SCOPED_TRACE(cabecalho);
+        TNotasFiscais notas;
+        EXPECT_TRUE(LerTextoTxt(notas, std::string(cabecalho) + "\nA|4.00|NFe1|\nB|35|"));
+        EXPECT_EQ(notas.Items(0).NFe.ide.cUF, 35);
+    }
+}
+
+TEST(TxtReader, XmlFileIsRefusedByTheFileEntryPoint) {
+    TNotasFiscais notas;
+    TNFeRTXT leitor(notas.Add().NFe);
+    ASSERT_TRUE(leitor.CarregarArquivo(ArquivoTxt("nfce_400.xml")));
+    EXPECT_FALSE(leitor.LerTxt());
+    EXPECT_EQ(CamposAlterados(notas, 0), "");
+}
+
+TEST(TxtReader, MissingFileIsNotLoaded) {
+    TNotasFiscais notas;
+    TNFeRTXT leitor(notas.Add().NFe);
+    EXPECT_FALSE(leitor.CarregarArquivo(ArquivoTxt("nao_existe.txt")));
+    EXPECT_FALSE(leitor.LerTxt());
+}
+
+TEST(TxtReader, MinimalNoteFillsIdentificationEmitterItemAndTotals) {
+    TNotasFiscais notas;
+    ASSERT_TRUE(LerTextoTxt(notas, Texto400(
+        "B|35|00012345|VENDA|65|1|1234|2023-10-19T10:22:43-03:00||1|1|3550308|4|1|7|2|1|1|1|0|PDV|||\n"
+        "C|MERCADO LTDA|MERCADO|123456789110||||3|\n"
+        "C02|12345678000195|\n"
+        "H|1||\n"
+        "I|0001|SEM GTIN|ARROZ|10063021||5102|UN|2.0000|25.50|51.00|SEM GTIN|UN|2.0000|25.50|||1.00||1||||||\n"
+        "W02|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|51.00|0.00|0.00|1.00|0.00|0.00|0.00|0.00|0.00|0.00|50.00|0.00|\n")));
+    const TNFe& nfe = notas.Items(0).NFe;
+    EXPECT_EQ(nfe.infNFe.Id, "NFe35231012345678000195650010000012341000123457|");
+    EXPECT_DOUBLE_EQ(nfe.infNFe.versao, 4.0);
+    EXPECT_EQ(nfe.ide.nNF, 1234);
+    EXPECT_EQ(nfe.ide.dEmi, DateTime::encode({2023, 10, 19}, {10, 22, 43}));
+    EXPECT_TRUE(nfe.ide.dSaiEnt.isZero());
+    EXPECT_EQ(nfe.emit.xNome, "MERCADO LTDA");
+    EXPECT_EQ(nfe.emit.CNPJCPF, "12345678000195");
+    ASSERT_EQ(nfe.det.Count(), 1);
+    EXPECT_EQ(nfe.det[0].prod.nItem, 1);
+    EXPECT_EQ(nfe.det[0].prod.CFOP, "5102");
+    EXPECT_EQ(nfe.det[0].prod.vProd, Money::fromCents(5100));
+    EXPECT_EQ(nfe.total.ICMSTot.vProd, Money::fromCents(5100));
+    EXPECT_EQ(nfe.total.ICMSTot.vDesc, Money::fromCents(100));
+    EXPECT_EQ(nfe.total.ICMSTot.vNF, Money::fromCents(5000));
+    EXPECT_EQ(nfe.procNFe.chNFe, "");
+    EXPECT_TRUE(nfe.procNFe.dhRecbto.isZero());
+}
+
+TEST(TxtReader, ItemsAreNumberedByPositionAndFilledByTheRecordsAfterTheirH) {
+    TNotasFiscais notas;
+    ASSERT_TRUE(LerTextoTxt(notas, Texto400(
+        "H|7||\n"
+        "I|A||PRIMEIRO|||5102|||||\n"
+        "N02|0|00|3|10.00|18.00|1.80|||\n"
+        "H|3|SEGUNDO ITEM|\n"
+        "I|B||SEGUNDO|||5405|||||\n"
+        "N08|0|60|||||||||||\n"
+        "O08|53|\n"
+        "Q04|07|\n")));
+    const TNFe& nfe = notas.Items(0).NFe;
+    ASSERT_EQ(nfe.det.Count(), 2);
+    EXPECT_EQ(nfe.det[0].prod.nItem, 1);
+    EXPECT_EQ(nfe.det[1].prod.nItem, 2);
+    EXPECT_EQ(nfe.det[0].prod.cProd, "A");
+    EXPECT_EQ(nfe.det[0].imposto.ICMS.CST, TCSTIcms::cst00);
+    EXPECT_EQ(nfe.det[0].imposto.ICMS.vICMS, Money::fromCents(180));
+    EXPECT_EQ(nfe.det[1].infAdProd, "SEGUNDO ITEM");
+    EXPECT_EQ(nfe.det[1].prod.CFOP, "5405");
+    EXPECT_EQ(nfe.det[1].imposto.ICMS.CST, TCSTIcms::cst60);
+    EXPECT_EQ(nfe.det[1].imposto.IPI.CST, TCstIpi::ipi53);
+    EXPECT_EQ(nfe.det[1].imposto.PIS.CST, TCstPis::pis07);
+    EXPECT_EQ(nfe.det[0].imposto.IPI.CST, TCstIpi::ipi00);
+    EXPECT_EQ(nfe.det[0].imposto.PIS.CST, TCstPis::pis01);
+}
+
+TEST(TxtReader, RecordShorterThanItsLayoutLeavesTheMissingFieldsEmpty) {
+    TNotasFiscais notas;
+    ASSERT_TRUE(LerTextoTxt(notas, Texto400("H|1||\nI|0001|SEM GTIN|ARROZ\nC05|RUA A|10\n")));
+    const TNFe& nfe = notas.Items(0).NFe;
+    const TProd& prod = nfe.det[0].prod;
+    EXPECT_EQ(prod.xProd, "ARROZ");
+    EXPECT_EQ(prod.NCM, "");
+    EXPECT_EQ(prod.CFOP, "");
+    EXPECT_EQ(prod.vProd, Money{});
+    EXPECT_EQ(prod.vUnCom, 0.0);
+    EXPECT_EQ(nfe.emit.enderEmit.nro, "10");
+    EXPECT_EQ(nfe.emit.enderEmit.xBairro, "");
+    EXPECT_EQ(nfe.emit.enderEmit.cMun, 0);
+    // cPais 0 becomes Brazil.
+    EXPECT_EQ(nfe.emit.enderEmit.cPais, 1058);
+    EXPECT_EQ(nfe.emit.enderEmit.xPais, "BRASIL");
+}
+
+TEST(TxtReader, RecordIdsAndFieldNamesMatchInAnyLetterCase) {
+    TNotasFiscais notas;
+    TNFeRTXT leitor(notas.Add().NFe);
+    leitor.CarregarTexto("NOTAFISCAL|1\na|4.00|NFe1|\nc|EMPRESA|||||||\nc02|12345678000195|\nh|1||\n"
+                         "n10a|0|90|||||||||||||SP|\nw02|||||||||12,50|\n");
+    ASSERT_TRUE(leitor.LerTxt());
+    const TNFe& nfe = leitor.NFe();
+    EXPECT_EQ(nfe.emit.CNPJCPF, "12345678000195");
+    EXPECT_EQ(nfe.det[0].imposto.ICMS.CST, TCSTIcms::cstPart90);
+    EXPECT_EQ(nfe.det[0].imposto.ICMS.UFST, "SP");
+    EXPECT_EQ(nfe.total.ICMSTot.vProd, Money::fromCents(1250));
+    // The last record read stays current: its fields answer to any spelling of their names.
+    EXPECT_EQ(leitor.ID(), "W02");
+    EXPECT_EQ(leitor.LerDecimal("vprod"), Money::fromCents(1250));
+    EXPECT_EQ(leitor.LerDecimal("VPROD"), Money::fromCents(1250));
+    EXPECT_EQ(std::get<double>(leitor.LerCampo(TipoCampoTXT::Decimal, "VProd")), 12.5);
+}
+
+TEST(TxtReader, EmitterDocumentIsTakenOnlyWhileEmpty) {
+    struct Caso {
+        const char* registros;
+        const char* esperado;
+    } casos[] = {
+        {"C02A|12345678909|\nC02|12345678000195|\n", "12345678909"},
+        {"C02|12345678000195|\nC02A|12345678909|\n", "12345678000195"},
+        // The emitter record has neither name, so it empties what an earlier record gave.
+        {"C02|12345678000195|\nC|EMPRESA|||||||\n", ""},
+        {"C|EMPRESA|||||||\nC02|12345678000195|\n", "12345678000195"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.registros);
+        TNotasFiscais notas;
+        ASSERT_TRUE(LerTextoTxt(notas, Texto400(caso.registros)));
+        EXPECT_EQ(notas.Items(0).NFe.emit.CNPJCPF, caso.esperado);
+    }
+}
+
+// W02 carries vProd as its ninth field.
+std::string TotalComVProd(const std::string& valor) { return Texto400("W02|0|0|0|0|0|0|0|0|" + valor + "|\n"); }
+
+TEST(TxtReader, DecimalsAcceptPointOrCommaAndTheLastSeparatorCounts) {
+    struct Caso {
+        const char* valor;
+        Money esperado;
+    } casos[] = {
+        {"10,50", Money::fromCents(1050)},   {"10.50", Money::fromCents(1050)},
+        {"1.234,56", Money::fromCents(123456)}, {"1,234.56", Money::fromCents(123456)},
+        {"  7", Money::fromUnits(7)},        {"7 ", Money::fromUnits(7)},
+        {",5", Money::fromCents(50)},        {"", Money{}},
+        {"1.23456", Money::fromRaw(12346)},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.valor);
+        TNotasFiscais notas;
+        ASSERT_TRUE(LerTextoTxt(notas, TotalComVProd(caso.valor)));
+        EXPECT_EQ(notas.Items(0).NFe.total.ICMSTot.vProd, caso.esperado);
+    }
+}
+
+TEST(TxtReader, DecimalsWithLettersOrSignsAreRejected) {
+    for (const char* valor : {"abc", "-5", "+5", "12a", "1 000", "1e5", "99999999999999999999"}) {
+        SCOPED_TRACE(valor);
+        TNotasFiscais notas;
+        try {
+            LerTextoTxt(notas, TotalComVProd(valor));
+            ADD_FAILURE() << "nenhum erro";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("Erro ao ler o campo vProd. Conteúdo inválido = ") + valor);
+        }
+    }
+}
+
+TEST(TxtReader, IntegersKeepOnlyTheirDigits) {
+    struct Caso {
+        const char* valor;
+        int esperado;
+    } casos[] = {{"3550308", 3550308}, {"3.550.308", 3550308}, {"-35", 35}, {"abc", 0}, {"", 0},
+                 {"0002147483647", 2147483647}};
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.valor);
+        TNotasFiscais notas;
+        ASSERT_TRUE(LerTextoTxt(notas, Texto400(std::string("C05|||||") + caso.valor + "|\n")));
+        EXPECT_EQ(notas.Items(0).NFe.emit.enderEmit.cMun, caso.esperado);
+    }
+    TNotasFiscais notas;
+    EXPECT_THROW(LerTextoTxt(notas, Texto400("C05|||||2147483648|\n")), std::runtime_error);
+}
+
+TEST(TxtReader, DatesAndTimesFollowTheirFixedForms) {
+    const DateTime dia = DateTime::encode({2023, 11, 19});
+    const std::string inicio200 = "NOTAFISCAL|1\nA|2.00|NFe1|\n";
+    struct Valido {
+        std::string texto;
+        DateTime esperado;
+        int qual; // 0 due date, 1 emission, 2 exit time
+    } validos[] = {
+        {Texto400("Y07|001|2023-11-19|10.00|\n"), dia, 0},
+        {Texto400("Y07|001|2023-11-19T08:00:00|10.00|\n"), dia, 0},
+        {Texto400("B|35||||||2023-10-19T10:22:43-03:00|\n"), DateTime::encode({2023, 10, 19}, {10, 22, 43}), 1},
+        {Texto400("B|35||||||2023-10-19T10:22:43|\n"), DateTime::encode({2023, 10, 19}, {10, 22, 43}), 1},
+        {inicio200 + "B|35|||||||2012-05-10|2012-05-11|09:15:00|\n", DateTime::encode({2012, 5, 10}), 1},
+        {inicio200 + "B|35|||||||2012-05-10|2012-05-11|09:15:00|\n", DateTime::encodeTime({9, 15, 0}), 2},
+    };
+    for (const Valido& caso : validos) {
+        SCOPED_TRACE(caso.texto);
+        TNotasFiscais notas;
+        ASSERT_TRUE(LerTextoTxt(notas, caso.texto));
+        const TNFe& nfe = notas.Items(0).NFe;
+        const DateTime valor = caso.qual == 0 ? nfe.cobr.dup[0].dVenc : caso.qual == 1 ? nfe.ide.dEmi : nfe.ide.hSaiEnt;
+        EXPECT_EQ(valor, caso.esperado);
+    }
+    struct Invalido {
+        std::string texto;
+        const char* mensagem;
+    } invalidos[] = {
+        {Texto400("Y07|001|19/11/2023|10.00|\n"), "Erro ao ler o campo dVenc. Conteúdo inválido = 19/11/2023"},
+        {Texto400("Y07|001|2023-02-30|10.00|\n"), "Erro ao ler o campo dVenc. Conteúdo inválido = 2023-02-30"},
+        {Texto400("B|35||||||2023-10-19|\n"), "Erro ao ler o campo dhEmi. Conteúdo inválido = 2023-10-19"},
+        {Texto400("B|35||||||2023-10-19T25:00:00|\n"), "Erro ao ler o campo dhEmi. Conteúdo inválido = 2023-10-19T25:00:00"},
+        {inicio200 + "B|35|||||||2012-05-10||9h15|\n", "Erro ao ler o campo hSaiEnt. Conteúdo inválido = 9h15"},
+    };
+    for (const Invalido& caso : invalidos) {
+        SCOPED_TRACE(caso.texto);
+        TNotasFiscais notas;
+        try {
+            LerTextoTxt(notas, caso.texto);
+            ADD_FAILURE() << "nenhum erro";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), caso.mensagem);
+        }
+    }
+}
+
+TEST(TxtReader, TextValuesAreDecodedAndTrimmedRawValuesKeepTheirTail) {
+    TNotasFiscais notas;
+    ASSERT_TRUE(LerTextoTxt(notas, Texto400(
+        "C|  A&amp;B &lt;LTDA&gt;  |CAF&#xC9; &#xZZ; |<![CDATA[X&amp;Y]]>||||\n"
+        "H|1||\n"
+        "I|||||| 5102 |\n")));
+    const TNFe& nfe = notas.Items(0).NFe;
+    EXPECT_EQ(nfe.emit.xNome, "A&B <LTDA>");
+    EXPECT_EQ(nfe.emit.xFant, "CAFÉ ZZ");
+    EXPECT_EQ(nfe.emit.IE, "X&amp;Y");
+    EXPECT_EQ(nfe.det[0].prod.CFOP, "5102 ");
+}
+
+TEST(TxtReader, MunicipalityOfTheFreightWithholdingMustBeAnInteger) {
+    TNotasFiscais notas;
+    ASSERT_TRUE(LerTextoTxt(notas, Texto400("X11|100.00|100.00|12.00|12.00|5352|3550308|\n")));
+    EXPECT_EQ(notas.Items(0).NFe.transp.retTransp.cMunFG, 3550308);
+    EXPECT_EQ(notas.Items(0).NFe.transp.retTransp.CFOP, "5352");
+    for (const char* valor : {"35503O8", ""}) {
+        TNotasFiscais outras;
+        try {
+            LerTextoTxt(outras, Texto400(std::string("X11|||||5352|") + valor + "|\n"));
+            ADD_FAILURE() << "nenhum erro para " << valor;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("Erro ao ler o campo cMunFG. Conteúdo inválido = ") + valor);
+        }
+    }
+}
+
+TEST(TxtReader, RecordsThatNeedAMissingListEntryRaiseAnIndexError) {
+    const char* casos[] = {
+        "I|0001||ARROZ|\n",
+        "M|1.00|\n",
+        "N02|0|00|\n",
+        "Q02|01|\n",
+        "UA3|1.00|\n",
+        "H|1||\nI25|1|1|FAB|\n",
+        "H|1||\nI52|123|\n",
+        "X33|LACRE|\n",
+        "YA04|12345678000195|01|AUT|\n",
+    };
+    for (const char* registros : casos) {
+        SCOPED_TRACE(registros);
+        TNotasFiscais notas;
+        EXPECT_THROW(LerTextoTxt(notas, Texto400(std::string("B|35|\n") + registros)), std::out_of_range);
+        // What was read before the failing record stays.
+        EXPECT_EQ(notas.Items(0).NFe.ide.cUF, 35);
+    }
+}
+
+TEST(TxtReader, HeaderWithoutASecondLineRaisesAnIndexError) {
+    TNotasFiscais notas;
+    EXPECT_THROW(LerTextoTxt(notas, "NOTAFISCAL|1\n"), std::out_of_range);
+}
+
+TEST(TxtReader, UnknownRecordsEmptyLinesAndGroupOpenersAreSkipped) {
+    TNotasFiscais notas;
+    ASSERT_TRUE(LerTextoTxt(notas, Texto400("\nZZ9|ALGO|\nN|\nW|\n|35|\n   \nB|41|\nB20D|12345678000195|\n")));
+    EXPECT_EQ(notas.Items(0).NFe.ide.cUF, 41);
+    EXPECT_EQ(notas.Items(0).NFe.ide.NFref.Count(), 0);
+}
+
+TEST(TxtReader, LineEndsAndEncodingsOfTheFile) {
+    struct Caso {
+        const char* nome;
+        std::string bytes;
+    } casos[] = {
+        {"lf", "NOTAFISCAL|1\nA|4.00|NFe1|\nC|A\xC7\xDA" "CAR LTDA|\n"},
+        {"crlf", "NOTAFISCAL|1\r\nA|4.00|NFe1|\r\nC|A\xC7\xDA" "CAR LTDA|\r\n"},
+        {"cr", "NOTAFISCAL|1\rA|4.00|NFe1|\rC|A\xC7\xDA" "CAR LTDA|\r"},
+        {"utf8-bom", "\xEF\xBB\xBFNOTAFISCAL|1\nA|4.00|NFe1|\nC|A\xC3\x87\xC3\x9A" "CAR LTDA|\n"},
+        {"utf16le-bom", Utf16(u"NOTAFISCAL|1\r\nA|4.00|NFe1|\r\nC|AÇÚCAR LTDA|", false)},
+        {"utf16be-bom", Utf16(u"NOTAFISCAL|1\nA|4.00|NFe1|\nC|AÇÚCAR LTDA|\n", true)},
+    };
+    const std::string pasta = ::testing::TempDir();
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const std::string caminho = pasta + "/txt_reader_" + caso.nome + ".txt";
+        {
+            std::ofstream arquivo(caminho, std::ios::binary);
+            arquivo << caso.bytes;
+        }
+        TNotasFiscais notas;
+        TNFeRTXT leitor(notas.Add().NFe);
+        ASSERT_TRUE(leitor.CarregarArquivo(caminho));
+        EXPECT_EQ(leitor.ConteudoArquivo().size(), 3u);
+        ASSERT_TRUE(leitor.LerTxt());
+        EXPECT_EQ(notas.Items(0).NFe.emit.xNome, "AÇÚCAR LTDA");
+        std::remove(caminho.c_str());
+    }
+}
+
+TEST(TxtReader, VersionSpecificFieldsOfTheIdentification) {
+    TNotasFiscais notas;
+    // From 4.00 on the identification has no payment indicator: the first field after nNF is dhEmi.
+    ASSERT_TRUE(LerTextoTxt(notas, Texto400("B|35|1|VENDA|65|1|9|2023-01-02T03:04:05|\n")));
+    EXPECT_EQ(notas.Items(0).NFe.ide.indPag, TIndicadorPagamento::ipVista);
+    EXPECT_EQ(DataDe(notas.Items(0).NFe.ide.dEmi), (Date{2023, 1, 2}));
+    TNotasFiscais antigas;
+    ASSERT_TRUE(LerTextoTxt(antigas, "NOTAFISCAL|1\nA|3.10|NFe1|\nB|35|1|VENDA|2|65|1|9|2023-01-02T03:04:05|\n"));
+    EXPECT_EQ(antigas.Items(0).NFe.ide.indPag, TIndicadorPagamento::ipOutras);
+    EXPECT_DOUBLE_EQ(antigas.Items(0).NFe.infNFe.versao, 3.1);
+}
+
+} // namespace
+} // namespace quiral::nfe

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "nfe/NFeRTXT.h"
+#include "nfe/NotasFiscais.h"
+#include "nfe/nfe_dump.h"
+
+namespace quiral::nfe::teste {
+
+inline std::string ArquivoTxt(const std::string& nome) {
+    return std::string(QUIRAL_TEST_DATA_DIR) + "/txt/" + nome;
+}
+
+// Adds one document to the list and reads `texto` into it with a single-document reader.
+inline bool LerTextoTxt(TNotasFiscais& notas, std::string_view texto) {
+    TNFeRTXT leitor(notas.Add().NFe);
+    leitor.CarregarTexto(texto);
+    return leitor.LerTxt();
+}
+
+// "path=value" lines of every field of document i that differs from a new document.
+inline std::string CamposAlterados(const TNotasFiscais& notas, int i) {
+    std::ostringstream saida;
+    dumpFields(saida, notas.Items(i).NFe, notas.NovoDocumento(), false);
+    return saida.str();
+}
+
+} // namespace quiral::nfe::teste
