@@ -1139,7 +1139,9 @@ bool TNFeRTXT::CarregarArquivo(const std::string& CaminhoArquivo) {
     if (!std::filesystem::is_regular_file(CaminhoArquivo, erro)) return false;
     std::ifstream arquivo(CaminhoArquivo, std::ios::binary);
     if (!arquivo.is_open()) throw std::runtime_error("Não foi possível abrir o arquivo " + CaminhoArquivo);
-    std::string bytes((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    char bloco[65536];
+    while (arquivo.read(bloco, sizeof bloco) || arquivo.gcount() > 0) bytes.append(bloco, static_cast<std::size_t>(arquivo.gcount()));
     if (arquivo.bad()) throw std::runtime_error("Não foi possível ler o arquivo " + CaminhoArquivo);
     CarregarTexto(DecodificarArquivo(bytes));
     return true;
@@ -1197,37 +1199,40 @@ bool TNFeRTXT::LerTxt() {
     return true;
 }
 
-std::string TNFeRTXT::ValorBruto(std::string_view TAG) const {
-    std::size_t n = static_cast<std::size_t>(Indice_.Posicao(ID_, UpperAscii(TAG)));
+std::string_view TNFeRTXT::ValorBruto(std::string_view TAG) const {
+    std::size_t n = static_cast<std::size_t>(Indice_.Posicao(ID_, TAG));
     std::string_view valor = n < Campos_.size() ? Campos_[n] : std::string_view{};
     if (valor.starts_with(kInicioLinha)) valor = {};
-    return std::string(SemBrancosIniciais(valor));
+    return SemBrancosIniciais(valor);
 }
 
-bool TNFeRTXT::TemCampo(std::string_view TAG) const { return Indice_.Posicao(ID_, UpperAscii(TAG)) > 0; }
+bool TNFeRTXT::TemCampo(std::string_view TAG) const { return Indice_.Posicao(ID_, TAG) > 0; }
 
 std::string TNFeRTXT::LerTexto(std::string_view TAG) const {
-    return std::string(Trim(DecodificarEntidades(ValorBruto(TAG))));
+    std::string_view valor = ValorBruto(TAG);
+    if (valor.find('&') == std::string_view::npos && valor.find("<![CDATA[") == std::string_view::npos)
+        return std::string(Trim(valor));
+    return std::string(Trim(DecodificarEntidades(std::string(valor))));
 }
 
-std::string TNFeRTXT::LerTextoBruto(std::string_view TAG) const { return ValorBruto(TAG); }
+std::string TNFeRTXT::LerTextoBruto(std::string_view TAG) const { return std::string(ValorBruto(TAG)); }
 
 int TNFeRTXT::LerInteiro(std::string_view TAG) const {
-    std::string valor = ValorBruto(TAG);
+    std::string_view valor = ValorBruto(TAG);
     auto numero = NumeroInteiro("0" + SoNumeros(valor));
     if (!numero) ErroConteudo(TAG, valor);
     return *numero;
 }
 
 double TNFeRTXT::LerReal(std::string_view TAG) const {
-    std::string valor = ValorBruto(TAG);
+    std::string_view valor = ValorBruto(TAG);
     auto numero = NumeroDecimal(valor);
     if (!numero) ErroConteudo(TAG, valor);
     return *numero;
 }
 
 Money TNFeRTXT::LerDecimal(std::string_view TAG) const {
-    std::string valor = ValorBruto(TAG);
+    std::string_view valor = ValorBruto(TAG);
     auto numero = NumeroDecimal(valor);
     // Beyond what the four-decimal amount can hold is as invalid as a text that does not parse.
     if (!numero || *numero >= 9.0e14) ErroConteudo(TAG, valor);
@@ -1235,7 +1240,7 @@ Money TNFeRTXT::LerDecimal(std::string_view TAG) const {
 }
 
 DateTime TNFeRTXT::LerData(std::string_view TAG) const {
-    std::string valor = ValorBruto(TAG);
+    std::string_view valor = ValorBruto(TAG);
     if (valor.empty()) return {};
     auto data = DataHora(valor, false);
     if (!data) ErroConteudo(TAG, valor);
@@ -1243,7 +1248,7 @@ DateTime TNFeRTXT::LerData(std::string_view TAG) const {
 }
 
 DateTime TNFeRTXT::LerDataHora(std::string_view TAG) const {
-    std::string valor = ValorBruto(TAG);
+    std::string_view valor = ValorBruto(TAG);
     if (valor.empty()) return {};
     auto data = DataHora(valor, true);
     if (!data) ErroConteudo(TAG, valor);
@@ -1251,7 +1256,7 @@ DateTime TNFeRTXT::LerDataHora(std::string_view TAG) const {
 }
 
 DateTime TNFeRTXT::LerHora(std::string_view TAG) const {
-    std::string valor = ValorBruto(TAG);
+    std::string_view valor = ValorBruto(TAG);
     if (valor.empty()) return {};
     auto hora = Hora(valor);
     if (!hora) ErroConteudo(TAG, valor);

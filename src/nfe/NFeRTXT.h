@@ -90,7 +90,7 @@ public:
 
 private:
     // The raw text of field TAG of the current record, leading blanks removed.
-    std::string ValorBruto(std::string_view TAG) const;
+    std::string_view ValorBruto(std::string_view TAG) const;
     void SelecionarLayout(std::string_view versao);
     void IniciarNota(std::string_view linhaA, bool novaNota);
 

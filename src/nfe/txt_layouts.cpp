@@ -387,11 +387,28 @@ IndiceLayoutTXT::IndiceLayoutTXT(const std::vector<std::string>& linhasPreparada
     }
 }
 
-int IndiceLayoutTXT::Posicao(std::string_view idMaiusculo, std::string_view campoMaiusculo) const {
-    auto registro = registros_.find(idMaiusculo);
+int IndiceLayoutTXT::Posicao(std::string_view id, std::string_view campo) const {
+    auto registro = registros_.find(id);
     if (registro == registros_.end()) return 0;
-    auto campo = registro->second.find(campoMaiusculo);
-    return campo == registro->second.end() ? 0 : campo->second;
+    auto posicao = registro->second.find(campo);
+    return posicao == registro->second.end() ? 0 : posicao->second;
+}
+
+namespace {
+char Maiuscula(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+} // namespace
+
+std::size_t IndiceLayoutTXT::Hash::operator()(std::string_view s) const noexcept {
+    std::size_t h = 1469598103934665603ull;
+    for (char c : s) h = (h ^ static_cast<unsigned char>(Maiuscula(c))) * 1099511628211ull;
+    return h;
+}
+
+bool IndiceLayoutTXT::Igual::operator()(std::string_view a, std::string_view b) const noexcept {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Maiuscula(a[i]) != Maiuscula(b[i])) return false;
+    return true;
 }
 
 } // namespace quiral::nfe

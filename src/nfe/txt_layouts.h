@@ -19,7 +19,7 @@ bool VersaoLayoutTXTConhecida(std::string_view versao);
 // The layout lines of a version; empty for an unknown version.
 const std::vector<std::string>& LayoutTXT(std::string_view versao);
 
-// Field positions of a layout, looked up by record id and field name (both upper case).
+// Field positions of a layout, looked up by record id and field name in any letter case.
 // The position is the field's number in the record line: 1 for the first field after the id.
 class IndiceLayoutTXT {
 public:
@@ -29,15 +29,20 @@ public:
     explicit IndiceLayoutTXT(const std::vector<std::string>& linhasPreparadas);
 
     // 0 when the record id or the field name is not in the layout.
-    int Posicao(std::string_view idMaiusculo, std::string_view campoMaiusculo) const;
+    int Posicao(std::string_view id, std::string_view campo) const;
 
 private:
+    // ASCII letters compare without case, so lookups need no upper-cased copy of the name.
     struct Hash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+        std::size_t operator()(std::string_view s) const noexcept;
     };
-    using Campos = std::unordered_map<std::string, int, Hash, std::equal_to<>>;
-    std::unordered_map<std::string, Campos, Hash, std::equal_to<>> registros_;
+    struct Igual {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const noexcept;
+    };
+    using Campos = std::unordered_map<std::string, int, Hash, Igual>;
+    std::unordered_map<std::string, Campos, Hash, Igual> registros_;
 };
 
 // A layout line as the reader holds it: "§" + the line after its first ">", trimmed.
