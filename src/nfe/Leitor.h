@@ -1,0 +1,166 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "core/date_time.h"
+#include "core/money.h"
+
+namespace quiral::nfe {
+
+// The kinds a field value is converted to by TLeitor::rCampo.
+enum class TTipoCampo {
+    Texto,       // entities decoded, blanks trimmed
+    TextoBruto,  // the raw value as it stands
+    Inteiro,     // only the digits count; empty or out of range gives 0
+    Decimal,     // "." and "," both decimal separators; not a number gives 0
+    Data,        // YYYY-MM-DD
+    DataHora,    // YYYY-MM-DDThh:mm:ss or DD/MM/YYYY hh:mm:ss, offset ignored
+    Hora,        // hh:mm:ss
+};
+
+// A field text that must be a number (an item number, a date or time part, a municipality
+// code) and is not.
+class EConversaoNFe : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+namespace detail {
+class TagIndex;
+}
+
+// The tag scanner of the NF-e XML reader. It cuts groups, field values and attributes out
+// of the document text by plain text search; it is not an XML parser.
+//
+// The text is held as Windows-1252 bytes, one byte per character, so every position and
+// length below counts characters. Values handed out as std::string are UTF-8; group texts
+// (rExtrai, Grupo, Nivel) are views of the Windows-1252 text and stay valid until the next
+// SetArquivo or the end of the scanner.
+//
+// Groups are searched letter-case-sensitively, fields ignoring letter case. Searches go
+// through a tag index of the text built once, so reading a field costs a hash look-up and
+// a repeated group continues from where the previous one ended.
+class TLeitor {
+public:
+    TLeitor();
+    ~TLeitor();
+    TLeitor(const TLeitor&) = delete;
+    TLeitor& operator=(const TLeitor&) = delete;
+
+    // Sets the whole text (Windows-1252 bytes); Grupo becomes the whole text and the level
+    // texts are cleared.
+    void SetArquivo(std::string texto);
+    // Keeps `texto` alive with the whole text and returns a view of it, for texts derived
+    // from the whole text (such as the item block of the document reader).
+    std::string_view GuardaTexto(std::string texto);
+    // Makes `texto` (a view of the whole text or of a text kept by GuardaTexto) the text
+    // that level 1 groups are searched in.
+    void UsaArquivo(std::string_view texto);
+    // The whole text set by SetArquivo becomes Arquivo again.
+    void RestauraArquivo();
+
+    std::string_view Arquivo() const { return arquivo_; }
+    std::string_view Grupo() const { return grupo_; }
+    void SetGrupo(std::string_view grupo) { grupo_ = grupo; }
+    // Level 0 is Arquivo as of the last rExtrai; level n the group last extracted at level n.
+    std::string_view Nivel(int n) const;
+    static constexpr int kNiveis = 11;
+
+    // Cuts the item-th group (from 1) that starts with "<TagInicio>", "<TagInicio " or
+    // "<TagInicio:" and ends with "</TagFim>" (TagFim defaults to TagInicio) out of the
+    // text of level nivel - 1. Empty when there is none; Grupo and level nivel are set to
+    // the group found (Grupo becomes empty and the level keeps its text when none is).
+    std::string_view rExtrai(int nivel, std::string_view TagInicio, std::string_view TagFim = {}, int item = 1);
+
+    // The raw value of field TAG in Grupo (Windows-1252), before any conversion.
+    std::string_view rValor(std::string_view TAG, std::string_view TAGparada = {}) const;
+
+    using Valor = std::variant<std::string, std::int32_t, double, DateTime>;
+    // One field of Grupo converted by Tipo: Texto and TextoBruto give std::string (UTF-8),
+    // Inteiro gives std::int32_t, Decimal gives double, the date kinds give DateTime.
+    // Raises EConversaoNFe where the conversion rules say so.
+    Valor rCampo(TTipoCampo Tipo, std::string_view TAG, std::string_view TAGparada = {}) const;
+
+    // Typed forms of rCampo, used by the document reader.
+    std::string rTexto(std::string_view TAG, std::string_view TAGparada = {}) const;
+    std::string rTextoBruto(std::string_view TAG, std::string_view TAGparada = {}) const;
+    std::int32_t rInteiro(std::string_view TAG, std::string_view TAGparada = {}) const;
+    // A decimal for a real field: the number as parsed.
+    double rReal(std::string_view TAG, std::string_view TAGparada = {}) const;
+    // A decimal for a decimal field: rounded to the nearest ten-thousandth, ties to even.
+    // `casas` is the field's number of implied decimals when FloatIsIntString is set.
+    Money rDecimal(std::string_view TAG, int casas = 2) const;
+    DateTime rData(std::string_view TAG) const;
+    DateTime rDataHora(std::string_view TAG) const;
+    DateTime rHora(std::string_view TAG) const;
+
+    // The value of attribute Atributo (Atributo= or "Atributo ") in Grupo, searched from
+    // the first occurrence of Tag when Tag is given and found after it; UTF-8, entities
+    // decoded and trimmed. Empty when absent.
+    std::string rAtributo(std::string_view Atributo, std::string_view Tag = {}) const;
+    // The field CNPJ, or CPF when CNPJ is empty.
+    std::string rCampoCNPJCPF(std::string_view TAGparada = {}) const;
+
+    // 1-based position of the last occurrence of SubStr in S; 0 when there is none.
+    static int PosLast(std::string_view SubStr, std::string_view S);
+
+    // A stack for saving and restoring Grupo.
+    void GroupStore();
+    // Grupo becomes the top entry (Arquivo when the stack is empty), popped when ARemoveLast.
+    void GroupRestore(bool ARemoveLast);
+
+    // When set, decimals are digit strings with implied decimals (rDecimal's `casas`).
+    bool FloatIsIntString = false;
+
+    // The conversions of rCampo on a raw value (Windows-1252), for reuse and tests.
+    static std::string ConverteTexto(std::string_view bruto);  // Windows-1252 result
+    static std::int32_t ConverteInteiro(std::string_view bruto);
+    // The decimal rule; false when the text is not a number (value 0).
+    static bool ConverteDecimal(std::string_view bruto, double& valor);
+    static Money ConverteDecimalMoney(std::string_view bruto);
+    static DateTime ConverteData(std::string_view bruto);
+    static DateTime ConverteDataHora(std::string_view bruto);
+    static DateTime ConverteHora(std::string_view bruto);
+    // Integer text as the system's string-to-integer conversion reads it (leading blanks,
+    // sign, decimal or $-hexadecimal digits, nothing after); EConversaoNFe otherwise.
+    static std::int32_t StrToInt(std::string_view texto);
+
+private:
+    struct Buffer {
+        std::string text;
+        mutable std::unique_ptr<detail::TagIndex> index;
+    };
+    struct SkipCache {
+        const char* level = nullptr;
+        std::size_t levelSize = 0;
+        std::string tag;
+        int skipped = 0;
+        std::size_t offset = 0;
+    };
+
+    const Buffer* bufferOf(std::string_view view) const;
+    const detail::TagIndex* indexOf(std::string_view view) const;
+
+    // First "<" + name + delim (closing: "</" + name + delim) inside `in`; npos when none.
+    std::size_t findTag(std::string_view in, bool closing, std::string_view name, char delim,
+                        bool ignoreCase) const;
+    std::string_view campoBruto(std::string_view TAG, std::string_view TAGparada) const;
+
+    std::deque<Buffer> buffers_;  // [0] is the whole text
+    std::string_view arquivo_;
+    std::string_view grupo_;
+    std::array<std::string_view, kNiveis> nivel_{};
+    std::array<SkipCache, kNiveis> skip_{};
+    std::vector<std::string_view> group_;
+};
+
+} // namespace quiral::nfe

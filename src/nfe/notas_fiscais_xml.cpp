@@ -1,0 +1,119 @@
+// Loading XML files and texts into the document list.
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "core/text_helpers.h"
+#include "core/win1252.h"
+#include "nfe/NFeR.h"
+#include "nfe/NotasFiscais.h"
+
+namespace quiral::nfe {
+
+namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
+constexpr std::string_view kDeclaracao = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+bool somenteAscii(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+// The first processing instruction, from its "<?" to the next "?>", removed.
+void removeInstrucao(std::string& s) {
+    const std::size_t a = s.find("<?");
+    if (a == npos) return;
+    const std::size_t b = s.find("?>", a + 2);
+    if (b == npos) return;
+    s.erase(a, b + 2 - a);
+}
+
+bool temInstrucao(std::string_view s) {
+    const std::size_t a = s.find("<?");
+    return a != npos && s.find("?>", a + 2) != npos;
+}
+
+// Reads one document given as Windows-1252 text into `nota`.
+void lerDocumento(NotaFiscal& nota, std::string ansi) {
+    TNFeR& leitor = nota.NFeR();
+    leitor.Leitor.SetArquivo(TNFeR::PreparaTexto(std::move(ansi)));
+    leitor.LerXml();
+}
+
+// The documents of a text given as Windows-1252 bytes.
+bool carregaTexto(TNotasFiscais& notas, std::string texto) {
+    if (TNFeR::DeclaraUtf8(texto)) {
+        if (!somenteAscii(texto) && isValidUtf8(texto)) {
+            removeInstrucao(texto);  // on the decoded text, before characters become "?"
+            texto = utf8ToWin1252(texto);
+        } else {
+            removeInstrucao(texto);
+        }
+    }
+
+    std::string_view buffer = texto;
+    // A closing tag absent from the buffer is absent from every tail of it.
+    bool semNfeProc = false;
+    bool semProcNFe = false;
+    while (buffer.find("</NFe>") != npos) {
+        const std::size_t p = buffer.find("</NFe>");
+        std::size_t q = npos;
+        if (!semNfeProc && (q = buffer.find("</nfeProc>")) == npos) semNfeProc = true;
+        if (q == npos && !semProcNFe && (q = buffer.find("</procNFe>")) == npos) semProcNFe = true;
+
+        std::string_view documento;
+        std::string_view resto;
+        if (q != npos) {
+            documento = buffer.substr(0, q + 11);
+            resto = buffer.substr(q + 10);
+        } else {
+            documento = buffer.substr(0, p + 7);
+            resto = buffer.substr(p + 6);
+        }
+        NotaFiscal& nota = notas.Add();
+        std::string doc(documento);
+        buffer = Trim(resto);
+        lerDocumento(nota, std::move(doc));
+    }
+    return notas.Count() > 0;
+}
+
+} // namespace
+
+TNFeR& NotaFiscal::NFeR() {
+    if (!FNFeR) FNFeR = std::unique_ptr<TNFeR, void (*)(TNFeR*)>(new TNFeR(NFe), [](TNFeR* r) { delete r; });
+    return *FNFeR;
+}
+
+bool NotaFiscal::LerXML(std::string_view AXML) {
+    lerDocumento(*this, utf8ToWin1252(AXML));
+    return true;
+}
+
+bool TNotasFiscais::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFe) {
+    std::ifstream arquivo(CaminhoArquivo, std::ios::binary);
+    if (!arquivo)
+        throw std::runtime_error("Não foi possível abrir o arquivo \"" + CaminhoArquivo + "\": " +
+                                 std::strerror(errno));
+    std::string bytes((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
+    if (arquivo.bad())
+        throw std::runtime_error("Não foi possível ler o arquivo \"" + CaminhoArquivo + "\": " +
+                                 std::strerror(errno));
+    if (!temInstrucao(bytes)) bytes.insert(0, kDeclaracao);
+    (void)AGerarNFe;
+    return carregaTexto(*this, std::move(bytes));
+}
+
+bool TNotasFiscais::LoadFromString(std::string_view AXMLString, bool AGerarNFe) {
+    (void)AGerarNFe;
+    return carregaTexto(*this, utf8ToWin1252(AXMLString));
+}
+
+} // namespace quiral::nfe
