@@ -96,20 +96,16 @@ void writeItem(XmlText& x, int index, const DocumentItem& item) {
     if (item.discount > Money()) x.tag("vDesc", amount(item.discount));
     x.tag("indTot", "1").close("prod");
 
-    const Money net = item.value - item.discount;
-    x.open("imposto").tag("vTotTrib", amount((net * Money::fromRaw(2931)).roundedTo(2)));
+    x.open("imposto");
     x.open("ICMS");
     if (substitution) {
-        x.open("ICMSSN500").tag("orig", "0").tag("CSOSN", "500").tag("vBCSTRet", "0.00")
-            .tag("pST", "0.0000").tag("vICMSSTRet", "0.00").close("ICMSSN500");
+        x.open("ICMSSN500").tag("orig", "0").tag("CSOSN", "500").close("ICMSSN500");
     } else {
         x.open("ICMSSN102").tag("orig", "0").tag("CSOSN", "102").close("ICMSSN102");
     }
     x.close("ICMS");
-    x.open("PIS").open("PISOutr").tag("CST", "49").tag("vBC", "0.00").tag("pPIS", "0.0000")
-        .tag("vPIS", "0.00").close("PISOutr").close("PIS");
-    x.open("COFINS").open("COFINSOutr").tag("CST", "49").tag("vBC", "0.00").tag("pCOFINS", "0.0000")
-        .tag("vCOFINS", "0.00").close("COFINSOutr").close("COFINS");
+    x.open("PIS").open("PISNT").tag("CST", "07").close("PISNT").close("PIS");
+    x.open("COFINS").open("COFINSNT").tag("CST", "07").close("COFINSNT").close("COFINS");
     x.close("imposto").close("det");
 }
 
@@ -158,8 +154,6 @@ std::string renderNfceXml(const Document& doc, const Emitter& emitter) {
         .close("detPag").close("pag");
     x.open("infAdic").tag("infCpl", "Tributos aproximados: R$ " + amount(taxes) + " Fonte: IBPT. Obrigado pela preferencia!")
         .close("infAdic");
-    x.open("infRespTec").tag("CNPJ", "18236120000158").tag("xContato", "Suporte NIVO")
-        .tag("email", "suporte@nivo.example").tag("fone", "3130001000").close("infRespTec");
     x.close("infNFe");
 
     const std::string hash = base64Like(key + "hash", 40);
@@ -177,8 +171,7 @@ std::string renderNfceXml(const Document& doc, const Emitter& emitter) {
              "<DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"/>")
         .tag("DigestValue", base64Like(key + "digest", 27) + "=").close("Reference").close("SignedInfo")
         .tag("SignatureValue", base64Like(key + "signature", 342) + "==")
-        .open("KeyInfo").open("X509Data").tag("X509Certificate", base64Like(emitter.cnpj + "certificate", 600))
-        .close("X509Data").close("KeyInfo").close("Signature");
+        .close("Signature");
     x.close("NFe");
 
     x.open("protNFe versao=\"4.00\"").open("infProt").tag("tpAmb", "1").tag("verAplic", "MG-NFCE-4.00.12")

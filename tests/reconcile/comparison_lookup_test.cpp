@@ -1,0 +1,191 @@
+// The per-document lookup of a comparison run, its checks and its failures.
+
+#include "comparison_fixture.h"
+
+namespace quiral::reconcile::testing {
+namespace {
+
+constexpr const char* kUnderscores = "_____________________________________________________________";
+
+struct LookupCase {
+    const char* name;
+    bool saleStored;
+    std::int64_t xmlCentsDelta;  // document total minus sale total
+    const char* conf;
+    const char* dbValue;
+    const char* difference;
+    const char* memoLine;  // nullptr: none
+};
+
+const LookupCase kLookupCases[] = {
+    {"agreeing", true, 0, "OK", "150,00", "", nullptr},
+    {"cent_above", true, 1, "DIF", "150,00", "0,01",
+     "NFC-e com diferença: 000001001  XML: 150,01  BD: 150,00  Dif0,01"},
+    {"cent_below", true, -1, "DIF", "150,00", "-0,01",
+     "NFC-e com diferença: 000001001  XML: 149,99  BD: 150,00  Dif-0,01"},
+    {"without_sale", false, 0, "DIF", "0,00", "150,00",
+     "NFC-e com diferença: 000001001  XML: 150,00  BD: 0,00  Dif150,00"},
+};
+
+class LookupTest : public ::testing::TestWithParam<LookupCase> {};
+
+TEST_P(LookupTest, MarksTheSummaryRowAndLogsDifferences) {
+    const LookupCase& c = GetParam();
+    ComparisonWorld world;
+    const auto sale = world.sale(1001, {{"5102", 15000}});
+    if (c.saleStored) world.store(sale);
+    auto document = datagen::documentOf(sale);
+    document.items[0].value += Money::fromCents(c.xmlCentsDelta);
+    world.write(document);
+
+    world.run();
+
+    ASSERT_TRUE(world.ui.messages.empty()) << world.ui.messages.front();
+    const int r = world.summaryRow(1001);
+    ASSERT_GT(r, 0);
+    const auto& grid = world.page->StringGrid1;
+    EXPECT_EQ(grid.cell(6, r), c.conf);
+    EXPECT_EQ(grid.cell(7, r), c.dbValue);
+    EXPECT_EQ(grid.cell(8, r), c.difference);
+    const auto& memo = world.page->Memo1;
+    ASSERT_FALSE(memo.empty());
+    if (c.memoLine) {
+        ASSERT_GE(memo.size(), 2u);
+        EXPECT_EQ(memo[0], c.memoLine);
+        EXPECT_EQ(memo[1], kUnderscores);
+    } else {
+        EXPECT_EQ(memo[0], "Comparado LIVRO DE SAÍDA  x  XML");
+    }
+    EXPECT_EQ(world.page->labels.LBTotalNFCeBD, c.dbValue);
+    EXPECT_TRUE(world.ui.statusClosed());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LookupTest, ::testing::ValuesIn(kLookupCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ComparisonRun, MemoHoldsTheRunsLinesInOrderAndThePeriodIsStored) {
+    ComparisonWorld world;
+    // A document one cent above its sale, an agreeing sale, a sale without document.
+    const auto differing = world.sale(1001, {{"5102", 15000}});
+    world.store(differing);
+    auto document = datagen::documentOf(differing);
+    document.items[0].value += Money::fromCents(1);
+    world.write(document);
+    world.storeWithDocument(world.sale(1002, {{"5405", 2000}}));
+    world.store(world.sale(1003, {{"5102", 1234}}));
+    world.page->Memo1 = {"linha antiga"};
+
+    world.run();
+
+    ASSERT_TRUE(world.ui.messages.empty()) << world.ui.messages.front();
+    const std::vector<std::string> expected = {
+        "NFC-e com diferença: 000001001  XML: 150,01  BD: 150,00  Dif0,01",
+        kUnderscores,
+        "Comparado LIVRO DE SAÍDA  x  XML",
+        "XML não encontrado:  NFCe:1003     Valor: 12,34",
+        "",
+        "NFC-e com diferença:  XML: 170,01  BD: 170,00  Dif: -0,01",
+        "Encontrado..........: 1 terminal NFC-e",
+        "Valor total da NFC-e.: 182,34",
+    };
+    EXPECT_EQ(world.page->Memo1, expected);
+    const IniFile settings(world.settings);
+    EXPECT_EQ(settings.readString("NFE", "DATA_INI"), "01/03/2024");
+    EXPECT_EQ(settings.readString("NFE", "DATA_FIN"), "31/03/2024");
+    EXPECT_EQ(world.periodTexts(), std::make_pair(std::string("01.03.2024"), std::string("31.03.2024")));
+    EXPECT_EQ(world.ui.panels[0], "EMPRESA DE TESTE LTDA");
+    EXPECT_EQ(world.ui.panels[1], world.pos.name());
+    EXPECT_TRUE(world.page->labels.Label21Visible);
+    EXPECT_EQ(world.page->labels.Label23, "-0,01");
+    EXPECT_EQ(world.page->labels.LBNomeTerminal, "CAIXA 01");
+    // The run's reads end without leaving a transaction open on the point-of-sale database.
+    EXPECT_FALSE(world.dm->TransfFrente.active());
+}
+
+TEST(ComparisonRun, StopsWhenNothingIsLoaded) {
+    ComparisonWorld world;
+    world.store(world.sale(1001, {{"5102", 15000}}));
+    world.run();
+    EXPECT_EQ(world.ui.messages, std::vector<std::string>{"XML não carregado no GRID, VERIFIQUE!"});
+    EXPECT_EQ(world.page->StringGrid2.rowCount(), 1);
+    EXPECT_FALSE(world.dm->DB_FRENTE.connected());
+}
+
+TEST(ComparisonRun, StopsOnAnotherCompanysDocuments) {
+    ComparisonWorld world;
+    world.setCompany("11222333000181", "OUTRA EMPRESA SA");
+    world.storeWithDocument(world.sale(1001, {{"5102", 15000}}));
+    world.page->Memo1 = {"linha antiga"};
+    world.run();
+    ASSERT_EQ(world.ui.messages.size(), 1u);
+    EXPECT_EQ(world.ui.messages[0], "Diferença XML Emitente x Empresa \n\nEmitente XML.: " + world.emitter.name +
+                                        "\nEmpresa NIVO.: OUTRA EMPRESA SA");
+    const int r = world.summaryRow(1001);
+    ASSERT_GT(r, 0);
+    EXPECT_EQ(world.page->StringGrid1.cell(6, r), "");
+    EXPECT_EQ(world.page->Memo1, std::vector<std::string>{"linha antiga"});
+    EXPECT_EQ(IniFile(world.settings).readString("NFE", "DATA_INI"), "");
+}
+
+TEST(ComparisonRun, TerminalWhoseDatabaseCannotBeOpenedReportsTheClientsErrorAndStaysUsable) {
+    ComparisonWorld world;
+    world.storeWithDocument(world.sale(1001, {{"5102", 15000}}));
+    world.dm->terminals[0].ENDERECO = (world.files.path() / "nao-existe.fdb").string();
+    world.run();
+    ASSERT_EQ(world.ui.messages.size(), 1u);
+    EXPECT_NE(world.ui.messages[0].find("nao-existe.fdb"), std::string::npos) << world.ui.messages[0];
+    EXPECT_TRUE(world.ui.statusClosed());
+    EXPECT_FALSE(world.dm->DB_FRENTE.connected());
+    EXPECT_FALSE(world.comparison->running());
+
+    // The next run on a good terminal works.
+    world.ui.messages.clear();
+    world.dm->terminals[0].ENDERECO = world.pos.name();
+    world.run();
+    EXPECT_TRUE(world.ui.messages.empty());
+    EXPECT_EQ(world.page->StringGrid1.cell(6, world.summaryRow(1001)), "OK");
+}
+
+TEST(ComparisonRun, ConnectionLostDuringTheLedgerEndsTheRunWithItsMessage) {
+    ComparisonWorld world;
+    for (int n = 1001; n <= 1003; ++n) world.storeWithDocument(world.sale(n, {{"5102", 1000 + n}}));
+    bool killed = false;
+    world.ui.onStatus = [&](const std::string& text) {
+        if (!killed && text.rfind("Comparando Livro de Saída: ", 0) == 0) {
+            killed = true;
+            // The server ends every other attachment of the database, the terminal's included.
+            world.pos.exec("delete from mon$attachments where mon$attachment_id <> current_connection");
+        }
+    };
+    world.run();
+    ASSERT_TRUE(killed);
+    ASSERT_EQ(world.ui.messages.size(), 1u);
+    EXPECT_FALSE(world.ui.messages[0].empty());
+    EXPECT_TRUE(world.ui.statusClosed());
+    EXPECT_FALSE(world.comparison->running());
+    // Only complete rows reach the comparison grid: none here, the title row stays.
+    EXPECT_EQ(world.page->StringGrid2.rowCount(), 1);
+    EXPECT_EQ(world.page->StringGrid2.cell(0, 0), "NFCe BD");
+
+    world.ui.onStatus = nullptr;
+    world.ui.messages.clear();
+    world.run();
+    EXPECT_TRUE(world.ui.messages.empty()) << world.ui.messages.front();
+    EXPECT_EQ(world.page->StringGrid2.rowCount(), 4);
+}
+
+TEST(ComparisonRun, ComparisonGridHoldsOnlyTheRowsOfTheLastRun) {
+    ComparisonWorld world;
+    for (int n = 1001; n <= 1005; ++n) world.storeWithDocument(world.sale(n, {{"5102", 1000}}));
+    world.run();
+    EXPECT_EQ(world.page->StringGrid2.rowCount(), 6);
+    world.run({2024, 3, 1}, {2024, 3, 1});  // a period without sales
+    EXPECT_EQ(world.page->StringGrid2.rowCount(), 1);
+    EXPECT_EQ(world.page->labels.LBToltalNFCe, "0,00");
+    EXPECT_EQ(world.page->labels.LBQtde, "1");
+    ASSERT_GE(world.page->Memo1.size(), 2u);
+    EXPECT_EQ(world.page->Memo1.back(), "Valor total da NFC-e.: 0,00");
+}
+
+} // namespace
+} // namespace quiral::reconcile::testing
