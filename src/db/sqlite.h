@@ -23,11 +23,17 @@ private:
     int code_;
 };
 
+enum class SqliteOpen {
+    Existing,  // the file must exist (the program's own use)
+    Create,    // creates a missing file (tests and set-up tools)
+};
+
 class SqliteConnection {
 public:
-    // Opens an existing database file for reading and writing (never creates one), with
-    // SQLite's normal file locking; waits up to `busyTimeoutMs` on a lock held elsewhere.
-    explicit SqliteConnection(const std::string& path, int busyTimeoutMs = 2000);
+    // Opens the database file for reading and writing, with SQLite's normal file locking;
+    // waits up to `busyTimeoutMs` on a lock held elsewhere.
+    explicit SqliteConnection(const std::string& path, SqliteOpen mode = SqliteOpen::Existing,
+                              int busyTimeoutMs = 2000);
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;

@@ -3,6 +3,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
+#include <map>
+#include <mutex>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -60,11 +63,46 @@ std::string readSchema(std::string_view file) {
     return text.str();
 }
 
+namespace {
+
+// Embedded databases are copied from one made per schema script and process: a file copy
+// takes milliseconds where creating a database and its tables takes most of a second.
+class TemplateCache {
+public:
+    const std::string& templateFor(std::string_view schemaFile) {
+        std::lock_guard lock(mutex_);
+        auto found = templates_.find(std::string(schemaFile));
+        if (found != templates_.end()) return found->second;
+        if (!folder_) folder_ = std::make_unique<TempDir>();
+        std::string name = folder_->file("template-" + std::to_string(templates_.size()) + ".fdb");
+        db::createDatabase(name, db::Credentials{});
+        if (!schemaFile.empty()) {
+            db::Connection connection;
+            connection.setDatabaseName(name);
+            connection.connect();
+            db::runScript(connection, readSchema(schemaFile));
+        }
+        return templates_.emplace(std::string(schemaFile), name).first->second;
+    }
+
+private:
+    std::mutex mutex_;
+    std::unique_ptr<TempDir> folder_;
+    std::map<std::string, std::string> templates_;
+};
+
+TemplateCache& templateCache() {
+    static TemplateCache cache;
+    return cache;
+}
+
+} // namespace
+
 FirebirdTestDatabase FirebirdTestDatabase::embedded(std::string_view schemaFile) {
     FirebirdTestDatabase db;
     db.folder_ = std::make_unique<TempDir>();
     db.name_ = db.folder_->file("test.fdb");
-    db.create(schemaFile);
+    std::filesystem::copy_file(templateCache().templateFor(schemaFile), db.name_);
     return db;
 }
 
