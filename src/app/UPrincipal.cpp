@@ -1,0 +1,774 @@
+#include "app/UPrincipal.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <filesystem>
+#include <system_error>
+
+#include "app/comparison_delegate.h"
+#include "app/core_startup.h"
+#include "app/error_display.h"
+#include "app/string_grid_model.h"
+#include "app/terminal_model.h"
+#include "app/ufrmStatus.h"
+#include "core/version_text.h"
+
+namespace quiral::app {
+namespace {
+
+constexpr int kStripWidth = 272;
+constexpr int kStripHeight = 127;
+
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+QLabel* makeLabel(const QString& text, QWidget* parent, const char* name) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+QPushButton* makeButton(const QString& text, QWidget* parent, const char* name) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+void makeRed(QLabel* label) { label->setStyleSheet(QStringLiteral("color: #FF0000;")); }
+
+QDate toQDate(const Date& d) { return QDate(d.year, d.month, d.day); }
+Date fromQDate(const QDate& d) { return Date{d.year(), d.month(), d.day()}; }
+
+// A read-only grid of fixed 18-pixel rows without a row header.
+void setUpGridView(QTableView* view) {
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionBehavior(QAbstractItemView::SelectItems);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setWordWrap(false);
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(18);
+    view->verticalHeader()->setMinimumSectionSize(18);
+    view->horizontalHeader()->setFixedHeight(20);
+    view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    view->horizontalHeader()->setHighlightSections(false);
+}
+
+void applyColumnWidths(QTableView* view, const reconcile::StringGrid& grid) {
+    for (int c = 0; c < grid.colCount(); ++c)
+        if (grid.colWidth(c) > 0) view->setColumnWidth(c, grid.colWidth(c));
+}
+
+} // namespace
+
+QString qtDateFormat(const FormatSettings& fs) {
+    QString out;
+    for (char ch : fs.shortDateFormat) {
+        if (ch == 'm' || ch == 'M') out += QLatin1Char('M');
+        else if (ch == 'd' || ch == 'D') out += QLatin1Char('d');
+        else if (ch == 'y' || ch == 'Y') out += QLatin1Char('y');
+        else if (ch == '/') out += QLatin1Char(fs.dateSeparator);
+        else out += QLatin1Char(ch);
+    }
+    return out;
+}
+
+TfrmPrincipal::TfrmPrincipal(TDM& dm, InstallationPaths paths, FormatSettings fs,
+                             std::string versionText, Clock clock, QWidget* parent)
+    : QMainWindow(parent),
+      dm_(dm),
+      paths_(std::move(paths)),
+      fs_(std::move(fs)),
+      versionText_(std::move(versionText)),
+      clock_(std::move(clock)),
+      page_(fs_, IniFile(paths_.settingsFile), *this),
+      comparison_(page_, dm_) {
+    setObjectName(QStringLiteral("frmPrincipal"));
+    setWindowTitle(QStringLiteral("NIVO QUIRAL XML"));
+    QFont font(QStringLiteral("Segoe UI"), 8);
+    font.setStyleHint(QFont::SansSerif);
+    setFont(font);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    TabSheet1 = new QWidget;
+    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    TabSheet2 = new QWidget;
+    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+    PageControl1->addTab(TabSheet1, QStringLiteral("NF-e"));
+    PageControl1->addTab(TabSheet2, QStringLiteral("NFC-e"));
+    setCentralWidget(PageControl1);
+
+    sStatusBar1 = new QStatusBar(this);
+    sStatusBar1->setObjectName(QStringLiteral("sStatusBar1"));
+    sStatusBar1->setSizeGripEnabled(false);
+    sStatusBar1Panel0 = new QLabel(sStatusBar1);
+    sStatusBar1Panel0->setObjectName(QStringLiteral("sStatusBar1Panel0"));
+    sStatusBar1Panel0->setFixedWidth(500);
+    sStatusBar1Panel1 = new QLabel(sStatusBar1);
+    sStatusBar1Panel1->setObjectName(QStringLiteral("sStatusBar1Panel1"));
+    sStatusBar1Panel1->setMinimumWidth(50);
+    sStatusBar1->addWidget(sStatusBar1Panel0);
+    sStatusBar1->addWidget(sStatusBar1Panel1, 1);
+    setStatusBar(sStatusBar1);
+
+    buildNfcePage();
+    buildNfePage();
+    buildSummaryStrip();
+
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+        if (shownOnce_ && PageControl1->widget(index) == TabSheet2) TabSheet2Show();
+    });
+
+    resize(1020, 670);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(1020 / 2, 670 / 2));
+    }
+    syncFromPage();
+}
+
+TfrmPrincipal::~TfrmPrincipal() = default;
+
+void TfrmPrincipal::buildNfcePage() {
+    QWidget* p = TabSheet2;
+    auto* pageLayout = new QVBoxLayout(p);
+    pageLayout->setContentsMargins(6, 6, 6, 6);
+    pageLayout->setSpacing(4);
+
+    // Top band: terminal grid, comparison command and period, folder and commands.
+    auto* top = new QHBoxLayout;
+    top->setSpacing(10);
+
+    auto* terminalBox = new QVBoxLayout;
+    terminalBox->setSpacing(2);
+    Label12 = makeLabel(QStringLiteral("Terminal:"), p, "Label12");
+    DBGrid1 = new QTableView(p);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    terminalModel_ = new TerminalModel(dm_, this);
+    DBGrid1->setModel(terminalModel_);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->horizontalHeader()->hide();
+    DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    DBGrid1->verticalHeader()->setDefaultSectionSize(18);
+    DBGrid1->verticalHeader()->setFixedWidth(14);
+    DBGrid1->setColumnWidth(0, 80);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1->setFixedSize(330, 96);
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid()) terminalModel_->setCurrentRow(current.row());
+            });
+    terminalBox->addWidget(Label12);
+    terminalBox->addWidget(DBGrid1);
+    terminalBox->addStretch();
+    top->addLayout(terminalBox);
+
+    auto* compareBox = new QVBoxLayout;
+    compareBox->setSpacing(4);
+    Button3 = makeButton(QStringLiteral("Comparar BD x XML"), p, "Button3");
+    {
+        QFont f = Button3->font();
+        f.setBold(true);
+        f.setPointSize(11);
+        Button3->setFont(f);
+    }
+    Button3->setFixedSize(230, 44);
+    GroupBox1 = new QGroupBox(QStringLiteral("Período:"), p);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    auto* periodLayout = new QHBoxLayout(GroupBox1);
+    periodLayout->setContentsMargins(6, 4, 6, 6);
+    DTi = new QDateEdit(GroupBox1);
+    DTi->setObjectName(QStringLiteral("DTi"));
+    Label10 = makeLabel(QStringLiteral("à"), GroupBox1, "Label10");
+    DTf = new QDateEdit(GroupBox1);
+    DTf->setObjectName(QStringLiteral("DTf"));
+    for (QDateEdit* picker : {DTi, DTf}) {
+        picker->setCalendarPopup(true);
+        picker->setDisplayFormat(qtDateFormat(fs_));
+        picker->setMinimumWidth(95);
+    }
+    periodLayout->addWidget(DTi);
+    periodLayout->addWidget(Label10);
+    periodLayout->addWidget(DTf);
+    GroupBox1->setFixedWidth(230);
+    compareBox->addWidget(Button3);
+    compareBox->addWidget(GroupBox1);
+    compareBox->addStretch();
+    top->addLayout(compareBox);
+
+    auto* folderBox = new QVBoxLayout;
+    folderBox->setSpacing(4);
+    Label2 = makeLabel(QStringLiteral("Pasta dos XMLs:"), p, "Label2");
+    Edit1 = new QLineEdit(p);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    auto* buttons = new QHBoxLayout;
+    SpeedButton1 = makeButton(QStringLiteral("Localizar"), p, "SpeedButton1");
+    Button2 = makeButton(QStringLiteral("Gerar CSV"), p, "Button2");
+    SpeedButton2 = makeButton(QStringLiteral("Limpar"), p, "SpeedButton2");
+    BitBtn2 = makeButton(QStringLiteral("&Sair"), p, "BitBtn2");
+    {
+        QFont f = BitBtn2->font();
+        f.setBold(true);
+        BitBtn2->setFont(f);
+        BitBtn2->setStyleSheet(QStringLiteral("color: #FF0000;"));
+    }
+    for (QPushButton* b : {SpeedButton1, Button2, SpeedButton2, BitBtn2}) {
+        b->setMinimumHeight(28);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch();
+    folderBox->addWidget(Label2);
+    folderBox->addWidget(Edit1);
+    folderBox->addLayout(buttons);
+    folderBox->addStretch();
+    top->addLayout(folderBox, 1);
+    pageLayout->addLayout(top);
+
+    // Summary grid.
+    Label20 = makeLabel(QStringLiteral("XML  x  LIVRO SAÍDA:"), p, "Label20");
+    {
+        QFont f = Label20->font();
+        f.setBold(true);
+        Label20->setFont(f);
+    }
+    pageLayout->addWidget(Label20);
+    StringGrid1 = new QTableView(p);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    grid1Model_ = new StringGridModel(page_.StringGrid1, this);
+    StringGrid1->setModel(grid1Model_);
+    setUpGridView(StringGrid1);
+    applyColumnWidths(StringGrid1, page_.StringGrid1);
+    pageLayout->addWidget(StringGrid1, 5);
+
+    auto* totals = new QHBoxLayout;
+    totals->addStretch();
+    Label27 = makeLabel(QStringLiteral("Desconto:"), p, "Label27");
+    Lbdesc = makeLabel(QStringLiteral("0,00"), p, "Lbdesc");
+    Label25 = makeLabel(QStringLiteral("Vr. 5405:"), p, "Label25");
+    LBTot_5405 = makeLabel(QStringLiteral("0,00"), p, "LBTot_5405");
+    Label26 = makeLabel(QStringLiteral("Vr. 5102:"), p, "Label26");
+    LBTot_5102 = makeLabel(QStringLiteral("0,00"), p, "LBTot_5102");
+    for (QLabel* value : {Lbdesc, LBTot_5405, LBTot_5102}) {
+        value->setMinimumWidth(80);
+        QFont f = value->font();
+        f.setBold(true);
+        value->setFont(f);
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{Label27, Lbdesc, Label25, LBTot_5405, Label26, LBTot_5102})
+        totals->addWidget(w);
+    pageLayout->addLayout(totals);
+
+    // Lower band: comparison grid, file list and memo, counters.
+    auto* lower = new QHBoxLayout;
+    lower->setSpacing(8);
+
+    auto* comparisonBox = new QVBoxLayout;
+    comparisonBox->setSpacing(0);
+    auto* headings = new QHBoxLayout;
+    headings->setSpacing(0);
+    SpeedButton3 = makeButton(QStringLiteral("LIVRO - Banco de Dados"), p, "SpeedButton3");
+    SpeedButton4 = makeButton(QStringLiteral("XML"), p, "SpeedButton4");
+    for (QPushButton* b : {SpeedButton3, SpeedButton4}) {
+        b->setFlat(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setFixedHeight(18);
+        QFont f = b->font();
+        f.setBold(true);
+        b->setFont(f);
+    }
+    SpeedButton3->setStyleSheet(QStringLiteral("background-color: #C0DCC0; border: none;"));
+    SpeedButton4->setStyleSheet(QStringLiteral("background-color: #A6CAF0; border: none;"));
+    headings->addWidget(SpeedButton3, 1);
+    headings->addWidget(SpeedButton4, 1);
+    comparisonBox->addLayout(headings);
+    StringGrid2 = new QTableView(p);
+    StringGrid2->setObjectName(QStringLiteral("StringGrid2"));
+    grid2Model_ = new StringGridModel(page_.StringGrid2, this);
+    StringGrid2->setModel(grid2Model_);
+    setUpGridView(StringGrid2);
+    StringGrid2->setFrameShape(QFrame::Box);
+    StringGrid2->setItemDelegate(new ComparisonDelegate(StringGrid2));
+    StringGrid2->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background-color: #C0C0C0; border: 0px; "
+                       "border-right: 1px solid #808080; border-bottom: 1px solid #808080; padding-left: 3px; }"));
+    StringGrid2->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    applyColumnWidths(StringGrid2, page_.StringGrid2);
+    comparisonBox->addWidget(StringGrid2, 1);
+    auto* discounts = new QHBoxLayout;
+    Label3 = makeLabel(QStringLiteral("0,00"), p, "Label3");
+    Label22 = makeLabel(QStringLiteral("0,00"), p, "Label22");
+    discounts->addStretch();
+    discounts->addWidget(Label3);
+    discounts->addSpacing(20);
+    discounts->addWidget(Label22);
+    discounts->addSpacing(20);
+    comparisonBox->addLayout(discounts);
+    lower->addLayout(comparisonBox, 1);
+
+    auto* listsBox = new QVBoxLayout;
+    listsBox->setSpacing(2);
+    Label8 = makeLabel(QStringLiteral("Relação de XMLs:"), p, "Label8");
+    FileListBox1 = new QListWidget(p);
+    FileListBox1->setObjectName(QStringLiteral("FileListBox1"));
+    FileListBox1->setUniformItemSizes(true);
+    Label11 = makeLabel(QStringLiteral("Informações:"), p, "Label11");
+    Memo1 = new QPlainTextEdit(p);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    listsBox->addWidget(Label8);
+    listsBox->addWidget(FileListBox1, 1);
+    listsBox->addWidget(Label11);
+    listsBox->addWidget(Memo1, 1);
+    auto* listsWidget = new QWidget(p);
+    listsWidget->setLayout(listsBox);
+    listsBox->setContentsMargins(0, 0, 0, 0);
+    listsWidget->setFixedWidth(230);
+    lower->addWidget(listsWidget);
+
+    auto* rightColumn = new QVBoxLayout;
+    rightColumn->setSpacing(0);
+    GroupBox2 = new QGroupBox(p);
+    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
+    GroupBox2->setFixedWidth(kStripWidth);
+    auto* counters = new QGridLayout(GroupBox2);
+    counters->setContentsMargins(8, 6, 8, 6);
+    counters->setVerticalSpacing(2);
+    struct Pair {
+        QLabel** caption;
+        const char* captionName;
+        const char* captionText;
+        QLabel** value;
+        const char* valueName;
+        const char* valueText;
+    };
+    const Pair pairs[] = {
+        {&Label13, "Label13", "Total Registro BD.:", &LBContBD, "LBContBD", "0"},
+        {&Label5, "Label5", "Total Registro XML:", &LBContXML, "LBContXML", "0"},
+        {&Label7, "Label7", "Diferença de Reg..:", &LBContDif, "LBContDif", "0"},
+        {&Label6, "Label6", "Total NFCe xml:", &LBTotNFCe, "LBTotNFCe", "0,00"},
+        {&Label19, "Label19", "Total Livro Saída:", &LBTotalLivroSaida, "LBTotalLivroSaida", "0,00"},
+        {&Label4, "Label4", "Dif. XML x Livro", &LBDifXMLxLivro, "LBDifXMLxLivro", "0,00"},
+        {&Label9, "Label9", "Total NFCe XML X DB:", &LBTotalNFCeBD, "LBTotalNFCeBD", "0,00"},
+        {&Label222, "Label222", "Qtde NFCe:", &LBQtde, "LBQtde", "0"},
+        {&Label24, "Label24", "Total BD Geral NFCe:", &LBToltalNFCe, "LBToltalNFCe", "0,00"},
+    };
+    int row = 0;
+    for (const Pair& pair : pairs) {
+        *pair.caption = makeLabel(QString::fromUtf8(pair.captionText), GroupBox2, pair.captionName);
+        *pair.value = makeLabel(QString::fromUtf8(pair.valueText), GroupBox2, pair.valueName);
+        (*pair.value)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QFont f = (*pair.value)->font();
+        f.setBold(true);
+        (*pair.value)->setFont(f);
+        counters->addWidget(*pair.caption, row, 0);
+        counters->addWidget(*pair.value, row, 1);
+        ++row;
+    }
+    makeRed(Label7);
+    makeRed(LBContDif);
+    makeRed(Label4);
+    makeRed(LBDifXMLxLivro);
+    Label9->hide();
+    LBTotalNFCeBD->hide();
+    rightColumn->addWidget(GroupBox2);
+    rightColumn->addStretch(1);
+    rightColumn->addSpacing(kStripHeight);  // room for the summary strip
+    lower->addLayout(rightColumn);
+    pageLayout->addLayout(lower, 6);
+
+    DriveComboBox1 = new QComboBox(p);
+    DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
+    DriveComboBox1->hide();
+    DirectoryListBox1 = new QListWidget(p);
+    DirectoryListBox1->setObjectName(QStringLiteral("DirectoryListBox1"));
+    DirectoryListBox1->hide();
+
+    connect(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
+    connect(SpeedButton2, &QPushButton::clicked, this, [this] { SpeedButton2Click(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+}
+
+void TfrmPrincipal::buildNfePage() {
+    QWidget* p = TabSheet1;
+    auto* layout = new QHBoxLayout(p);
+    trvwNFe = new QTreeWidget(p);
+    trvwNFe->setObjectName(QStringLiteral("trvwNFe"));
+    trvwNFe->setHeaderHidden(true);
+    layout->addWidget(trvwNFe, 1);
+
+    auto* side = new QVBoxLayout;
+    Label1 = makeLabel(QStringLiteral("Banco de Dados:"), p, "Label1");
+    side->addWidget(Label1);
+    Panel1 = new QGroupBox(QStringLiteral("- CADASTRO DE PRODUTO"), p);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto* flags = new QVBoxLayout(Panel1);
+    CBCad_CodBarra = new QCheckBox(QStringLiteral("Cadastrar produto localizado pelo código de barra"), Panel1);
+    CBCad_CodBarra->setObjectName(QStringLiteral("CBCad_CodBarra"));
+    CBCadProd_RELAC = new QCheckBox(QStringLiteral("Cadastrar produto não relacionado pelo cod. do fornec"), Panel1);
+    CBCadProd_RELAC->setObjectName(QStringLiteral("CBCadProd_RELAC"));
+    CBCadProd_Trib = new QCheckBox(QStringLiteral("Colocar no novo cadastrar todos produto como tributado"), Panel1);
+    CBCadProd_Trib->setObjectName(QStringLiteral("CBCadProd_Trib"));
+    for (QCheckBox* box : {CBCad_CodBarra, CBCadProd_RELAC, CBCadProd_Trib}) flags->addWidget(box);
+    Panel1->setEnabled(false);
+    side->addWidget(Panel1);
+    ListBox1 = new QListWidget(p);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    side->addWidget(ListBox1, 1);
+    btnImportarXML = makeButton(QStringLiteral("Carregar XML"), p, "btnImportarXML");
+    BitBtn1 = makeButton(QStringLiteral("&Sair"), p, "BitBtn1");
+    btnTestes = makeButton(QStringLiteral("Testes"), p, "btnTestes");
+    btnTestes->hide();
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnImportarXML);
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(btnTestes);
+    side->addLayout(buttons);
+    layout->addLayout(side);
+}
+
+void TfrmPrincipal::buildSummaryStrip() {
+    Panel2 = new QFrame(TabSheet2);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setFixedSize(kStripWidth, kStripHeight);
+    Panel2->setFrameShape(QFrame::Panel);
+    Panel2->setFrameShadow(QFrame::Raised);
+    Panel2->setAutoFillBackground(true);
+    QPalette pal = Panel2->palette();
+    pal.setColor(QPalette::Window, QColor(0xDD, 0xEE, 0xFF));
+    Panel2->setPalette(pal);
+
+    auto* grid = new QGridLayout(Panel2);
+    grid->setContentsMargins(10, 8, 10, 8);
+    grid->setVerticalSpacing(4);
+    auto bold = [](QLabel* label, int size) {
+        QFont f = label->font();
+        f.setBold(true);
+        f.setPointSize(size);
+        label->setFont(f);
+    };
+    Label14 = makeLabel(QStringLiteral("SEM DIFERENÇA:"), Panel2, "Label14");
+    LBNomeTerminal = makeLabel(QStringLiteral("TERMINAL"), Panel2, "LBNomeTerminal");
+    Label16 = makeLabel(QStringLiteral("LIVRO SAÍDA:"), Panel2, "Label16");
+    Label15 = makeLabel(QStringLiteral("0,00"), Panel2, "Label15");
+    Label17 = makeLabel(QStringLiteral("TOTAL  XML:"), Panel2, "Label17");
+    Label18 = makeLabel(QStringLiteral("0,00"), Panel2, "Label18");
+    Label21 = makeLabel(QStringLiteral("DIFERENÇA:"), Panel2, "Label21");
+    Label23 = makeLabel(QStringLiteral("0,00"), Panel2, "Label23");
+    QLabel* const all[] = {Label14, LBNomeTerminal, Label16, Label15, Label17, Label18, Label21, Label23};
+    for (QLabel* label : all) bold(label, 9);
+    for (QLabel* value : {LBNomeTerminal, Label15, Label18, Label23})
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    makeRed(Label21);
+    makeRed(Label23);
+    Label21->hide();
+    Label23->hide();
+    grid->addWidget(Label14, 0, 0);
+    grid->addWidget(LBNomeTerminal, 0, 1);
+    grid->addWidget(Label16, 1, 0);
+    grid->addWidget(Label15, 1, 1);
+    grid->addWidget(Label17, 2, 0);
+    grid->addWidget(Label18, 2, 1);
+    grid->addWidget(Label21, 3, 0);
+    grid->addWidget(Label23, 3, 1);
+    Button4 = makeButton(QStringLiteral("Sair"), Panel2, "Button4");
+    Button4->hide();
+    grid->addWidget(Button4, 4, 1);
+    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    Panel2->raise();
+}
+
+void TfrmPrincipal::placeSummaryStrip() {
+    Panel2->move(TabSheet2->width() - Panel2->width() - 6, TabSheet2->height() - Panel2->height() - 6);
+    Panel2->raise();
+}
+
+void TfrmPrincipal::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    placeSummaryStrip();
+}
+
+void TfrmPrincipal::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    placeSummaryStrip();
+    if (shownOnce_) return;
+    shownOnce_ = true;
+    try {
+        FormShow();
+    } catch (const std::exception& e) {
+        const QString text = qs(e.what());
+        QTimer::singleShot(0, this, [text] { showApplicationError(text); });
+    }
+    try {
+        if (PageControl1->currentWidget() == TabSheet2) TabSheet2Show();
+    } catch (const std::exception& e) {
+        const QString text = qs(e.what());
+        QTimer::singleShot(0, this, [text] { showApplicationError(text); });
+    }
+}
+
+void TfrmPrincipal::FormShow() {
+    // 1. Title.
+    setWindowTitle(qs(TituloPrincipal(versionText_)));
+    // 2. NFC-e page active; the NF-e tab hidden.
+    {
+        const QSignalBlocker block(PageControl1);
+        PageControl1->setCurrentWidget(TabSheet2);
+        PageControl1->setTabVisible(PageControl1->indexOf(TabSheet1), false);
+    }
+    // 3. Log cleared.
+    page_.Memo1.clear();
+    shownMemo_.clear();
+    Memo1->clear();
+    // 4. The previous calendar month.
+    Period period = previousMonth(clock_());
+    page_.DTi = period.start;
+    page_.DTf = period.end;
+    DTi->setDate(toQDate(period.start));
+    DTf->setDate(toQDate(period.end));
+    // 5. Terminal list, first row current.
+    dm_.openTerminals(std::string(kTerminalListSql));
+    terminalModel_->reload();
+    if (!dm_.terminals.empty()) {
+        terminalModel_->setCurrentRow(0);
+        DBGrid1->selectionModel()->setCurrentIndex(terminalModel_->index(0, 0),
+                                                   QItemSelectionModel::ClearAndSelect |
+                                                       QItemSelectionModel::Rows);
+    } else {
+        dm_.currentTerminal = -1;
+    }
+    // 6. Import flags.
+    QCheckBox* const boxes[3] = {CBCad_CodBarra, CBCadProd_RELAC, CBCadProd_Trib};
+    for (int i = 0; i < 3; ++i) {
+        const bool on = readImportFlag(dm_, kImportFlags[i]);
+        boxes[i]->setChecked(on);
+        boxes[i]->setEnabled(on);
+    }
+    // 7. The period last compared.
+    try {
+        applySavedPeriod(period, IniFile(paths_.settingsFile), fs_);
+    } catch (...) {
+        page_.DTi = period.start;
+        DTi->setDate(toQDate(period.start));
+        throw;
+    }
+    page_.DTi = period.start;
+    page_.DTf = period.end;
+    DTi->setDate(toQDate(period.start));
+    DTf->setDate(toQDate(period.end));
+    // 8. Database name.
+    SetStatusPanel(1, dm_.IbConexaoNFe.databaseName());
+    // 9. Company name; failures leave the panel empty.
+    SetStatusPanel(0, companyName(dm_));
+}
+
+void TfrmPrincipal::BitBtn2Click() { close(); }
+
+void TfrmPrincipal::Button4Click() {
+    page_.labels.Panel2Visible = false;
+    Panel2->hide();
+}
+
+template <typename F>
+void TfrmPrincipal::runCommand(F&& command) {
+    if (commandRunning_) return;
+    struct Guard {
+        TfrmPrincipal& window;
+        explicit Guard(TfrmPrincipal& w) : window(w) {
+            window.commandRunning_ = true;
+            window.setPageButtonsEnabled(false);
+        }
+        ~Guard() {
+            window.commandRunning_ = false;
+            window.setPageButtonsEnabled(true);
+            window.syncFromPage();
+        }
+    };
+    syncToPage();
+    try {
+        Guard guard(*this);
+        command();
+    } catch (const std::exception& e) {
+        Progress(0, 0);
+        showApplicationError(qs(e.what()));
+    }
+}
+
+void TfrmPrincipal::setPageButtonsEnabled(bool enabled) {
+    for (QPushButton* b : {Button3, SpeedButton1, Button2, SpeedButton2, BitBtn2}) b->setEnabled(enabled);
+}
+
+void TfrmPrincipal::TabSheet2Show() {
+    runCommand([this] { page_.TabSheet2Show(); });
+    applyColumnWidths(StringGrid1, page_.StringGrid1);
+    applyColumnWidths(StringGrid2, page_.StringGrid2);
+}
+
+void TfrmPrincipal::SpeedButton1Click() {
+    runCommand([this] { page_.SpeedButton1Click(); });
+}
+
+void TfrmPrincipal::SpeedButton2Click() {
+    runCommand([this] { page_.SpeedButton2Click(); });
+}
+
+void TfrmPrincipal::Button2Click() {
+    runCommand([this] {
+        // The per-user data folder is the program's own; it may not exist yet.
+        std::error_code ec;
+        if (paths_.csvFile.has_parent_path())
+            std::filesystem::create_directories(paths_.csvFile.parent_path(), ec);
+        page_.Button2Click(paths_.csvFile);
+    });
+}
+
+void TfrmPrincipal::Button3Click() {
+    runCommand([this] { comparison_.Button3Click(); });
+}
+
+void TfrmPrincipal::syncToPage() {
+    page_.Edit1 = Edit1->text().toStdString();
+    page_.DTi = fromQDate(DTi->date());
+    page_.DTf = fromQDate(DTf->date());
+}
+
+void TfrmPrincipal::syncFromPage() {
+    grid1Model_->refresh();
+    grid2Model_->refresh();
+
+    if (Edit1->text().toStdString() != page_.Edit1) Edit1->setText(qs(page_.Edit1));
+    if (page_.FileListBox1 != shownFiles_) {
+        shownFiles_ = page_.FileListBox1;
+        FileListBox1->clear();
+        QStringList names;
+        names.reserve(static_cast<qsizetype>(shownFiles_.size()));
+        for (const auto& file : shownFiles_) names << QString::fromStdString(file.filename().string());
+        FileListBox1->addItems(names);
+        if (FileListBox1->count() > 0) FileListBox1->setCurrentRow(0);
+    }
+    if (page_.Memo1 != shownMemo_) {
+        const bool appended = page_.Memo1.size() >= shownMemo_.size() &&
+                              std::equal(shownMemo_.begin(), shownMemo_.end(), page_.Memo1.begin());
+        if (!appended) Memo1->clear();
+        for (std::size_t i = appended ? shownMemo_.size() : 0; i < page_.Memo1.size(); ++i)
+            Memo1->appendPlainText(qs(page_.Memo1[i]));
+        shownMemo_ = page_.Memo1;
+    }
+    if (DTi->date() != toQDate(page_.DTi)) DTi->setDate(toQDate(page_.DTi));
+    if (DTf->date() != toQDate(page_.DTf)) DTf->setDate(toQDate(page_.DTf));
+
+    const reconcile::NfcePageLabels& l = page_.labels;
+    const std::pair<QLabel*, const std::string*> values[] = {
+        {LBContXML, &l.LBContXML},
+        {LBContBD, &l.LBContBD},
+        {LBContDif, &l.LBContDif},
+        {LBTotNFCe, &l.LBTotNFCe},
+        {LBTotalLivroSaida, &l.LBTotalLivroSaida},
+        {LBDifXMLxLivro, &l.LBDifXMLxLivro},
+        {LBTotalNFCeBD, &l.LBTotalNFCeBD},
+        {LBQtde, &l.LBQtde},
+        {LBToltalNFCe, &l.LBToltalNFCe},
+        {Lbdesc, &l.Lbdesc},
+        {LBTot_5102, &l.LBTot_5102},
+        {LBTot_5405, &l.LBTot_5405},
+        {Label3, &l.Label3},
+        {Label22, &l.Label22},
+        {Label15, &l.Label15},
+        {Label18, &l.Label18},
+        {Label23, &l.Label23},
+        {LBNomeTerminal, &l.LBNomeTerminal},
+    };
+    for (const auto& [label, text] : values) {
+        const QString value = qs(*text);
+        if (label->text() != value) label->setText(value);
+    }
+    Panel2->setVisible(l.Panel2Visible);
+    Label21->setVisible(l.Label21Visible);
+    Label23->setVisible(l.Label23Visible);
+}
+
+void TfrmPrincipal::ShowMessage(const std::string& text) {
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kApplicationTitle), qs(text),
+                    QMessageBox::Ok, this);
+    box.exec();
+}
+
+std::optional<std::string> TfrmPrincipal::OpenFileDialog(const std::string& initialFolder) {
+    QString start = qs(initialFolder);
+    if (!QFileInfo(start).isDir()) {
+        // The point of sale's usual folder does not exist here: start in the folder box's one.
+        start = QFileInfo(Edit1->text()).isDir() ? Edit1->text() : QDir::homePath();
+    }
+    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Abrir"), start);
+    if (file.isEmpty()) return std::nullopt;
+    return QDir::toNativeSeparators(file).toStdString();
+}
+
+void TfrmPrincipal::Status(const std::string& text) {
+    try {
+        if (text.empty()) {
+            if (frmStatus) {
+                frmStatus->setProgress(0, 0);
+                frmStatus->hide();
+            }
+            return;
+        }
+        if (!frmStatus) frmStatus = new TfrmStatus(this);
+        frmStatus->setText(qs(text));
+        frmStatus->centreOver(this);
+        frmStatus->show();
+        frmStatus->raise();
+        frmStatus->repaint();
+        ProcessMessages();
+    } catch (...) {
+        // The pop-up never stops the command that uses it.
+    }
+}
+
+void TfrmPrincipal::Progress(int done, int total) {
+    if (frmStatus) frmStatus->setProgress(done, total);
+}
+
+void TfrmPrincipal::ProcessMessages() {
+    syncFromPage();
+    QCoreApplication::processEvents();
+}
+
+void TfrmPrincipal::SetStatusPanel(int panel, const std::string& text) {
+    if (panel == 0) sStatusBar1Panel0->setText(qs(text));
+    else if (panel == 1) sStatusBar1Panel1->setText(qs(text));
+}
+
+void TfrmPrincipal::FocusPeriodStart() { DTi->setFocus(); }
+
+} // namespace quiral::app

@@ -1,0 +1,202 @@
+#pragma once
+
+// The main window: the NFC-e reconciliation page (shown) and the NF-e purchase-import page
+// (its tab hidden), a status bar, and the summary strip over the lower right corner. The
+// NFC-e page's state and commands live in reconcile::NfcePage; this window shows that state
+// and forwards its events.
+
+#include <QMainWindow>
+#include <memory>
+#include <string>
+
+#include "app/UDM.h"
+#include "app/core_main_window.h"
+#include "core/format_settings.h"
+#include "core/paths.h"
+#include "reconcile/nfce_comparison.h"
+#include "reconcile/nfce_page.h"
+#include "reconcile/nfce_page_ui.h"
+
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QStatusBar;
+class QTabWidget;
+class QTableView;
+class QTreeWidget;
+class QWidget;
+
+namespace quiral::app {
+
+class StringGridModel;
+class TerminalModel;
+class TfrmStatus;
+
+class TfrmPrincipal : public QMainWindow, public reconcile::NfcePageUi {
+    Q_OBJECT
+public:
+    TfrmPrincipal(TDM& dm, InstallationPaths paths, FormatSettings fs, std::string versionText,
+                  Clock clock = systemToday, QWidget* parent = nullptr);
+    ~TfrmPrincipal() override;
+
+    // --- window and pages
+    QTabWidget* PageControl1;
+    QWidget* TabSheet1;  // "NF-e" (tab hidden)
+    QWidget* TabSheet2;  // "NFC-e"
+    QStatusBar* sStatusBar1;
+    QLabel* sStatusBar1Panel0;  // company name (width 500)
+    QLabel* sStatusBar1Panel1;  // database name
+
+    // --- NFC-e page
+    QLabel* Label12;
+    QTableView* DBGrid1;
+    QPushButton* Button3;
+    QGroupBox* GroupBox1;
+    QDateEdit* DTi;
+    QLabel* Label10;
+    QDateEdit* DTf;
+    QLabel* Label2;
+    QLineEdit* Edit1;
+    QPushButton* SpeedButton1;
+    QPushButton* Button2;
+    QPushButton* SpeedButton2;
+    QPushButton* BitBtn2;
+    QLabel* Label20;
+    QTableView* StringGrid1;
+    QLabel* Label27;
+    QLabel* Lbdesc;
+    QLabel* Label25;
+    QLabel* LBTot_5405;
+    QLabel* Label26;
+    QLabel* LBTot_5102;
+    QPushButton* SpeedButton3;
+    QPushButton* SpeedButton4;
+    QTableView* StringGrid2;
+    QLabel* Label3;
+    QLabel* Label22;
+    QLabel* Label8;
+    QListWidget* FileListBox1;
+    QLabel* Label11;
+    QPlainTextEdit* Memo1;
+    QGroupBox* GroupBox2;
+    QLabel* Label13;
+    QLabel* LBContBD;
+    QLabel* Label5;
+    QLabel* LBContXML;
+    QLabel* Label7;
+    QLabel* LBContDif;
+    QLabel* Label6;
+    QLabel* LBTotNFCe;
+    QLabel* Label19;
+    QLabel* LBTotalLivroSaida;
+    QLabel* Label4;
+    QLabel* LBDifXMLxLivro;
+    QLabel* Label9;
+    QLabel* LBTotalNFCeBD;
+    QLabel* Label222;
+    QLabel* LBQtde;
+    QLabel* Label24;
+    QLabel* LBToltalNFCe;
+    QComboBox* DriveComboBox1;
+    QListWidget* DirectoryListBox1;
+
+    // --- summary strip
+    QFrame* Panel2;
+    QLabel* Label14;  // "SEM DIFERENÇA:"
+    QLabel* LBNomeTerminal;
+    QLabel* Label16;  // "LIVRO SAÍDA:"
+    QLabel* Label15;
+    QLabel* Label17;  // "TOTAL  XML:"
+    QLabel* Label18;
+    QLabel* Label21;  // "DIFERENÇA:"
+    QLabel* Label23;
+    QPushButton* Button4;
+
+    // --- NF-e page
+    QTreeWidget* trvwNFe;
+    QLabel* Label1;
+    QGroupBox* Panel1;
+    QCheckBox* CBCad_CodBarra;
+    QCheckBox* CBCadProd_RELAC;
+    QCheckBox* CBCadProd_Trib;
+    QListWidget* ListBox1;
+    QPushButton* btnImportarXML;
+    QPushButton* BitBtn1;
+    QPushButton* btnTestes;
+
+    TfrmStatus* frmStatus = nullptr;  // made by the first Status call
+
+    // Opening of the window, in order: title, pages, memo, period defaults, terminal list,
+    // import flags, saved period, database name, company name. A failure of the terminal
+    // list, the flags or the saved period stops it there and is thrown to the caller.
+    void FormShow();
+    void TabSheet2Show();
+    void BitBtn2Click();
+    void Button4Click();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void Button2Click();
+    void Button3Click();
+
+    // reconcile::NfcePageUi
+    void ShowMessage(const std::string& text) override;
+    std::optional<std::string> OpenFileDialog(const std::string& initialFolder) override;
+    void Status(const std::string& text) override;
+    void Progress(int done, int total) override;
+    void ProcessMessages() override;
+    void SetStatusPanel(int panel, const std::string& text) override;
+    void FocusPeriodStart() override;
+
+    reconcile::NfcePage& page() { return page_; }
+    StringGridModel* stringGrid1Model() const { return grid1Model_; }
+    StringGridModel* stringGrid2Model() const { return grid2Model_; }
+    TerminalModel* terminalModel() const { return terminalModel_; }
+    // Copies the page's state into the controls.
+    void syncFromPage();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildNfcePage();
+    void buildNfePage();
+    void buildSummaryStrip();
+    void placeSummaryStrip();
+    void syncToPage();
+    void setPageButtonsEnabled(bool enabled);
+    // Runs one command of the NFC-e page with its buttons disabled; the page's state is
+    // shown afterwards, also when the command fails (the failure then goes to the error
+    // display).
+    template <typename F>
+    void runCommand(F&& command);
+
+    TDM& dm_;
+    InstallationPaths paths_;
+    FormatSettings fs_;
+    std::string versionText_;
+    Clock clock_;
+    reconcile::NfcePage page_;
+    reconcile::NfceComparison comparison_;
+    StringGridModel* grid1Model_ = nullptr;
+    StringGridModel* grid2Model_ = nullptr;
+    TerminalModel* terminalModel_ = nullptr;
+    std::vector<std::filesystem::path> shownFiles_;
+    std::vector<std::string> shownMemo_;
+    bool shownOnce_ = false;
+    bool commandRunning_ = false;
+};
+
+// The date-picker display format for the operator's short date format ("dd/mm/yyyy" ->
+// "dd/MM/yyyy").
+QString qtDateFormat(const FormatSettings& fs);
+
+} // namespace quiral::app

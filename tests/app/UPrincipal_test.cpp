@@ -1,0 +1,214 @@
+#include "app/UPrincipal.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QPushButton>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTabWidget>
+#include <QTableView>
+
+#include "app/string_grid_model.h"
+#include "app/terminal_model.h"
+#include "app/ufrmStatus.h"
+#include "app_test_support.h"
+#include "core/version_text.h"
+
+namespace {
+
+using namespace quiral;
+using namespace quiral::app;
+
+QDate qdate(int y, int m, int d) { return QDate(y, m, d); }
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void connectErp() {
+        erp_.configure(dm_.IbConexaoNFe);
+        dm_.IbConexaoNFe.connect();
+    }
+    std::unique_ptr<TfrmPrincipal> makeWindow(Date today = {2025, 1, 15}) {
+        return std::make_unique<TfrmPrincipal>(dm_, inst_.paths, FormatSettings::brazilian(),
+                                               VersaoArquivo(), [today] { return today; });
+    }
+
+    test::FirebirdTestDatabase erp_ = apptest::makeErp();
+    apptest::TestInstallation inst_;
+    TDM dm_;
+};
+
+TEST_F(MainWindowTest, OpeningSetsTitlePagesPeriodTerminalsFlagsAndStatusBar) {
+    connectErp();
+    auto w = makeWindow();
+    w->page().Memo1 = {"linha antiga"};
+    w->syncFromPage();
+    w->FormShow();
+
+    EXPECT_EQ(w->windowTitle().toStdString(), TituloPrincipal(VersaoArquivo()));
+    EXPECT_EQ(w->PageControl1->currentWidget(), w->TabSheet2);
+    EXPECT_FALSE(w->PageControl1->isTabVisible(w->PageControl1->indexOf(w->TabSheet1)));
+    EXPECT_TRUE(w->Memo1->toPlainText().isEmpty());
+    EXPECT_TRUE(w->page().Memo1.empty());
+
+    EXPECT_EQ(w->DTi->date(), qdate(2024, 12, 1));
+    EXPECT_EQ(w->DTf->date(), qdate(2024, 12, 31));
+    EXPECT_EQ(w->page().DTi, (Date{2024, 12, 1}));
+
+    QAbstractItemModelTester tester(w->terminalModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_EQ(w->DBGrid1->model()->rowCount(), 2);
+    EXPECT_EQ(w->DBGrid1->model()->index(0, 0).data().toString(), "CAIXA01");
+    EXPECT_EQ(w->DBGrid1->model()->index(1, 0).data().toString(), "CAIXA03");
+    EXPECT_EQ(w->DBGrid1->model()->index(1, 1).data().toString(), "/pdv/caixa03.fdb");
+    EXPECT_TRUE(w->DBGrid1->horizontalHeader()->isHidden());
+    EXPECT_EQ(dm_.currentTerminal, 0);
+    w->DBGrid1->setCurrentIndex(w->DBGrid1->model()->index(1, 0));
+    EXPECT_EQ(dm_.currentTerminal, 1);
+    ASSERT_NE(dm_.currentTerminalRow(), nullptr);
+    EXPECT_EQ(dm_.currentTerminalRow()->TERMINAL, "CAIXA03");
+
+    EXPECT_TRUE(w->CBCad_CodBarra->isChecked());
+    EXPECT_TRUE(w->CBCad_CodBarra->isEnabledTo(w->Panel1));  // Panel1 itself is disabled
+    EXPECT_FALSE(w->CBCadProd_RELAC->isChecked());  // 'sim'
+    EXPECT_FALSE(w->CBCadProd_RELAC->isEnabledTo(w->Panel1));
+    EXPECT_FALSE(w->CBCadProd_Trib->isChecked());   // no row
+    EXPECT_FALSE(w->CBCadProd_Trib->isEnabledTo(w->Panel1));
+
+    EXPECT_EQ(w->sStatusBar1Panel0->text(), "MERCADO EXEMPLO LTDA");
+    EXPECT_EQ(w->sStatusBar1Panel1->text().toStdString(), erp_.name());
+}
+
+TEST_F(MainWindowTest, PeriodDefaultsFollowTheClock) {
+    connectErp();
+    const struct {
+        Date today;
+        QDate start, end;
+    } cases[] = {
+        {{2025, 1, 15}, qdate(2024, 12, 1), qdate(2024, 12, 31)},
+        {{2024, 3, 10}, qdate(2024, 2, 1), qdate(2024, 2, 29)},
+        {{2025, 5, 1}, qdate(2025, 4, 1), qdate(2025, 4, 30)},
+    };
+    for (const auto& c : cases) {
+        auto w = makeWindow(c.today);
+        w->FormShow();
+        EXPECT_EQ(w->DTi->date(), c.start);
+        EXPECT_EQ(w->DTf->date(), c.end);
+    }
+}
+
+TEST_F(MainWindowTest, SavedStartAloneOverridesOnlyTheStart) {
+    connectErp();
+    inst_.writeSettings("[NFE]\nDATA_INI=10/11/2024\nDATA_FIN=\n");
+    auto w = makeWindow();
+    w->FormShow();
+    EXPECT_EQ(w->DTi->date(), qdate(2024, 11, 10));
+    EXPECT_EQ(w->DTf->date(), qdate(2024, 12, 31));
+    EXPECT_EQ(w->page().DTi, (Date{2024, 11, 10}));
+}
+
+TEST_F(MainWindowTest, UnreadableSavedDateStopsTheOpeningAtThatStep) {
+    connectErp();
+    inst_.writeSettings("[NFE]\nDATA_INI=31/02/2024\n");
+    auto w = makeWindow();
+    EXPECT_THROW(w->FormShow(), std::runtime_error);
+    EXPECT_EQ(w->DTi->date(), qdate(2024, 12, 1));  // steps before it stand
+    EXPECT_EQ(w->DBGrid1->model()->rowCount(), 2);
+    EXPECT_TRUE(w->CBCad_CodBarra->isChecked());
+    EXPECT_TRUE(w->sStatusBar1Panel0->text().isEmpty());  // steps after it did not run
+    EXPECT_TRUE(w->sStatusBar1Panel1->text().isEmpty());
+}
+
+TEST_F(MainWindowTest, OpeningWithoutDatabaseStopsAtTheTerminalList) {
+    auto w = makeWindow();
+    EXPECT_ANY_THROW(w->FormShow());
+    EXPECT_EQ(w->windowTitle().toStdString(), TituloPrincipal(VersaoArquivo()));
+    EXPECT_EQ(w->DTi->date(), qdate(2024, 12, 1));
+    EXPECT_EQ(w->DBGrid1->model()->rowCount(), 0);
+    EXPECT_FALSE(w->CBCad_CodBarra->isChecked());
+}
+
+TEST_F(MainWindowTest, ShowingTheWindowRunsTheOpeningAndSetsUpTheGrids) {
+    connectErp();
+    auto w = makeWindow();
+    w->show();
+    QApplication::processEvents();
+    EXPECT_EQ(w->sStatusBar1Panel0->text(), "MERCADO EXEMPLO LTDA");
+    EXPECT_EQ(w->StringGrid1->model()->headerData(0, Qt::Horizontal).toString(), "Data Aut.");
+    EXPECT_EQ(w->StringGrid2->model()->headerData(13, Qt::Horizontal).toString(), "vr 5405");
+    EXPECT_EQ(w->StringGrid1->model()->columnCount(), 13);
+    EXPECT_EQ(w->StringGrid2->model()->columnCount(), 18);
+    EXPECT_EQ(w->StringGrid1->columnWidth(5), 277);
+    EXPECT_EQ(w->StringGrid2->columnWidth(4), 52);
+    EXPECT_TRUE(w->Panel2->isVisible());
+    EXPECT_FALSE(w->Label21->isVisible());
+    EXPECT_TRUE(w->Button3->isEnabled());
+    w->Button4Click();
+    EXPECT_FALSE(w->Panel2->isVisible());
+    w->close();
+}
+
+TEST_F(MainWindowTest, ComparisonGridPaintsHalvesAndDifferenceMark) {
+    connectErp();
+    auto w = makeWindow();
+    w->show();
+    QApplication::processEvents();
+    reconcile::StringGrid& grid = w->page().StringGrid2;
+    grid.setRowCount(3);
+    for (int c = 0; c < 17; ++c) grid.setCell(c, 1, "1");
+    grid.setCell(17, 1, "<- DIF");
+    w->syncFromPage();
+    w->StringGrid2->clearSelection();
+    w->StringGrid2->setCurrentIndex({});
+    QApplication::processEvents();
+
+    auto pixelOf = [&](int column, int row) {
+        const QModelIndex index = w->StringGrid2->model()->index(row, column);
+        w->StringGrid2->scrollTo(index);
+        QApplication::processEvents();
+        const QRect rect = w->StringGrid2->visualRect(index);
+        const QImage image = w->StringGrid2->viewport()->grab().toImage();
+        return image.pixelColor(rect.right() - 2, rect.bottom() - 2);
+    };
+    EXPECT_EQ(pixelOf(0, 0), QColor(192, 220, 192));
+    EXPECT_EQ(pixelOf(9, 0), QColor(166, 202, 240));
+    EXPECT_EQ(pixelOf(17, 0), QColor(255, 0, 0));
+    EXPECT_NE(pixelOf(8, 0), QColor(192, 220, 192));
+    EXPECT_NE(pixelOf(17, 1), QColor(255, 0, 0));
+    w->close();
+}
+
+TEST_F(MainWindowTest, StatusPopUpIsMadeOnFirstUseAndHiddenByEmptyText) {
+    auto w = makeWindow();
+    w->Status("");
+    EXPECT_EQ(w->frmStatus, nullptr);
+    w->Progress(1, 2);  // no pop-up yet: nothing happens
+
+    w->Status("Aguarde, alimentando tabela");
+    ASSERT_NE(w->frmStatus, nullptr);
+    EXPECT_TRUE(w->frmStatus->isVisible());
+    EXPECT_EQ(w->frmStatus->lblStatus->text(), "Aguarde, alimentando tabela");
+    EXPECT_EQ(w->frmStatus->size(), QSize(439, 55));
+    EXPECT_TRUE(w->frmStatus->lblStatus->font().bold());
+    EXPECT_EQ(w->frmStatus->lblStatus->font().pointSize(), 11);
+
+    w->Progress(3, 10);
+    EXPECT_TRUE(w->frmStatus->progressBar->isVisible());
+    EXPECT_EQ(w->frmStatus->progressBar->value(), 3);
+    w->Progress(0, 0);
+    EXPECT_FALSE(w->frmStatus->progressBar->isVisible());
+
+    TfrmStatus* const popUp = w->frmStatus;
+    w->Status("");
+    EXPECT_FALSE(popUp->isVisible());
+    w->Status("outra");
+    EXPECT_EQ(w->frmStatus, popUp);  // reused
+    w->Status("");
+}
+
+} // namespace

@@ -1,0 +1,77 @@
+#include "app/app_shell.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "app/UPrincipal.h"
+#include "app_test_support.h"
+#include "core/version_text.h"
+
+namespace {
+
+using namespace quiral;
+using namespace quiral::app;
+
+struct SeenBox {
+    QString title, text;
+    QMessageBox::Icon icon;
+};
+
+// Accepts every modal box that shows up and remembers it.
+class BoxWatcher {
+public:
+    BoxWatcher() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                seen.push_back({box->windowTitle(), box->text(), box->icon()});
+                box->accept();
+            }
+        });
+        timer_.start(20);
+    }
+    std::vector<SeenBox> seen;
+
+private:
+    QTimer timer_;
+};
+
+TEST(Shell, StartupErrorShowsOneBoxAndEndsWithoutWindow) {
+    const char* settingsCases[] = {"[DADOS]\nCaminho_Dados=\n", "[DADOS]\nCaminho_Dados=/nao/existe/erp.fdb\n"};
+    for (const char* settings : settingsCases) {
+        apptest::TestInstallation inst;
+        inst.writeSettings(settings);
+        BoxWatcher watcher;
+        const int status = runQuiralXml(inst.paths, FormatSettings::brazilian());
+        EXPECT_NE(status, 0);
+        ASSERT_EQ(watcher.seen.size(), 1u) << settings;
+        EXPECT_EQ(watcher.seen[0].title, "::: ERRO 001 :::");
+        EXPECT_EQ(watcher.seen[0].text, "Não foi possível conectar no Banco!");
+        EXPECT_EQ(watcher.seen[0].icon, QMessageBox::Critical);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_EQ(qobject_cast<TfrmPrincipal*>(w), nullptr);
+    }
+}
+
+TEST(Shell, ConnectedStartOpensTheMainWindowUntilItCloses) {
+    auto erp = apptest::makeErp();
+    apptest::TestInstallation inst;
+    inst.writeSettings("[DADOS]\nCaminho_Dados=" + erp.name() + "\n");
+    QString title;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* main = qobject_cast<TfrmPrincipal*>(w); main && main->isVisible()) {
+                title = main->windowTitle();
+                main->close();
+            }
+    });
+    closer.start(100);
+    const int status = runQuiralXml(inst.paths, FormatSettings::brazilian(), [] { return Date{2025, 1, 15}; });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(title.toStdString(), TituloPrincipal(VersaoArquivo()));
+}
+
+} // namespace

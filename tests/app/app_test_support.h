@@ -1,0 +1,49 @@
+#pragma once
+
+// Shared set-up of the application's tests: an installation in a temporary folder and an ERP
+// database (embedded Firebird, built from erp.sql) with a company, terminals and flags.
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "app/UDM.h"
+#include "core/paths.h"
+#include "firebird_test_database.h"
+#include "temp_dir.h"
+
+namespace quiral::app::apptest {
+
+struct TestInstallation {
+    test::TempDir folder;
+    InstallationPaths paths{folder.path() / "config" / "nivo" / "Conf.ini",
+                            folder.path() / "config" / "nivo" / "instalacao.ini",
+                            folder.path() / "data" / "nivo" / "multiemp.db",
+                            folder.path() / "data" / "nivo" / "NFCe.csv"};
+
+    void writeSettings(const std::string& text) const { write(paths.settingsFile, text); }
+    static void write(const std::filesystem::path& file, const std::string& text) {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+    }
+};
+
+// No ISC_USER / ISC_PASSWORD from the machine running the tests.
+inline std::optional<std::string> noEnvironment(std::string_view) { return std::nullopt; }
+
+inline test::FirebirdTestDatabase makeErp() {
+    auto erp = test::FirebirdTestDatabase::embedded("erp.sql");
+    erp.exec(
+        "insert into empresa (nome, cpf_cgc, estado) values ('MERCADO EXEMPLO LTDA', '12345678000195', 'MG');"
+        "insert into terminal (nreg, terminal, endereco, desativar) values (3, 'CAIXA03', '/pdv/caixa03.fdb', 'NAO');"
+        "insert into terminal (nreg, terminal, endereco, desativar) values (1, 'CAIXA01', '/pdv/caixa01.fdb', NULL);"
+        "insert into terminal (nreg, terminal, endereco, desativar) values (2, 'CAIXA02', '/pdv/caixa02.fdb', 'SIM');"
+        "insert into terminal (nreg, terminal, endereco, desativar) values (4, 'CAIXA04', '/pdv/caixa04.fdb', 'nao');"
+        "insert into conftela (sigla, status) values ('IMPXML_CAD_BARRA', 'SIM');"
+        "insert into conftela (sigla, status) values ('IMPXML_CAD_P', 'sim')");
+    return erp;
+}
+
+} // namespace quiral::app::apptest
