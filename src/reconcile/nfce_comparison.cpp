@@ -58,6 +58,7 @@ NfceComparison::NfceComparison(NfcePage& page, TDM& dm) : page_(page), dm_(dm) {
 void NfceComparison::Button3Click() {
     if (running_ || page_.loading()) return;
     RunningFlag runningFlag(running_);
+    lastRunCompleted = false;
     NfcePageUi& ui = page_.ui();
     const FormatSettings& fs = page_.formatSettings();
     try {
@@ -72,6 +73,7 @@ void NfceComparison::Button3Click() {
         ui.Status("");
         Total_NFCe();
         endOfRun();
+        lastRunCompleted = true;
     } catch (const std::exception& e) {
         endOfRun();
         ui.ShowMessage(e.what());

@@ -37,6 +37,7 @@ public:
     bool running() const { return running_; }
 
     // Run state.
+    bool lastRunCompleted = false;  // the last run went through to the period total
     std::string periodStartText;  // dd/mm/yyyy, then dd.mm.yyyy after the ledger
     std::string periodEndText;
     Date periodStart, periodEnd;

@@ -124,6 +124,7 @@ DemoInstallation createDemoInstallation(const DemoOptions& options) {
             g.setShare(Planted::Cancelled, 2);
             g.setShare(Planted::Offline, 1);
             g.setShare(Planted::Unauthorised, 1);
+            g.setShare(Planted::OtherCfop, 2);
         }
         Manifest manifest = generate(g);
         if (row.nreg == 1) result.firstTerminal = std::move(manifest);

@@ -1,0 +1,85 @@
+// quiralxml-cli compare: the NFC-e comparison of a folder against a terminal, without a window.
+
+#include <ostream>
+
+#include "cli/command.h"
+#include "core/format_settings.h"
+#include "core/installation_settings.h"
+#include "core/paths.h"
+#include "reconcile/comparison_headless.h"
+
+namespace quiral::cli {
+namespace {
+
+int runCompare(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    reconcile::HeadlessComparisonOptions options;
+    std::string from, to, folder;
+    std::optional<std::string> settingsFile;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= args.size()) return std::nullopt;
+            return args[++i];
+        };
+        std::optional<std::string> v;
+        if (a == "--terminal" || a == "--from" || a == "--to" || a == "--erp" || a == "--settings") {
+            v = value();
+            if (!v) {
+                err << "Falta o valor de " << a << "\n";
+                return 2;
+            }
+        }
+        if (a == "--terminal") options.terminal = *v;
+        else if (a == "--from") from = *v;
+        else if (a == "--to") to = *v;
+        else if (a == "--erp") options.erpDatabase = *v;
+        else if (a == "--settings") settingsFile = *v;
+        else if (!a.empty() && a[0] == '-') {
+            err << "Opção desconhecida: " << a << "\n";
+            return 2;
+        } else if (folder.empty()) folder = a;
+        else {
+            err << "Só uma pasta de XMLs pode ser informada\n";
+            return 2;
+        }
+    }
+    if (options.terminal.empty() || from.empty() || to.empty() || folder.empty()) {
+        err << "Uso: quiralxml-cli compare --terminal NOME --from DD/MM/AAAA --to DD/MM/AAAA [--erp BANCO] "
+               "[--settings ARQUIVO] PASTA\n";
+        return 2;
+    }
+    const FormatSettings fs = FormatSettings::brazilian();
+    const auto start = parseShortDate(from, fs);
+    if (!start) {
+        err << "Data inicial inválida\n";
+        return 2;
+    }
+    const auto end = parseShortDate(to, fs);
+    if (!end) {
+        err << "Data final inválida\n";
+        return 2;
+    }
+    options.from = *start;
+    options.to = *end;
+    options.folder = folder;
+
+    const InstallationPaths paths = InstallationPaths::forThisSystem();
+    options.settingsFile = settingsFile ? std::filesystem::path(*settingsFile) : paths.settingsFile;
+    // The login lives beside the settings file that names the databases.
+    const auto installationFile =
+        settingsFile ? options.settingsFile.parent_path() / paths.installationFile.filename() : paths.installationFile;
+    const FirebirdLogin login = readFirebirdLogin(installationFile);
+    options.credentials.user = login.user;
+    options.credentials.password = login.password;
+    options.credentials.charset = login.charset;
+    return reconcile::runHeadlessComparison(options, out, err);
+}
+
+const CommandRegistration registration{Command{
+    "compare",
+    "compare --terminal NOME --from DD/MM/AAAA --to DD/MM/AAAA [--erp BANCO] [--settings ARQUIVO] PASTA",
+    "compara os XMLs da PASTA com o banco do terminal no período e mostra as grades, os totais e as informações",
+    runCompare}};
+
+} // namespace
+} // namespace quiral::cli

@@ -1,0 +1,108 @@
+#include "reconcile/comparison_headless.h"
+
+#include <ostream>
+
+#include "app/UDM.h"
+#include "core/format_settings.h"
+#include "core/ini_file.h"
+#include "core/text_helpers.h"
+#include "reconcile/nfce_comparison.h"
+
+namespace quiral::reconcile {
+namespace {
+
+constexpr const char* kTerminalList =
+    "Select * from TERMINAL where (desativar = 'NAO' OR DESATIVAR IS NULL) ORDER BY NREG";
+
+// The window's messages on a stream; the status pop-up and the progress are not shown.
+class StreamUi : public NfcePageUi {
+public:
+    explicit StreamUi(std::ostream& err) : err_(err) {}
+    void ShowMessage(const std::string& text) override { err_ << text << "\n"; }
+    std::optional<std::string> OpenFileDialog(const std::string&) override { return std::nullopt; }
+    void Status(const std::string&) override {}
+    void Progress(int, int) override {}
+    void ProcessMessages() override {}
+    void SetStatusPanel(int, const std::string&) override {}
+
+private:
+    std::ostream& err_;
+};
+
+void printGrid(const StringGrid& grid, std::ostream& out) {
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        for (int c = 0; c < grid.colCount(); ++c) {
+            if (c > 0) out << ';';
+            out << grid.cell(c, r);
+        }
+        out << '\n';
+    }
+}
+
+} // namespace
+
+void printComparisonReport(const NfcePage& page, std::ostream& out) {
+    out << "[StringGrid1]\n";
+    printGrid(page.StringGrid1, out);
+    out << "[StringGrid2]\n";
+    printGrid(page.StringGrid2, out);
+    const NfcePageLabels& l = page.labels;
+    const std::pair<const char*, const std::string*> labels[] = {
+        {"LBContXML", &l.LBContXML}, {"LBContBD", &l.LBContBD}, {"LBContDif", &l.LBContDif},
+        {"LBTotNFCe", &l.LBTotNFCe}, {"LBTotalLivroSaida", &l.LBTotalLivroSaida},
+        {"LBDifXMLxLivro", &l.LBDifXMLxLivro}, {"LBTotalNFCeBD", &l.LBTotalNFCeBD}, {"LBQtde", &l.LBQtde},
+        {"LBToltalNFCe", &l.LBToltalNFCe}, {"Lbdesc", &l.Lbdesc}, {"LBTot_5102", &l.LBTot_5102},
+        {"LBTot_5405", &l.LBTot_5405}, {"Label3", &l.Label3}, {"Label22", &l.Label22}, {"Label15", &l.Label15},
+        {"Label18", &l.Label18}, {"Label23", &l.Label23}, {"LBNomeTerminal", &l.LBNomeTerminal},
+    };
+    out << "[Labels]\n";
+    for (const auto& [name, text] : labels) out << name << '=' << *text << '\n';
+    out << "Panel2.Visible=" << (l.Panel2Visible ? "true" : "false") << '\n'
+        << "Label21.Visible=" << (l.Label21Visible ? "true" : "false") << '\n'
+        << "Label23.Visible=" << (l.Label23Visible ? "true" : "false") << '\n';
+    out << "[Memo1]\n";
+    for (const auto& line : page.Memo1) out << line << '\n';
+}
+
+int runHeadlessComparison(const HeadlessComparisonOptions& options, std::ostream& out, std::ostream& err) {
+    const IniFile settings(options.settingsFile);
+    const std::string erp = options.erpDatabase ? *options.erpDatabase : settings.readString("DADOS", "Caminho_Dados");
+    if (Trim(erp).empty()) {
+        err << "Não foi possível conectar no Banco!\n";
+        return 1;
+    }
+    TDM dm(options.credentials);
+    dm.IbConexaoNFe.setDatabaseName(erp);
+    try {
+        dm.IbConexaoNFe.connect();
+        dm.openTerminals(kTerminalList);
+    } catch (const std::exception& e) {
+        err << "Não foi possível conectar no Banco!\n" << e.what() << "\n";
+        return 1;
+    }
+    dm.currentTerminal = -1;
+    for (std::size_t i = 0; i < dm.terminals.size(); ++i)
+        if (Trim(dm.terminals[i].TERMINAL) == Trim(options.terminal)) {
+            dm.currentTerminal = static_cast<int>(i);
+            break;
+        }
+    if (dm.currentTerminal < 0) {
+        err << "Terminal não encontrado: " << options.terminal << "\n";
+        return 1;
+    }
+
+    const FormatSettings fs = FormatSettings::brazilian();
+    StreamUi ui(err);
+    NfcePage page(fs, settings, ui);
+    page.TabSheet2Show();
+    page.Edit1 = options.folder.string();
+    page.ListarPasta();
+    page.DTi = options.from;
+    page.DTf = options.to;
+    NfceComparison comparison(page, dm);
+    comparison.Button3Click();
+    printComparisonReport(page, out);
+    return comparison.lastRunCompleted ? 0 : 1;
+}
+
+} // namespace quiral::reconcile

@@ -1,0 +1,34 @@
+#pragma once
+
+// The comparison without a window: the command-line tool's "compare".
+
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "core/date_time.h"
+#include "db/firebird.h"
+#include "reconcile/nfce_page.h"
+
+namespace quiral::reconcile {
+
+struct HeadlessComparisonOptions {
+    std::string terminal;                  // TERMINAL name of a listed terminal
+    Date from, to;
+    std::optional<std::string> erpDatabase;  // default: "Caminho_Dados" of the settings file
+    std::filesystem::path settingsFile;    // Conf.ini (the run stores its period there)
+    std::filesystem::path folder;          // the NFC-e XML files
+    db::Credentials credentials;
+};
+
+// Runs one comparison and prints the page: "[StringGrid1]" and "[StringGrid2]" (one line per
+// row, cells joined by ';'), "[Labels]" (Name=text, then the visibility of Panel2, Label21
+// and Label23), "[Memo1]". The messages the window would show go to `err`, one per line.
+// Returns 0 when the run went through to the period total, 1 otherwise.
+int runHeadlessComparison(const HeadlessComparisonOptions& options, std::ostream& out, std::ostream& err);
+
+// The four sections of the page as runHeadlessComparison prints them.
+void printComparisonReport(const NfcePage& page, std::ostream& out);
+
+} // namespace quiral::reconcile
