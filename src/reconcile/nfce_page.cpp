@@ -97,6 +97,7 @@ std::string NfcePage::PastaInicialDialogo() const {
 }
 
 void NfcePage::TabSheet2Show() {
+    if (loading_) return;
     StringGrid2.setRowCount(1);
     StringGrid2.setRowCount(2);
     StringGrid2.setFixedRows(1);
@@ -169,6 +170,7 @@ void NfcePage::CarregarGradeXML() {
         StatusShown status(ui_, kLoadingStatus);
         const std::vector<std::filesystem::path> files = FileListBox1;
         const int total = static_cast<int>(files.size());
+        ui_.Progress(0, total);
         summariseFilesInOrder(
             files, fs_, loadThreads == 0 ? defaultLoadWorkers() : loadThreads,
             [&](std::size_t index, FileSummary&& summary) { applyFileSummary(files[index], std::move(summary)); },

@@ -78,7 +78,8 @@ public:
     unsigned loadThreads = 0;
 
     // Commands. While a load runs (the window's messages run during it), further calls of
-    // SpeedButton1Click, SpeedButton2Click and CarregarGradeXML are ignored.
+    // TabSheet2Show, SpeedButton1Click, SpeedButton2Click and CarregarGradeXML are ignored;
+    // a command that reads the grid after calling CarregarGradeXML checks loading() first.
     void TabSheet2Show();
     // "Localizar". Throws std::runtime_error when the settings file cannot be written.
     void SpeedButton1Click();

@@ -318,6 +318,7 @@ TEST_F(NfcePageTest, CommandsStartedWhileALoadRunsAreIgnored) {
         page->SpeedButton2Click();
         page->CarregarGradeXML();
         page->SpeedButton1Click();
+        page->TabSheet2Show();
     };
     load(*page, kMixed);
     ui.onProcessMessages = nullptr;
