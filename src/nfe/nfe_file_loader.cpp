@@ -1,7 +1,5 @@
 #include "nfe/nfe_file_loader.h"
 
-#include <stdexcept>
-
 #include "nfe/NFeRTXT.h"
 
 namespace quiral::nfe {
@@ -16,12 +14,7 @@ bool loadNfeFile(TNotasFiscais& notas, const std::string& path) {
         if (leitor.LerTxt()) return true;
     }
     notas.Clear();
-#ifdef QUIRAL_NFE_HAS_XML_READER
     return notas.LoadFromFile(path, false);
-#else
-    (void)path;
-    throw std::runtime_error("Leitura de XML indisponível nesta versão");
-#endif
 }
 
 } // namespace quiral::nfe
