@@ -1,0 +1,49 @@
+// Cost of the document model itself: a folder load creates one document per file.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "nfe/NotasFiscais.h"
+#include "nfe/nfe_fields.h"
+
+namespace {
+
+using namespace quiral::nfe;
+
+// Clear + Add as the loader does it for each file, with a few items filled.
+void BM_NewDocumentWithItems(benchmark::State& state) {
+    TNotasFiscais notas;
+    const int items = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        notas.Clear();
+        TNFe& nfe = notas.Add().NFe;
+        for (int i = 0; i < items; ++i) {
+            TDet& det = nfe.det.New();
+            det.prod.nItem = i + 1;
+            det.prod.CFOP = "5102";
+        }
+        benchmark::DoNotOptimize(nfe);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_NewDocumentWithItems)->Arg(0)->Arg(5)->Arg(50);
+
+// A full walk of the field visitor (dump, reader comparisons).
+void BM_VisitFields(benchmark::State& state) {
+    TNotasFiscais notas;
+    TNFe& nfe = notas.Add().NFe;
+    for (int i = 0; i < 5; ++i) nfe.det.New().prod.CFOP = "5102";
+    const TNFe reference = notas.NovoDocumento();
+    for (auto _ : state) {
+        std::size_t changed = 0;
+        visitFields(nfe, reference, [&](const std::string&, const FieldValue& v, const FieldValue& initial) {
+            changed += !(v == initial);
+        });
+        benchmark::DoNotOptimize(changed);
+    }
+}
+BENCHMARK(BM_VisitFields);
+
+} // namespace
+
+BENCHMARK_MAIN();
