@@ -58,6 +58,18 @@ stop_pid() {
     done
 }
 
+# A process that dies inside the Firebird engine can keep its start-up lock; everything that
+# uses Firebird on this machine then waits. Name the holders instead of waiting for ever.
+report_lock_holders() {
+    local dir
+    echo "firebird-server.sh: processes holding /tmp/firebird/fb_init:" >&2
+    for dir in /proc/[0-9]*; do
+        if "${SUDO[@]}" ls -l "$dir/fd" 2>/dev/null | grep -q '/tmp/firebird/fb_init'; then
+            echo "  ${dir#/proc/}: $("${SUDO[@]}" tr '\0' ' ' <"$dir/cmdline" 2>/dev/null | cut -c1-150)" >&2
+        fi
+    done
+}
+
 port_busy() { ss -Hltn "sport = :$PORT" 2>/dev/null | grep -q .; }
 
 stop_server() {
@@ -84,8 +96,13 @@ start_server() {
     local password dir pid i
     password=$(head -c 32 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 20)
     # The server keeps the security database open, so the password is set before it starts.
-    printf "create or alter user SYSDBA password '%s';\ncommit;\n" "$password" |
-        as_firebird env -u ISC_USER -u ISC_PASSWORD isql-fb -q -user SYSDBA "$SECURITY_DB" >/dev/null
+    if ! printf "create or alter user SYSDBA password '%s';\ncommit;\n" "$password" |
+        as_firebird timeout -s KILL 60 env -u ISC_USER -u ISC_PASSWORD \
+            isql-fb -q -user SYSDBA "$SECURITY_DB" >/dev/null; then
+        echo "firebird-server.sh: could not set the SYSDBA password in $SECURITY_DB" >&2
+        report_lock_holders
+        exit 1
+    fi
 
     dir=$(mktemp -d /tmp/quiral-fbtest.XXXXXX)
     "${SUDO[@]}" chown firebird:firebird "$dir"
@@ -97,7 +114,7 @@ start_server() {
     for i in $(seq 100); do
         pid=$(marked_servers | head -n 1)
         if [ -n "$pid" ] && ISC_USER=SYSDBA ISC_PASSWORD=$password \
-            fbsvcmgr "127.0.0.1:service_mgr" info_server_version >/dev/null 2>&1; then
+            timeout -s KILL 10 fbsvcmgr "127.0.0.1:service_mgr" info_server_version >/dev/null 2>&1; then
             break
         fi
         pid=
@@ -106,6 +123,7 @@ start_server() {
     if [ -z "$pid" ]; then
         echo "firebird-server.sh: the server did not start; log:" >&2
         cat "$LOG_FILE" >&2 || true
+        report_lock_holders
         stop_server
         exit 1
     fi

@@ -43,6 +43,7 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     // Database name exactly as the client takes it: a local path (embedded) or host:path.
+    // Takes effect at the next connect().
     void setDatabaseName(std::string name);
     const std::string& databaseName() const;
     void setCredentials(Credentials credentials);
@@ -69,9 +70,9 @@ public:
     Transaction& operator=(const Transaction&) = delete;
 
     void start();          // no-op when active
-    void commit();
+    void commit();         // closes the cursors of its queries first; no-op when not active
     void commitRetaining();
-    void rollback();
+    void rollback();       // as commit; never needed before destruction
     bool active() const;
     Connection& connection();
 
@@ -96,10 +97,13 @@ public:
     Query& operator=(const Query&) = delete;
 
     void close();
-    void setSql(std::string sql);  // closes; the statement is prepared on first use and kept
+    // Closes. A different text drops the prepared statement and the bound values; the same
+    // text keeps both. The statement is prepared on first use and kept.
+    void setSql(std::string sql);
     const std::string& sql() const;
     void prepare();
 
+    // Parameters never bound are written as null.
     Param param(std::string_view name);  // by name, any letter case; throws when unknown
     Param param(int index);              // 0-based, in text order
     int paramCount();
@@ -139,8 +143,12 @@ public:
 class Field {
 public:
     bool isNull() const;
-    std::string asString() const;       // numbers and dates rendered as plain text
-    std::int64_t asInt() const;         // 0 for null
+    // Numbers and dates rendered as plain text: "12.50" (a scaled numeric with its own
+    // decimals), "2024-02-29", "2024-02-29 23:59:58", "07:05:03". A CHAR value keeps the blanks
+    // that pad it to its declared length, as the client returns it; callers trim where needed.
+    // A text blob is read in the query's transaction, which must still be active.
+    std::string asString() const;
+    std::int64_t asInt() const;         // 0 for null; halves of scaled/float values away from zero
     Money asMoney() const;              // exact for scaled numerics; 0 for null
     double asDouble() const;
     DateTime asDateTime() const;        // date, timestamp or time; zero for null
