@@ -70,6 +70,11 @@ void setUpGridView(QTableView* view) {
     view->setSelectionBehavior(QAbstractItemView::SelectItems);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setWordWrap(false);
+    // Cells are clipped, never elided: the amounts are right-aligned by leading blanks.
+    view->setTextElideMode(Qt::ElideNone);
+    QFont font = view->font();
+    font.setStretch(QFont::SemiCondensed);
+    view->setFont(font);
     view->verticalHeader()->hide();
     view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view->verticalHeader()->setDefaultSectionSize(18);
@@ -506,6 +511,7 @@ void TfrmPrincipal::buildSummaryStrip() {
     grid->addWidget(Button4, 4, 1);
     connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
     Panel2->raise();
+    TabSheet2->installEventFilter(this);
 }
 
 void TfrmPrincipal::placeSummaryStrip() {
@@ -513,9 +519,9 @@ void TfrmPrincipal::placeSummaryStrip() {
     Panel2->raise();
 }
 
-void TfrmPrincipal::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
-    placeSummaryStrip();
+bool TfrmPrincipal::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == TabSheet2 && event->type() == QEvent::Resize) placeSummaryStrip();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TfrmPrincipal::showEvent(QShowEvent* event) {

@@ -9,10 +9,13 @@
 #include "app/core_startup.h"
 #include "app/error_display.h"
 #include "app/locale_settings.h"
+#include "app/termination_signals.h"
 #include "core/paths.h"
 
 int main(int argc, char** argv) {
+    quiral::app::blockTerminationSignals();
     quiral::app::QuiralApplication app(argc, argv);
+    quiral::app::quitEventLoopOnTerminationSignals();
     QCoreApplication::setApplicationName(QString::fromUtf8(quiral::app::kApplicationTitle));
 
     QTranslator qtTranslator;
