@@ -1,13 +1,17 @@
 #include "nfe/Leitor.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
 
-#include "core/text_helpers.h"
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "core/win1252.h"
 
 namespace quiral::nfe {
@@ -24,6 +28,12 @@ unsigned char foldAscii(char c) {
 bool equalFold(const char* a, const char* b, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i)
         if (foldAscii(a[i]) != foldAscii(b[i])) return false;
+    return true;
+}
+
+bool mesmoNome(const char* a, const char* b, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
     return true;
 }
 
@@ -78,7 +88,18 @@ int hexValue(char c) {
     return -1;
 }
 
-std::string toUtf8(std::string_view ansi) { return win1252ToUtf8(ansi); }
+std::string toUtf8(std::string_view ansi) {
+    if (primeiroNaoAscii(ansi) == npos) return std::string(ansi);
+    return win1252ToUtf8(ansi);
+}
+
+bool branco(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+std::string_view apara(std::string_view t) {
+    while (!t.empty() && branco(t.front())) t.remove_prefix(1);
+    while (!t.empty() && branco(t.back())) t.remove_suffix(1);
+    return t;
+}
 
 [[noreturn]] void erroInteiro(std::string_view texto) {
     throw EConversaoNFe("'" + toUtf8(texto) + "' não é um valor inteiro válido");
@@ -176,151 +197,276 @@ Money moneyDeDouble(double v) {
 
 } // namespace
 
+std::size_t buscaTexto(std::string_view texto, std::string_view agulha, std::size_t de) {
+    if (de > texto.size()) return npos;
+    const std::size_t n = texto.size() - de;
+    const std::size_t m = agulha.size();
+    if (m == 0) return de;
+    if (m > n) return npos;
+    const char* s = texto.data() + de;
+    if (m == 1) {
+        const void* r = std::memchr(s, agulha[0], n);
+        return r ? static_cast<std::size_t>(static_cast<const char*>(r) - texto.data()) : npos;
+    }
+    std::size_t i = 0;
+#ifdef __SSE2__
+    // Sixteen candidate positions at a time: those whose first and last characters match.
+    const __m128i primeiro = _mm_set1_epi8(agulha[0]);
+    const __m128i ultimo = _mm_set1_epi8(agulha[m - 1]);
+    for (; i + m - 1 + 16 <= n; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + m - 1));
+        auto mascara = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, primeiro), _mm_cmpeq_epi8(b, ultimo))));
+        while (mascara != 0) {
+            const auto k = static_cast<std::size_t>(__builtin_ctz(mascara));
+            if (std::memcmp(s + i + k + 1, agulha.data() + 1, m - 2) == 0) return de + i + k;
+            mascara &= mascara - 1;
+        }
+    }
+#endif
+    for (; i + m <= n; ++i)
+        if (s[i] == agulha[0] && std::memcmp(s + i + 1, agulha.data() + 1, m - 1) == 0) return de + i;
+    return npos;
+}
+
+std::size_t primeiroNaoAscii(std::string_view texto, std::size_t de) {
+    std::size_t i = de;
+    for (; i + 8 <= texto.size(); i += 8) {
+        std::uint64_t bloco;
+        std::memcpy(&bloco, texto.data() + i, 8);
+        if (bloco & 0x8080808080808080ull) break;
+    }
+    for (; i < texto.size(); ++i)
+        if (static_cast<unsigned char>(texto[i]) >= 0x80) return i;
+    return npos;
+}
+
 // ---------------------------------------------------------------------------------------
-// Tag index: every "<name" followed by '>', ' ' or ':' of a text, by name (ASCII letter
-// case folded) and the character after it, with the positions in text order. A search
-// for "<name>" (or "</name>", "<name ", "<name:") gives exactly the first occurrence a
-// plain text search would, because a name free of those three characters is matched at a
-// '<' exactly when the run of non-delimiter characters after the '<' equals the name.
+// Tag index: every "<name" and "</name" of a text followed by '>', ' ' or ':', grouped by
+// name (ASCII letter case folded), with the positions in text order and the form of each.
+// A name free of those three characters is matched by a plain text search for "<name>"
+// (or "</name>", "<name ", ...) at a '<' exactly when the run of non-delimiter characters
+// after the '<' (or "</") is the name, so the first entry of a form in a range is the
+// first occurrence a search of that range finds. Keys are hashes; names are compared when
+// a search meets an entry, so a hash collision cannot give a wrong position.
 namespace detail {
+
+enum Forma : unsigned {
+    kAbreMaior = 0,      // <name>
+    kAbreEspaco = 1,     // <name
+    kAbreDoisPontos = 2, // <name:
+    kFechaMaior = 3,     // </name>
+    kFechaEspaco = 4,    // </name
+    kFechaDoisPontos = 5 // </name:
+};
 
 class TagIndex {
 public:
-    static constexpr std::size_t kMaxName = 64;
-    static constexpr std::size_t kNotIndexed = npos - 1;
+    static constexpr std::size_t kMaxNome = 64;
 
     explicit TagIndex(std::string_view text);
 
-    std::size_t find(std::size_t from, std::size_t to, bool closing, std::string_view name, char delim,
-                     bool ignoreCase) const;
+    // pos[f] = first position p >= from of form f (of `formas`) of `nome` whose text ends
+    // by `to`; npos when none. False when the name cannot be looked up in the index.
+    bool busca(std::size_t from, std::size_t to, const NomeTag& nome, unsigned formas, bool ignoraCaixa,
+               std::size_t (&pos)[6]) const;
+    // The first "<nome>" and the first "</nome>" in [from, to), letter case ignored, as
+    // offsets from `from`; false when the name cannot be looked up in the index.
+    bool buscaCampo(std::size_t from, std::size_t to, const NomeTag& nome, std::size_t& abre,
+                    std::size_t& fecha) const;
+
+    static bool delimitador(char c) { return c == '>' || c == ' ' || c == ':'; }
 
 private:
-    struct Key {
+    struct Chave {
         std::uint32_t hash;
-        std::uint32_t pos;  // first occurrence, to compare names
-        std::uint32_t len;  // name length including a leading '/'
-        char delim;
-        std::uint32_t begin = 0;
-        std::uint32_t count = 0;
+        std::uint32_t len;
+        std::uint32_t inicio = 0;
+        std::uint32_t quantos = 0;
     };
-    static bool isDelim(char c) { return c == '>' || c == ' ' || c == ':'; }
-    static std::uint32_t mix(std::uint32_t h, unsigned char c) { return (h ^ c) * 16777619u; }
-    std::uint32_t insertKey(std::uint32_t hash, std::uint32_t pos, std::uint32_t len, char delim);
-    void grow();
+    std::uint32_t chave(std::uint32_t hash, std::uint32_t len);
+    void cresce();
 
     std::string_view text_;
-    std::vector<std::uint32_t> table_;  // key number + 1; 0 is a free slot
-    std::vector<Key> keys_;
-    std::vector<std::uint32_t> postings_;
+    std::vector<std::uint32_t> tabela_;  // key number + 1; 0 is a free slot
+    std::vector<Chave> chaves_;
+    std::unique_ptr<std::uint32_t[]> entradas_;  // position << 3 | form, by key, in text order
 };
 
+namespace {
+
+struct Tabelas {
+    bool delimitador[256]{};
+    constexpr Tabelas() {
+        delimitador[static_cast<unsigned char>('>')] = true;
+        delimitador[static_cast<unsigned char>(' ')] = true;
+        delimitador[static_cast<unsigned char>(':')] = true;
+    }
+};
+constexpr Tabelas kTabelas{};
+constexpr const bool (&kDelimitador)[256] = kTabelas.delimitador;
+
+} // namespace
+
 TagIndex::TagIndex(std::string_view text) : text_(text) {
-    table_.assign(256, 0);
-    keys_.reserve(128);
-    std::vector<std::uint32_t> entryKey;
-    std::vector<std::uint32_t> entryPos;
-    entryKey.reserve(text.size() / 16);
-    entryPos.reserve(text.size() / 16);
+    tabela_.assign(512, 0);
+    chaves_.reserve(256);
+    std::vector<std::uint64_t> lidas;  // key << 32 | position << 3 | form
+    lidas.reserve(text.size() / 6);
     const char* d = text.data();
     const std::size_t n = text.size();
-    std::size_t p = 0;
-    while (p < n) {
-        const void* hit = std::memchr(d + p, '<', n - p);
-        if (!hit) break;
-        p = static_cast<std::size_t>(static_cast<const char*>(hit) - d);
-        std::size_t q = p + 1;
-        const std::size_t lim = std::min(n, p + 2 + kMaxName);
-        std::uint32_t h = 2166136261u;
-        while (q < lim && !isDelim(d[q])) h = mix(h, foldAscii(d[q++]));
-        if (q < lim) {
-            h = mix(h, static_cast<unsigned char>(d[q]));
-            std::uint32_t k = insertKey(h, static_cast<std::uint32_t>(p), static_cast<std::uint32_t>(q - p - 1), d[q]);
-            ++keys_[k].count;
-            entryKey.push_back(k);
-            entryPos.push_back(static_cast<std::uint32_t>(p));
+    for (std::size_t p = 0; p < n; ++p) {
+        // Values between tags are mostly short: a few characters are looked at before a call.
+        for (const std::size_t curto = std::min(n, p + 16); p < curto && d[p] != '<';) ++p;
+        if (p < n && d[p] != '<') {
+            const void* hit = std::memchr(d + p, '<', n - p);
+            if (!hit) break;
+            p = static_cast<std::size_t>(static_cast<const char*>(hit) - d);
         }
-        ++p;
+        if (p >= n) break;
+        std::size_t q = p + 1;
+        const bool fecha = q < n && d[q] == '/';
+        if (fecha) ++q;
+        const std::size_t inicio = q;
+        const std::size_t lim = std::min(n, inicio + kMaxNome + 1);
+        while (q < lim && !kDelimitador[static_cast<unsigned char>(d[q])]) ++q;
+        if (q >= lim) continue;
+        const std::size_t len = q - inicio;
+        std::uint64_t a;
+        std::uint64_t b = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            if (inicio + 8 <= n) {
+                std::memcpy(&a, d + inicio, 8);
+                if (len < 8) a &= (std::uint64_t{1} << (8 * len)) - 1;
+            } else {
+                a = carregaOito(d + inicio, len);
+            }
+            if (len > 8) std::memcpy(&b, d + q - 8, 8);
+        } else {
+            a = carregaOito(d + inicio, len);
+            if (len > 8) b = carregaOito(d + q - 8, 8);
+        }
+        const std::uint32_t h = misturaNome(a, b, len);
+        const unsigned forma = (fecha ? 3u : 0u) + (d[q] == '>' ? 0u : d[q] == ' ' ? 1u : 2u);
+        const std::uint64_t k = chave(h, static_cast<std::uint32_t>(len));
+        lidas.push_back(k << 32 | static_cast<std::uint32_t>(p << 3) | forma);
     }
-    std::uint32_t sum = 0;
-    for (Key& k : keys_) {
-        k.begin = sum;
-        sum += k.count;
-        k.count = 0;
+    std::uint32_t soma = 0;
+    for (Chave& c : chaves_) {
+        c.inicio = soma;
+        soma += c.quantos;
+        c.quantos = 0;
     }
-    postings_.resize(sum);
-    for (std::size_t i = 0; i < entryKey.size(); ++i) {
-        Key& k = keys_[entryKey[i]];
-        postings_[k.begin + k.count++] = entryPos[i];
+    entradas_.reset(new std::uint32_t[soma]);
+    for (std::uint64_t l : lidas) {
+        Chave& c = chaves_[l >> 32];
+        entradas_[c.inicio + c.quantos++] = static_cast<std::uint32_t>(l);
     }
 }
 
-void TagIndex::grow() {
-    std::vector<std::uint32_t> bigger(table_.size() * 2, 0);
-    const std::size_t mask = bigger.size() - 1;
-    for (std::uint32_t k = 0; k < keys_.size(); ++k) {
-        std::size_t slot = keys_[k].hash & mask;
-        while (bigger[slot] != 0) slot = (slot + 1) & mask;
-        bigger[slot] = k + 1;
+void TagIndex::cresce() {
+    std::vector<std::uint32_t> maior(tabela_.size() * 2, 0);
+    const std::size_t mask = maior.size() - 1;
+    for (std::uint32_t k = 0; k < chaves_.size(); ++k) {
+        std::size_t slot = (chaves_[k].hash ^ chaves_[k].len) & mask;
+        while (maior[slot] != 0) slot = (slot + 1) & mask;
+        maior[slot] = k + 1;
     }
-    table_.swap(bigger);
+    tabela_.swap(maior);
 }
 
-std::uint32_t TagIndex::insertKey(std::uint32_t hash, std::uint32_t pos, std::uint32_t len, char delim) {
-    std::size_t mask = table_.size() - 1;
-    std::size_t slot = hash & mask;
-    while (table_[slot] != 0) {
-        const Key& k = keys_[table_[slot] - 1];
-        if (k.hash == hash && k.len == len && k.delim == delim &&
-            equalFold(text_.data() + k.pos + 1, text_.data() + pos + 1, len))
-            return table_[slot] - 1;
+inline std::uint32_t TagIndex::chave(std::uint32_t hash, std::uint32_t len) {
+    const std::size_t mask = tabela_.size() - 1;
+    std::size_t slot = (hash ^ len) & mask;
+    while (tabela_[slot] != 0) {
+        Chave& c = chaves_[tabela_[slot] - 1];
+        if (c.hash == hash && c.len == len) {
+            ++c.quantos;
+            return tabela_[slot] - 1;
+        }
         slot = (slot + 1) & mask;
     }
-    keys_.push_back(Key{hash, pos, len, delim});
-    table_[slot] = static_cast<std::uint32_t>(keys_.size());
-    if (keys_.size() * 2 > table_.size()) grow();
-    return static_cast<std::uint32_t>(keys_.size() - 1);
+    chaves_.push_back(Chave{hash, len, 0, 1});
+    tabela_[slot] = static_cast<std::uint32_t>(chaves_.size());
+    if (chaves_.size() * 2 > tabela_.size()) cresce();
+    return static_cast<std::uint32_t>(chaves_.size() - 1);
 }
 
-std::size_t TagIndex::find(std::size_t from, std::size_t to, bool closing, std::string_view name, char delim,
-                           bool ignoreCase) const {
-    const std::size_t len = name.size() + (closing ? 1 : 0);
-    if (len > kMaxName || !isDelim(delim)) return kNotIndexed;
-    std::uint32_t h = 2166136261u;
-    if (closing) h = mix(h, '/');
-    for (char c : name) {
-        if (isDelim(c)) return kNotIndexed;
-        h = mix(h, foldAscii(c));
-    }
-    h = mix(h, static_cast<unsigned char>(delim));
-
-    auto nameMatches = [&](std::size_t p, bool fold) {
-        const char* t = text_.data() + p + 1;
-        if (closing) {
-            if (*t != '/') return false;
-            ++t;
-        }
-        return fold ? equalFold(t, name.data(), name.size()) : std::memcmp(t, name.data(), name.size()) == 0;
-    };
-
-    const std::size_t mask = table_.size() - 1;
-    std::size_t slot = h & mask;
-    const Key* key = nullptr;
-    while (table_[slot] != 0) {
-        const Key& k = keys_[table_[slot] - 1];
-        if (k.hash == h && k.len == len && k.delim == delim && nameMatches(k.pos, true)) {
-            key = &k;
+bool TagIndex::busca(std::size_t from, std::size_t to, const NomeTag& nome, unsigned formas, bool ignoraCaixa,
+                     std::size_t (&pos)[6]) const {
+    if (!nome.indexavel) return false;
+    const std::string_view nm = nome.nome;
+    const auto len = static_cast<std::uint32_t>(nm.size());
+    const std::size_t mask = tabela_.size() - 1;
+    std::size_t slot = (nome.hash ^ len) & mask;
+    const Chave* c = nullptr;
+    for (std::uint32_t k; (k = tabela_[slot]) != 0; slot = (slot + 1) & mask) {
+        const Chave& ch = chaves_[k - 1];
+        if (ch.hash == nome.hash && ch.len == len) {
+            c = &ch;
             break;
         }
-        slot = (slot + 1) & mask;
     }
-    if (!key) return npos;
-    const std::uint32_t* first = postings_.data() + key->begin;
-    const std::uint32_t* last = first + key->count;
-    for (const std::uint32_t* it = std::lower_bound(first, last, from); it != last; ++it) {
-        if (*it + len + 2 > to) return npos;
-        if (ignoreCase || nameMatches(*it, false)) return *it;
+    if (!c) return true;
+    const std::uint32_t* it = entradas_.get() + c->inicio;
+    const std::uint32_t* fim = it + c->quantos;
+    const auto chaveDe = static_cast<std::uint32_t>(from << 3);
+    if (c->quantos > 8) it = std::lower_bound(it, fim, chaveDe);
+    else
+        while (it != fim && *it < chaveDe) ++it;
+    for (; it != fim; ++it) {
+        const std::size_t p = *it >> 3;
+        const unsigned forma = *it & 7u;
+        if (p + len + 2 > to) break;
+        if (!(formas & (1u << forma))) continue;
+        const std::size_t fecha = forma >= 3 ? 1 : 0;
+        if (p + len + 2 + fecha > to) continue;
+        const char* t = text_.data() + p + 1 + fecha;
+        if (!mesmoNome(t, nm.data(), len) && !(ignoraCaixa && equalFold(t, nm.data(), len))) continue;
+        pos[forma] = p - from;
+        formas &= ~(1u << forma);
+        if (formas == 0) break;
     }
-    return npos;
+    return true;
+}
+
+bool TagIndex::buscaCampo(std::size_t from, std::size_t to, const NomeTag& nome, std::size_t& abre,
+                          std::size_t& fecha) const {
+    abre = fecha = npos;
+    if (!nome.indexavel) return false;
+    const auto len = static_cast<std::uint32_t>(nome.nome.size());
+    const std::size_t mask = tabela_.size() - 1;
+    const Chave* c = nullptr;
+    for (std::size_t slot = (nome.hash ^ len) & mask;; slot = (slot + 1) & mask) {
+        const std::uint32_t k = tabela_[slot];
+        if (k == 0) return true;
+        const Chave& ch = chaves_[k - 1];
+        if (ch.hash == nome.hash && ch.len == len) {
+            c = &ch;
+            break;
+        }
+    }
+    const std::uint32_t* it = entradas_.get() + c->inicio;
+    const std::uint32_t* fim = it + c->quantos;
+    const auto chaveDe = static_cast<std::uint32_t>(from << 3);
+    if (c->quantos > 8) it = std::lower_bound(it, fim, chaveDe);
+    else
+        while (it != fim && *it < chaveDe) ++it;
+    for (; it != fim; ++it) {
+        const std::size_t p = *it >> 3;
+        if (p + len + 2 > to) break;
+        const unsigned forma = *it & 7u;
+        std::size_t* alvo;
+        if (forma == kAbreMaior && abre == npos) alvo = &abre;
+        else if (forma == kFechaMaior && fecha == npos && p + len + 3 <= to) alvo = &fecha;
+        else continue;
+        const char* t = text_.data() + p + 1 + (forma == kFechaMaior ? 1 : 0);
+        if (!mesmoNome(t, nome.nome.data(), len) && !equalFold(t, nome.nome.data(), len)) continue;
+        *alvo = p - from;
+        if (abre != npos && fecha != npos) break;
+    }
+    return true;
 }
 
 } // namespace detail
@@ -342,6 +488,8 @@ void TLeitor::SetArquivo(std::string texto) {
     for (auto& g : group_) conserva(g);
 
     buffers_.clear();
+    ultimoBuffer_ = nullptr;
+    grupoIdx_ = {};
     buffers_.push_back(Buffer{std::move(texto), nullptr});
     for (auto& b : antigos) buffers_.push_back(std::move(b));
     arquivo_ = buffers_.front().text;
@@ -365,50 +513,74 @@ std::string_view TLeitor::Nivel(int n) const {
 }
 
 const TLeitor::Buffer* TLeitor::bufferOf(std::string_view view) const {
-    std::less<const char*> before;
-    for (const Buffer& b : buffers_) {
-        const char* start = b.text.data();
-        const char* end = start + b.text.size();
-        if (!before(view.data(), start) && !before(end, view.data() + view.size())) return &b;
-    }
+    std::less<const char*> antes;
+    auto contem = [&](const Buffer& b) {
+        const char* inicio = b.text.data();
+        const char* fim = inicio + b.text.size();
+        return !antes(view.data(), inicio) && !antes(fim, view.data() + view.size());
+    };
+    if (ultimoBuffer_ && contem(*ultimoBuffer_)) return ultimoBuffer_;
+    for (const Buffer& b : buffers_)
+        if (contem(b)) return ultimoBuffer_ = &b;
     return nullptr;
 }
 
+// Also leaves the buffer of `view` in ultimoBuffer_.
 const detail::TagIndex* TLeitor::indexOf(std::string_view view) const {
     if (view.empty()) return nullptr;
     const Buffer* b = bufferOf(view);
-    if (!b || b->text.size() >= std::numeric_limits<std::uint32_t>::max() / 2) return nullptr;
+    if (!b || b->text.size() >= (std::size_t{1} << 28)) return nullptr;
     if (!b->index) b->index = std::make_unique<detail::TagIndex>(b->text);
     return b->index.get();
 }
 
-std::size_t TLeitor::findTag(std::string_view in, bool closing, std::string_view name, char delim,
-                             bool ignoreCase) const {
-    if (in.size() < name.size() + 2) return npos;
+void TLeitor::buscaFormas(std::string_view in, const NomeTag& nome, unsigned formas, bool ignoraCaixa,
+                          std::size_t (&pos)[6]) const {
+    for (std::size_t& p : pos) p = npos;
+    if (in.size() < nome.nome.size() + 2) return;
     if (const detail::TagIndex* idx = indexOf(in)) {
-        const Buffer* b = bufferOf(in);
-        const auto from = static_cast<std::size_t>(in.data() - b->text.data());
-        std::size_t p = idx->find(from, from + in.size(), closing, name, delim, ignoreCase);
-        if (p != detail::TagIndex::kNotIndexed) return p == npos ? npos : p - from;
+        const auto from = static_cast<std::size_t>(in.data() - ultimoBuffer_->text.data());
+        if (idx->busca(from, from + in.size(), nome, formas, ignoraCaixa, pos)) return;
     }
-    std::string pattern;
-    pattern.reserve(name.size() + 3);
-    pattern += '<';
-    if (closing) pattern += '/';
-    pattern.append(name);
-    pattern += delim;
-    return ignoreCase ? findFold(in, pattern) : in.find(pattern);
+    static constexpr char kDelim[] = {'>', ' ', ':'};
+    std::string padrao;
+    for (unsigned f = 0; f < 6; ++f) {
+        if (!(formas & (1u << f))) continue;
+        padrao.assign(f >= 3 ? "</" : "<");
+        padrao.append(nome.nome);
+        padrao += kDelim[f % 3];
+        pos[f] = ignoraCaixa ? findFold(in, padrao) : buscaTexto(in, padrao);
+    }
 }
 
-std::string_view TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::string_view TagFim, int item) {
+std::size_t TLeitor::buscaForma(std::string_view in, const NomeTag& nome, unsigned forma, bool ignoraCaixa) const {
+    std::size_t pos[6];
+    buscaFormas(in, nome, 1u << forma, ignoraCaixa, pos);
+    return pos[forma];
+}
+
+namespace {
+
+NomeTag aparado(const NomeTag& t) {
+    if (!t.nome.empty() && !branco(t.nome.front()) && !branco(t.nome.back())) return t;
+    return NomeTag(apara(t.nome));
+}
+
+constexpr unsigned bit(unsigned forma) { return 1u << forma; }
+
+} // namespace
+
+std::string_view TLeitor::rExtrai(int nivel, NomeTag TagInicio, NomeTag TagFim, int item) {
+    using namespace detail;
     nivel_[0] = arquivo_;
-    if (Trim(TagFim).empty()) TagFim = TagInicio;
-    TagInicio = Trim(TagInicio);
-    TagFim = Trim(TagFim);
+    if (apara(TagFim.nome).empty()) TagFim = TagInicio;
+    TagInicio = aparado(TagInicio);
+    TagFim = aparado(TagFim);
     grupo_ = {};
     if (nivel < 1 || nivel >= kNiveis) return {};
     const std::string_view S = nivel_[static_cast<std::size_t>(nivel - 1)];
-    const std::size_t lf = TagFim.size();
+    const std::size_t lf = TagFim.nome.size();
+    const std::size_t li = TagInicio.nome.size();
 
     // Skip item - 1 groups, continuing from the previous call on the same level text.
     std::size_t s = 0;
@@ -416,36 +588,53 @@ std::string_view TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::st
     if (skips > 0) {
         SkipCache& c = skip_[static_cast<std::size_t>(nivel - 1)];
         int done = 0;
-        if (c.level == S.data() && c.levelSize == S.size() && c.tag == TagFim && c.skipped <= skips) {
+        if (c.level == S.data() && c.levelSize == S.size() && c.tag == TagFim.nome && c.skipped <= skips) {
             done = c.skipped;
             s = c.offset;
         }
         for (; done < skips; ++done) {
-            std::size_t p = findTag(S.substr(s), true, TagFim, '>', false);
+            std::size_t p = buscaForma(S.substr(s), TagFim, kFechaMaior, false);
             s = (p != npos) ? s + p + lf + 3 : std::min(S.size(), s + lf + 2);
         }
         c.level = S.data();
         c.levelSize = S.size();
-        c.tag.assign(TagFim);
+        c.tag.assign(TagFim.nome);
         c.skipped = skips;
         c.offset = s;
     }
 
-    // The text up to the end of the first closing tag.
-    std::string_view T = S.substr(s);
-    std::size_t c = findTag(T, true, TagFim, '>', false);
-    if (c == npos) c = findTag(T, true, TagFim, ':', false);
-    T = T.substr(0, c != npos ? c + lf + 3 : lf + 3);
+    // The text up to the end of the first closing tag; with one name for both tags a
+    // single look-up gives the closing and the start tags.
+    const std::string_view U = S.substr(s);
+    const bool mesmoNome = TagInicio.nome == TagFim.nome;
+    std::size_t pos[6];
+    buscaFormas(U, TagFim, bit(kFechaMaior) | bit(kFechaDoisPontos) |
+                               (mesmoNome ? bit(kAbreMaior) | bit(kAbreEspaco) | bit(kAbreDoisPontos) : 0u),
+                false, pos);
+    const std::size_t c = pos[kFechaMaior] != npos ? pos[kFechaMaior] : pos[kFechaDoisPontos];
+    std::string_view T = U.substr(0, c != npos ? c + lf + 3 : lf + 3);
 
-    std::size_t st = findTag(T, false, TagInicio, '>', false);
-    if (st == npos) st = findTag(T, false, TagInicio, ' ', false);
-    if (st == npos) st = findTag(T, false, TagInicio, ':', false);
+    std::size_t abre[6];
+    if (mesmoNome) {
+        for (unsigned f : {kAbreMaior, kAbreEspaco, kAbreDoisPontos})
+            abre[f] = pos[f] != npos && pos[f] + li + 2 <= T.size() ? pos[f] : npos;
+    } else {
+        buscaFormas(T, TagInicio, bit(kAbreMaior) | bit(kAbreEspaco) | bit(kAbreDoisPontos), false, abre);
+    }
+    std::size_t st = abre[kAbreMaior];
+    if (st == npos) st = abre[kAbreEspaco];
+    if (st == npos) st = abre[kAbreDoisPontos];
     if (st == npos) return {};
 
     T = T.substr(st);
-    c = findTag(T, true, TagFim, '>', false);
-    if (c == npos) c = findTag(T, true, TagFim, ':', false);
-    const std::size_t comprimento = (c != npos ? c + 1 : 0) + lf + 2;
+    std::size_t c2;
+    if (c != npos && c >= st) {
+        c2 = c - st;  // the first closing tag of U is also the first one after the start tag
+    } else {
+        buscaFormas(T, TagFim, bit(kFechaMaior) | bit(kFechaDoisPontos), false, pos);
+        c2 = pos[kFechaMaior] != npos ? pos[kFechaMaior] : pos[kFechaDoisPontos];
+    }
+    const std::size_t comprimento = (c2 != npos ? c2 + 1 : 0) + lf + 2;
     std::string_view resultado = T.substr(0, comprimento);
     while (!resultado.empty() && static_cast<unsigned char>(resultado.back()) <= ' ') resultado.remove_suffix(1);
 
@@ -454,34 +643,48 @@ std::string_view TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::st
     return resultado;
 }
 
-std::string_view TLeitor::campoBruto(std::string_view TAG, std::string_view TAGparada) const {
+std::string_view TLeitor::campoBruto(const NomeTag& TAG, const NomeTag& TAGparada) const {
+    using namespace detail;
     const std::string_view G = grupo_;
-    const std::size_t s = findTag(G, false, TAG, '>', true);
-    const std::size_t fecha = findTag(G, true, TAG, '>', true);
+    // The index and offset of the group are looked up once per group.
+    if (G.data() != grupoIdx_.data || G.size() != grupoIdx_.size) {
+        grupoIdx_.data = G.data();
+        grupoIdx_.size = G.size();
+        grupoIdx_.idx = indexOf(G);
+        grupoIdx_.de = grupoIdx_.idx ? static_cast<std::size_t>(G.data() - ultimoBuffer_->text.data()) : 0;
+    }
+    std::size_t s;
+    std::size_t fecha;
+    if (!grupoIdx_.idx || !grupoIdx_.idx->buscaCampo(grupoIdx_.de, grupoIdx_.de + G.size(), TAG, s, fecha)) {
+        std::size_t pos[6];
+        buscaFormas(G, TAG, bit(kAbreMaior) | bit(kFechaMaior), true, pos);
+        s = pos[kAbreMaior];
+        fecha = pos[kFechaMaior];
+    }
     std::size_t e = fecha;
-    if (!Trim(TAGparada).empty()) {
-        e = findTag(G, false, TAGparada, '>', true);
+    if (!TAGparada.nome.empty() && !apara(TAGparada.nome).empty()) {
+        e = buscaForma(G, TAGparada, kAbreMaior, true);
         if (e == npos) e = s;
     }
     auto pos1 = [](std::size_t p) { return p == npos ? std::size_t{0} : p + 1; };
     if (pos1(e) < pos1(s)) return {};
     std::size_t inicio;
     if (s != npos) {
-        inicio = s + TAG.size() + 2;
+        inicio = s + TAG.nome.size() + 2;
     } else {
         if (e == npos) return {};
         std::size_t gt = G.substr(0, e).rfind('>');
         inicio = gt == npos ? 0 : gt + 1;
     }
     if (fecha == npos || fecha <= inicio) return {};
-    return Trim(G.substr(inicio, fecha - inicio));
+    return apara(G.substr(inicio, fecha - inicio));
 }
 
-std::string_view TLeitor::rValor(std::string_view TAG, std::string_view TAGparada) const {
+std::string_view TLeitor::rValor(NomeTag TAG, NomeTag TAGparada) const {
     return campoBruto(TAG, TAGparada);
 }
 
-TLeitor::Valor TLeitor::rCampo(TTipoCampo Tipo, std::string_view TAG, std::string_view TAGparada) const {
+TLeitor::Valor TLeitor::rCampo(TTipoCampo Tipo, NomeTag TAG, NomeTag TAGparada) const {
     const std::string_view bruto = campoBruto(TAG, TAGparada);
     switch (Tipo) {
     case TTipoCampo::Texto: return toUtf8(ConverteTexto(bruto));
@@ -499,25 +702,27 @@ TLeitor::Valor TLeitor::rCampo(TTipoCampo Tipo, std::string_view TAG, std::strin
     return std::string{};
 }
 
-std::string TLeitor::rTexto(std::string_view TAG, std::string_view TAGparada) const {
-    return toUtf8(ConverteTexto(campoBruto(TAG, TAGparada)));
+std::string TLeitor::rTexto(NomeTag TAG, NomeTag TAGparada) const {
+    const std::string_view bruto = campoBruto(TAG, TAGparada);
+    if (bruto.find('&') == npos && bruto.find('<') == npos) return toUtf8(bruto);  // nothing to decode
+    return toUtf8(ConverteTexto(bruto));
 }
 
-std::string TLeitor::rTextoBruto(std::string_view TAG, std::string_view TAGparada) const {
+std::string TLeitor::rTextoBruto(NomeTag TAG, NomeTag TAGparada) const {
     return toUtf8(campoBruto(TAG, TAGparada));
 }
 
-std::int32_t TLeitor::rInteiro(std::string_view TAG, std::string_view TAGparada) const {
+std::int32_t TLeitor::rInteiro(NomeTag TAG, NomeTag TAGparada) const {
     return ConverteInteiro(campoBruto(TAG, TAGparada));
 }
 
-double TLeitor::rReal(std::string_view TAG, std::string_view TAGparada) const {
+double TLeitor::rReal(NomeTag TAG, NomeTag TAGparada) const {
     double v = 0;
     ConverteDecimal(campoBruto(TAG, TAGparada), v);
     return v;
 }
 
-Money TLeitor::rDecimal(std::string_view TAG, int casas) const {
+Money TLeitor::rDecimal(NomeTag TAG, int casas) const {
     std::string_view bruto = campoBruto(TAG, {});
     if (!FloatIsIntString || bruto.empty()) return ConverteDecimalMoney(bruto);
     const std::size_t n = static_cast<std::size_t>(std::max(casas, 0));
@@ -527,51 +732,51 @@ Money TLeitor::rDecimal(std::string_view TAG, int casas) const {
     return ConverteDecimalMoney(digitos);
 }
 
-DateTime TLeitor::rData(std::string_view TAG) const { return ConverteData(campoBruto(TAG, {})); }
-DateTime TLeitor::rDataHora(std::string_view TAG) const { return ConverteDataHora(campoBruto(TAG, {})); }
-DateTime TLeitor::rHora(std::string_view TAG) const { return ConverteHora(campoBruto(TAG, {})); }
+DateTime TLeitor::rData(NomeTag TAG) const { return ConverteData(campoBruto(TAG, {})); }
+DateTime TLeitor::rDataHora(NomeTag TAG) const { return ConverteDataHora(campoBruto(TAG, {})); }
+DateTime TLeitor::rHora(NomeTag TAG) const { return ConverteHora(campoBruto(TAG, {})); }
 
 std::string TLeitor::rAtributo(std::string_view Atributo, std::string_view Tag) const {
-    const std::string_view A = Trim(Atributo);
+    const std::string_view A = apara(Atributo);
     if (A.empty()) return {};
-    const std::string_view Tg = Trim(Tag);
+    const std::string_view Tg = apara(Tag);
     const std::string_view G = grupo_;
-    const std::size_t t = Tg.empty() ? npos : G.find(Tg);
+    const std::size_t t = Tg.empty() ? npos : buscaTexto(G, Tg);
 
     std::string comIgual = std::string(A) + "=";
     std::string comBranco = std::string(A) + " ";
     auto busca = [&](std::size_t from, std::size_t& tamanho) {
         if (A.back() == '=') {
             tamanho = A.size();
-            return G.find(A, from);
+            return buscaTexto(G, A, from);
         }
-        std::size_t p = G.find(comIgual, from);
+        std::size_t p = buscaTexto(G, comIgual, from);
         if (p != npos) {
             tamanho = comIgual.size();
             return p;
         }
         tamanho = comBranco.size();
-        return G.find(comBranco, from);
+        return buscaTexto(G, comBranco, from);
     };
     std::size_t tamanho = 0;
     std::size_t a = busca(0, tamanho);
     if (t != npos && (a == npos || a < t)) a = busca(t, tamanho);
     if (a == npos) return {};
 
-    const std::string_view resto = Trim(G.substr(a + tamanho));
+    const std::string_view resto = apara(G.substr(a + tamanho));
     const std::size_t dupla = resto.find('"');
     const std::size_t simples = resto.find('\'');
     const char aspa = (dupla == npos || (simples != npos && simples < dupla)) ? '\'' : '"';
     const std::size_t q1 = resto.find(aspa);
-    const std::string_view depois = Trim(q1 == npos ? resto : resto.substr(q1 + 1));
+    const std::string_view depois = apara(q1 == npos ? resto : resto.substr(q1 + 1));
     const std::size_t q2 = depois.find(aspa);
     if (q2 == npos || q2 == 0) return {};
     return toUtf8(ConverteTexto(depois.substr(0, q2)));
 }
 
-std::string TLeitor::rCampoCNPJCPF(std::string_view TAGparada) const {
+std::string TLeitor::rCampoCNPJCPF(NomeTag TAGparada) const {
     std::string r = rTexto("CNPJ", TAGparada);
-    if (Trim(r).empty()) r = rTexto("CPF", TAGparada);
+    if (apara(r).empty()) r = rTexto("CPF", TAGparada);
     return r;
 }
 
@@ -600,9 +805,9 @@ std::string TLeitor::ConverteTexto(std::string_view bruto) {
     if (s.find('<') != npos && s.find("<![CDATA[") != npos) {
         replaceFirst(s, "<![CDATA[", "");
         replaceFirst(s, "]]>", "");
-        return std::string(Trim(s));
+        return std::string(apara(s));
     }
-    if (s.find('&') == npos) return std::string(Trim(s));
+    if (s.find('&') == npos) return std::string(apara(s));
     replaceAll(s, "&amp;", "&");
     replaceAll(s, "&lt;", "<");
     replaceAll(s, "&gt;", ">");
@@ -627,7 +832,7 @@ std::string TLeitor::ConverteTexto(std::string_view bruto) {
         s.replace(p, fim + 1 - p, troca);
         from = p + troca.size();
     }
-    return std::string(Trim(s));
+    return std::string(apara(s));
 }
 
 std::int32_t TLeitor::ConverteInteiro(std::string_view bruto) {
@@ -644,7 +849,7 @@ std::int32_t TLeitor::ConverteInteiro(std::string_view bruto) {
 
 bool TLeitor::ConverteDecimal(std::string_view bruto, double& valor) {
     valor = 0;
-    const std::string_view t = Trim(bruto);
+    const std::string_view t = apara(bruto);
     if (t.empty()) return true;
     std::string normal;
     normalizaSeparadores(t, normal);
@@ -655,8 +860,38 @@ bool TLeitor::ConverteDecimal(std::string_view bruto, double& valor) {
 }
 
 Money TLeitor::ConverteDecimalMoney(std::string_view bruto) {
-    const std::string_view t = Trim(bruto);
+    const std::string_view t = apara(bruto);
     if (t.empty()) return Money{};
+    {
+        // The usual text, digits with at most one "." or "," and up to four decimals, read
+        // exactly; the value is the one the general rule gives.
+        std::int64_t inteiro = 0;
+        std::int64_t fracao = 0;
+        std::size_t digitosInteiros = 0;
+        std::size_t decimais = 0;
+        bool separador = false;
+        bool simples = t.size() <= 15;
+        for (std::size_t i = 0; simples && i < t.size(); ++i) {
+            const char c = t[i];
+            if (c >= '0' && c <= '9') {
+                if (separador) {
+                    fracao = fracao * 10 + (c - '0');
+                    ++decimais;
+                } else {
+                    inteiro = inteiro * 10 + (c - '0');
+                    ++digitosInteiros;
+                }
+            } else if ((c == '.' || c == ',') && !separador) {
+                separador = true;
+            } else {
+                simples = false;
+            }
+        }
+        if (simples && decimais <= 4 && digitosInteiros + decimais > 0) {
+            for (std::size_t k = decimais; k < 4; ++k) fracao *= 10;
+            return Money::fromRaw(inteiro * Money::kScale + fracao);
+        }
+    }
     std::string normal;
     normalizaSeparadores(t, normal);
     NumeroLido n;

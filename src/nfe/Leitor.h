@@ -36,7 +36,57 @@ public:
 
 namespace detail {
 class TagIndex;
+
+constexpr unsigned char dobraAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : static_cast<unsigned char>(c);
 }
+// Hash of a tag name that ignores ASCII letter case: the first and last eight characters,
+// each with bit 0x20 set, and the length. Names that share a hash are told apart by
+// comparing them, so the hash only has to be cheap and the same at compile and run time.
+constexpr std::uint64_t carregaOito(const char* p, std::size_t n) {
+    std::uint64_t v = 0;
+    for (std::size_t i = 0; i < n && i < 8; ++i) v |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+    return v;
+}
+constexpr std::uint32_t misturaNome(std::uint64_t a, std::uint64_t b, std::size_t n) {
+    constexpr std::uint64_t kCaixa = 0x2020202020202020ull;
+    std::uint64_t x = ((a | kCaixa) ^ ((b | kCaixa) * 0x9E3779B97F4A7C15ull)) * 0xFF51AFD7ED558CCDull;
+    x ^= (x >> 31) + n;
+    x *= 0xC4CEB9FE1A85EC53ull;
+    return static_cast<std::uint32_t>(x >> 32);
+}
+constexpr std::uint32_t hashNome(std::string_view nome) {
+    const std::size_t n = nome.size();
+    return misturaNome(carregaOito(nome.data(), n), n > 8 ? carregaOito(nome.data() + n - 8, 8) : 0, n);
+}
+// Whether a name can be looked up in the tag index: at most 64 characters, none of them
+// '>', ' ' or ':', and not starting with '/'.
+constexpr bool nomeIndexavel(std::string_view nome) {
+    if (nome.size() > 64 || (!nome.empty() && nome.front() == '/')) return false;
+    for (char c : nome)
+        if (c == '>' || c == ' ' || c == ':') return false;
+    return true;
+}
+} // namespace detail
+
+// A tag or attribute name with its hash; a string literal gets its hash at compile time.
+struct NomeTag {
+    std::string_view nome;
+    std::uint32_t hash = detail::hashNome({});
+    bool indexavel = true;
+
+    constexpr NomeTag() = default;
+    template <std::size_t N>
+    consteval NomeTag(const char (&s)[N])
+        : nome(s, N - 1), hash(detail::hashNome(nome)), indexavel(detail::nomeIndexavel(nome)) {}
+    constexpr NomeTag(std::string_view s)
+        : nome(s), hash(detail::hashNome(s)), indexavel(detail::nomeIndexavel(s)) {}
+};
+
+// First occurrence of `agulha` in `texto` at or after `de`; npos when none.
+std::size_t buscaTexto(std::string_view texto, std::string_view agulha, std::size_t de = 0);
+// Position of the first byte of `texto` at or after `de` that is not ASCII; npos when none.
+std::size_t primeiroNaoAscii(std::string_view texto, std::size_t de = 0);
 
 // The tag scanner of the NF-e XML reader. It cuts groups, field values and attributes out
 // of the document text by plain text search; it is not an XML parser.
@@ -79,36 +129,36 @@ public:
     // "<TagInicio:" and ends with "</TagFim>" (TagFim defaults to TagInicio) out of the
     // text of level nivel - 1. Empty when there is none; Grupo and level nivel are set to
     // the group found (Grupo becomes empty and the level keeps its text when none is).
-    std::string_view rExtrai(int nivel, std::string_view TagInicio, std::string_view TagFim = {}, int item = 1);
+    std::string_view rExtrai(int nivel, NomeTag TagInicio, NomeTag TagFim = {}, int item = 1);
 
     // The raw value of field TAG in Grupo (Windows-1252), before any conversion.
-    std::string_view rValor(std::string_view TAG, std::string_view TAGparada = {}) const;
+    std::string_view rValor(NomeTag TAG, NomeTag TAGparada = {}) const;
 
     using Valor = std::variant<std::string, std::int32_t, double, DateTime>;
     // One field of Grupo converted by Tipo: Texto and TextoBruto give std::string (UTF-8),
     // Inteiro gives std::int32_t, Decimal gives double, the date kinds give DateTime.
     // Raises EConversaoNFe where the conversion rules say so.
-    Valor rCampo(TTipoCampo Tipo, std::string_view TAG, std::string_view TAGparada = {}) const;
+    Valor rCampo(TTipoCampo Tipo, NomeTag TAG, NomeTag TAGparada = {}) const;
 
     // Typed forms of rCampo, used by the document reader.
-    std::string rTexto(std::string_view TAG, std::string_view TAGparada = {}) const;
-    std::string rTextoBruto(std::string_view TAG, std::string_view TAGparada = {}) const;
-    std::int32_t rInteiro(std::string_view TAG, std::string_view TAGparada = {}) const;
+    std::string rTexto(NomeTag TAG, NomeTag TAGparada = {}) const;
+    std::string rTextoBruto(NomeTag TAG, NomeTag TAGparada = {}) const;
+    std::int32_t rInteiro(NomeTag TAG, NomeTag TAGparada = {}) const;
     // A decimal for a real field: the number as parsed.
-    double rReal(std::string_view TAG, std::string_view TAGparada = {}) const;
+    double rReal(NomeTag TAG, NomeTag TAGparada = {}) const;
     // A decimal for a decimal field: rounded to the nearest ten-thousandth, ties to even.
     // `casas` is the field's number of implied decimals when FloatIsIntString is set.
-    Money rDecimal(std::string_view TAG, int casas = 2) const;
-    DateTime rData(std::string_view TAG) const;
-    DateTime rDataHora(std::string_view TAG) const;
-    DateTime rHora(std::string_view TAG) const;
+    Money rDecimal(NomeTag TAG, int casas = 2) const;
+    DateTime rData(NomeTag TAG) const;
+    DateTime rDataHora(NomeTag TAG) const;
+    DateTime rHora(NomeTag TAG) const;
 
     // The value of attribute Atributo (Atributo= or "Atributo ") in Grupo, searched from
     // the first occurrence of Tag when Tag is given and found after it; UTF-8, entities
     // decoded and trimmed. Empty when absent.
     std::string rAtributo(std::string_view Atributo, std::string_view Tag = {}) const;
     // The field CNPJ, or CPF when CNPJ is empty.
-    std::string rCampoCNPJCPF(std::string_view TAGparada = {}) const;
+    std::string rCampoCNPJCPF(NomeTag TAGparada = {}) const;
 
     // 1-based position of the last occurrence of SubStr in S; 0 when there is none.
     static int PosLast(std::string_view SubStr, std::string_view S);
@@ -150,12 +200,22 @@ private:
     const Buffer* bufferOf(std::string_view view) const;
     const detail::TagIndex* indexOf(std::string_view view) const;
 
-    // First "<" + name + delim (closing: "</" + name + delim) inside `in`; npos when none.
-    std::size_t findTag(std::string_view in, bool closing, std::string_view name, char delim,
-                        bool ignoreCase) const;
-    std::string_view campoBruto(std::string_view TAG, std::string_view TAGparada) const;
+    // The first occurrence inside `in` of each tag form of `nome` asked for in `formas`
+    // (bits of detail::Forma), "<nome>", "<nome ", "<nome:", "</nome>", "</nome:".
+    void buscaFormas(std::string_view in, const NomeTag& nome, unsigned formas, bool ignoraCaixa,
+                     std::size_t (&pos)[6]) const;
+    std::size_t buscaForma(std::string_view in, const NomeTag& nome, unsigned forma, bool ignoraCaixa) const;
+    std::string_view campoBruto(const NomeTag& TAG, const NomeTag& TAGparada) const;
 
     std::deque<Buffer> buffers_;  // [0] is the whole text
+    mutable const Buffer* ultimoBuffer_ = nullptr;  // where the last searched text was
+    struct IndiceGrupo {
+        const char* data = nullptr;
+        std::size_t size = 0;
+        const detail::TagIndex* idx = nullptr;
+        std::size_t de = 0;
+    };
+    mutable IndiceGrupo grupoIdx_;  // the index of the group fields were last read from
     std::string_view arquivo_;
     std::string_view grupo_;
     std::array<std::string_view, kNiveis> nivel_{};

@@ -15,13 +15,13 @@ namespace {
 constexpr std::size_t npos = std::string_view::npos;
 
 template <NFeEnum E>
-E enumTexto(const TLeitor& L, std::string_view tag) {
+E enumTexto(const TLeitor& L, NomeTag tag) {
     return textToEnum<E>(L.rTexto(tag));
 }
 
 // An enumeration read as an integer and converted from its decimal text.
 template <NFeEnum E>
-E enumInteiro(const TLeitor& L, std::string_view tag) {
+E enumInteiro(const TLeitor& L, NomeTag tag) {
     return textToEnum<E>(std::to_string(L.rInteiro(tag)));
 }
 
@@ -44,11 +44,7 @@ bool temDigito(std::string_view s) {
     return false;
 }
 
-bool somenteAscii(std::string_view s) {
-    for (char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
-}
+bool somenteAscii(std::string_view s) { return primeiroNaoAscii(s) == npos; }
 
 void removeCdata(std::string& s) {
     if (auto p = s.find("<![CDATA["); p != npos) s.erase(p, 9);
@@ -57,7 +53,7 @@ void removeCdata(std::string& s) {
 
 // Every occurrence replaced, left to right, without looking again at replaced text.
 void trocaTodos(std::string& s, std::string_view de, std::string_view para) {
-    std::size_t p = s.find(de);
+    std::size_t p = buscaTexto(s, de);
     if (p == npos) return;
     std::string out;
     out.reserve(s.size());
@@ -66,7 +62,7 @@ void trocaTodos(std::string& s, std::string_view de, std::string_view para) {
         out.append(s, ultimo, p - ultimo);
         out.append(para);
         ultimo = p + de.size();
-        p = s.find(de, ultimo);
+        p = buscaTexto(s, de, ultimo);
     }
     out.append(s, ultimo, npos);
     s.swap(out);
@@ -110,9 +106,9 @@ private:
             const std::size_t k = n >= padrao.size() - 1 ? n - (padrao.size() - 1) : 0;
             std::string fronteira = antes_.substr(k);
             fronteira.append(resto_.substr(0, padrao.size() - 1));
-            if (std::size_t b = fronteira.find(padrao); b != npos) return k + b;
+            if (std::size_t b = buscaTexto(fronteira, padrao); b != npos) return k + b;
         }
-        std::size_t r = resto_.find(padrao);
+        std::size_t r = buscaTexto(resto_, padrao);
         return r == npos ? npos : n + r;
     }
 
@@ -160,7 +156,7 @@ bool TNFeR::LerXml() {
     TLeitor& L = Leitor;
     L.RestauraArquivo();
     L.SetGrupo(L.Arquivo());
-    const char aspa = L.Arquivo().find("versao=\"") != npos ? '"' : '\'';
+    const char aspa = buscaTexto(L.Arquivo(), "versao=\"") != npos ? '"' : '\'';
 
     NFe.infNFe.Id = L.rAtributo("Id=", "infNFe");
     if (!temDigito(NFe.infNFe.Id)) throw ELeituraNFe("Não encontrei o atributo: Id");
@@ -359,11 +355,11 @@ void TNFeR::LerLocais() {
 void TNFeR::LerItens(char aspa) {
     TLeitor& L = Leitor;
     const std::string_view T = L.Arquivo();
-    const std::size_t inicio = T.find("<det nItem=");
-    const std::size_t total = T.find("<total");
+    const std::size_t inicio = buscaTexto(T, "<det nItem=");
+    const std::size_t total = buscaTexto(T, "<total");
     std::string_view bloco;
     if (inicio != npos && total != npos && total > inicio) bloco = T.substr(inicio, total - inicio);
-    if (bloco.find("\r\n") != npos) {
+    if (buscaTexto(bloco, "\r\n") != npos) {
         std::string semQuebras;
         semQuebras.reserve(bloco.size());
         for (std::size_t k = 0; k < bloco.size(); ++k) {
@@ -381,7 +377,7 @@ void TNFeR::LerItens(char aspa) {
     NFe.det.Clear();
     while (!atual.empty()) {
         L.UsaArquivo(atual);
-        const std::size_t k = atual.find("nItem=") + 7;
+        const std::size_t k = buscaTexto(atual, "nItem=") + 7;
         const std::size_t q = k <= atual.size() ? atual.find(aspa, k) : npos;
         const std::int32_t nItem = TLeitor::StrToInt(q == npos ? std::string_view{} : atual.substr(k, q - k));
         atual = itens.Proximo();
@@ -390,7 +386,7 @@ void TNFeR::LerItens(char aspa) {
         tagItem += aspa;
         tagItem += std::to_string(nItem);
         tagItem += aspa;
-        L.rExtrai(1, tagItem, "det");
+        L.rExtrai(1, NomeTag(std::string_view(tagItem)), "det");
         TDet& det = NFe.det.New();
         det.prod.nItem = nItem;
         det.infAdProd = L.rTexto("infAdProd");

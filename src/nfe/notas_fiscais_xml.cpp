@@ -20,10 +20,25 @@ namespace {
 constexpr std::size_t npos = std::string_view::npos;
 constexpr std::string_view kDeclaracao = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
-bool somenteAscii(std::string_view s) {
-    for (char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
+bool somenteAscii(std::string_view s) { return primeiroNaoAscii(s) == npos; }
+
+// Program text (UTF-8) to Windows-1252; the runs of ASCII characters are copied as they are.
+std::string paraAnsi(std::string_view texto) {
+    std::size_t i = primeiroNaoAscii(texto);
+    if (i == npos) return std::string(texto);
+    std::string out;
+    out.reserve(texto.size());
+    out.append(texto.substr(0, i));
+    while (i < texto.size()) {
+        std::size_t j = i;
+        while (j < texto.size() && static_cast<unsigned char>(texto[j]) >= 0x80) ++j;
+        out += utf8ToWin1252(texto.substr(i, j - i));
+        std::size_t k = primeiroNaoAscii(texto, j);
+        if (k == npos) k = texto.size();
+        out.append(texto.substr(j, k - j));
+        i = k;
+    }
+    return out;
 }
 
 // The first processing instruction, from its "<?" to the next "?>", removed.
@@ -52,7 +67,7 @@ bool carregaTexto(TNotasFiscais& notas, std::string texto) {
     if (TNFeR::DeclaraUtf8(texto)) {
         if (!somenteAscii(texto) && isValidUtf8(texto)) {
             removeInstrucao(texto);  // on the decoded text, before characters become "?"
-            texto = utf8ToWin1252(texto);
+            texto = paraAnsi(texto);
         } else {
             removeInstrucao(texto);
         }
@@ -62,11 +77,10 @@ bool carregaTexto(TNotasFiscais& notas, std::string texto) {
     // A closing tag absent from the buffer is absent from every tail of it.
     bool semNfeProc = false;
     bool semProcNFe = false;
-    while (buffer.find("</NFe>") != npos) {
-        const std::size_t p = buffer.find("</NFe>");
+    for (std::size_t p = buscaTexto(buffer, "</NFe>"); p != npos; p = buscaTexto(buffer, "</NFe>")) {
         std::size_t q = npos;
-        if (!semNfeProc && (q = buffer.find("</nfeProc>")) == npos) semNfeProc = true;
-        if (q == npos && !semProcNFe && (q = buffer.find("</procNFe>")) == npos) semProcNFe = true;
+        if (!semNfeProc && (q = buscaTexto(buffer, "</nfeProc>")) == npos) semNfeProc = true;
+        if (q == npos && !semProcNFe && (q = buscaTexto(buffer, "</procNFe>")) == npos) semProcNFe = true;
 
         std::string_view documento;
         std::string_view resto;
@@ -93,7 +107,7 @@ TNFeR& NotaFiscal::NFeR() {
 }
 
 bool NotaFiscal::LerXML(std::string_view AXML) {
-    lerDocumento(*this, utf8ToWin1252(AXML));
+    lerDocumento(*this, paraAnsi(AXML));
     return true;
 }
 
@@ -113,7 +127,7 @@ bool TNotasFiscais::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarN
 
 bool TNotasFiscais::LoadFromString(std::string_view AXMLString, bool AGerarNFe) {
     (void)AGerarNFe;
-    return carregaTexto(*this, utf8ToWin1252(AXMLString));
+    return carregaTexto(*this, paraAnsi(AXMLString));
 }
 
 } // namespace quiral::nfe
