@@ -1,0 +1,354 @@
+#include "nfe/Leitor.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace quiral::nfe {
+namespace {
+
+std::string lerArquivo(const std::string& nome) {
+    std::ifstream in(std::string(QUIRAL_TEST_DATA_DIR) + "/xml/" + nome, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The scan as plainly written: every group re-scanned from the start of its level text,
+// every field read from an upper-cased copy of the group. The scanner must give exactly
+// what this gives, however it finds it.
+class LeitorLiteral {
+public:
+    std::string Arquivo;
+    std::string Grupo;
+    std::string Nivel[11];
+
+    static std::string apara(std::string s) {
+        while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.erase(0, 1);
+        while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.pop_back();
+        return s;
+    }
+    static std::string maiusculas(std::string s) {
+        for (char& c : s)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        return s;
+    }
+    // 1-based position, 0 when absent.
+    static std::size_t pos(const std::string& sub, const std::string& s) {
+        std::size_t p = s.find(sub);
+        return p == std::string::npos ? 0 : p + 1;
+    }
+
+    std::string rExtrai(int nivel, std::string inicio, std::string fim = "", int item = 1) {
+        Nivel[0] = Arquivo;
+        if (apara(fim).empty()) fim = inicio;
+        inicio = apara(inicio);
+        fim = apara(fim);
+        std::string S = Nivel[nivel - 1];
+        Grupo.clear();
+        for (int i = 1; i < item; ++i) {
+            std::size_t p = pos("</" + fim + ">", S);
+            S.erase(0, p > 0 ? p - 1 + fim.size() + 3 : std::min(S.size(), fim.size() + 2));
+        }
+        std::size_t p = pos("</" + fim + ">", S);
+        if (p == 0) p = pos("</" + fim + ":", S);
+        S = S.substr(0, p > 0 ? p - 1 + fim.size() + 3 : fim.size() + 3);
+        std::size_t st = pos("<" + inicio + ">", S);
+        if (st == 0) st = pos("<" + inicio + " ", S);
+        if (st == 0) st = pos("<" + inicio + ":", S);
+        if (st == 0) return "";
+        S.erase(0, st - 1);
+        std::size_t c = pos("</" + fim + ">", S);
+        if (c == 0) c = pos("</" + fim + ":", S);
+        std::string r = S.substr(0, c + fim.size() + 2);
+        while (!r.empty() && static_cast<unsigned char>(r.back()) <= ' ') r.pop_back();
+        Nivel[nivel] = r;
+        Grupo = r;
+        return r;
+    }
+
+    std::string rValor(const std::string& tag, const std::string& parada = "") const {
+        const std::string G = maiusculas(Grupo);
+        const std::string T = maiusculas(tag);
+        const std::size_t s = pos("<" + T + ">", G);
+        std::size_t e;
+        if (!apara(parada).empty()) {
+            e = pos("<" + maiusculas(parada) + ">", G);
+            if (e == 0) e = s;
+        } else {
+            e = pos("</" + T + ">", G);
+        }
+        if (e < s) return "";
+        std::size_t ini;
+        if (s > 0) {
+            ini = s + T.size() + 2;
+        } else {
+            if (e == 0) return "";
+            std::size_t gt = G.substr(0, e - 1).rfind('>');
+            ini = gt == std::string::npos ? 1 : gt + 2;
+        }
+        const std::size_t fim = pos("</" + T + ">", G);
+        if (fim == 0 || fim <= ini) return "";
+        return apara(Grupo.substr(ini - 1, fim - ini));
+    }
+};
+
+// Tag names of the layout and some spellings that must not be confused with them.
+const std::vector<std::string> kNomes = {
+    "ide",   "emit",  "det",   "prod",    "imposto", "ICMS",   "ICMSSN102", "PIS",  "PISOutr", "COFINS", "total",
+    "ICMSTot", "vProd", "VPROD", "vprod", "vDesc",   "CFOP",   "qCom",      "xProd", "nNF",    "CST",    "CSOSN",
+    "pag",   "detPag", "card",  "infNFe", "NFe",     "protNFe", "infProt",  "chNFe", "vBC",    "x",      "a",
+    "det nItem=\"2\"", "ns:det", "/det", ""};
+
+void comparaLeituras(const std::string& texto, std::mt19937& rng, int passos) {
+    TLeitor leitor;
+    leitor.SetArquivo(texto);
+    LeitorLiteral ref;
+    ref.Arquivo = texto;
+    ref.Grupo = texto;
+    std::uniform_int_distribution<std::size_t> nome(0, kNomes.size() - 1);
+    std::uniform_int_distribution<int> nivel(1, 4);
+    std::uniform_int_distribution<int> item(1, 4);
+    std::uniform_int_distribution<int> acao(0, 3);
+    for (int i = 0; i < passos; ++i) {
+        const int a = acao(rng);
+        if (a == 0) {
+            const int n = nivel(rng);
+            const std::string& ini = kNomes[nome(rng)];
+            const std::string fim = acao(rng) == 0 ? kNomes[nome(rng)] : std::string();
+            const int k = item(rng);
+            const std::string esperado = ref.rExtrai(n, ini, fim, k);
+            const std::string_view obtido = leitor.rExtrai(n, NomeTag(std::string_view(ini)), NomeTag(std::string_view(fim)), k);
+            ASSERT_EQ(std::string(obtido), esperado) << "rExtrai(" << n << ", " << ini << ", " << fim << ", " << k << ")";
+            ASSERT_EQ(std::string(leitor.Grupo()), ref.Grupo);
+            for (int m = 0; m < 5; ++m) ASSERT_EQ(std::string(leitor.Nivel(m)), ref.Nivel[m]) << "nivel " << m;
+        } else {
+            const std::string& tag = kNomes[nome(rng)];
+            const std::string parada = acao(rng) == 0 ? kNomes[nome(rng)] : std::string();
+            ASSERT_EQ(std::string(leitor.rValor(NomeTag(std::string_view(tag)), NomeTag(std::string_view(parada)))),
+                      ref.rValor(tag, parada))
+                << "rValor(" << tag << ", " << parada << ") in group of size " << ref.Grupo.size();
+        }
+    }
+}
+
+// Damages a text: cuts, duplicated pieces, letter case changed, tag characters inserted.
+std::string danifica(std::string t, std::mt19937& rng) {
+    std::uniform_int_distribution<int> quantos(1, 12);
+    const int n = quantos(rng);
+    for (int i = 0; i < n && !t.empty(); ++i) {
+        std::uniform_int_distribution<std::size_t> onde(0, t.size() - 1);
+        const std::size_t p = onde(rng);
+        switch (std::uniform_int_distribution<int>(0, 5)(rng)) {
+        case 0: t.erase(p, std::uniform_int_distribution<std::size_t>(1, 200)(rng)); break;
+        case 1: t.insert(p, t.substr(onde(rng), 300)); break;
+        case 2:
+            for (std::size_t k = p; k < std::min(t.size(), p + 40); ++k)
+                if (std::isalpha(static_cast<unsigned char>(t[k]))) t[k] = static_cast<char>(t[k] ^ 0x20);
+            break;
+        case 3: t.insert(p, 1, "<>/: \r\n"[std::uniform_int_distribution<int>(0, 6)(rng)]); break;
+        case 4: t.insert(p, "</det>"); break;
+        default: t.resize(p); break;
+        }
+    }
+    return t;
+}
+
+TEST(TLeitor, GivesExactlyTheResultsOfThePlainScan) {
+    std::mt19937 rng(20231019);
+    const std::string nota = lerArquivo("nfce_processada.xml");
+    ASSERT_FALSE(nota.empty());
+    comparaLeituras(nota, rng, 3000);
+    for (int i = 0; i < 150; ++i) comparaLeituras(danifica(nota, rng), rng, 300);
+    // Short texts made of tags and delimiters only, where overlaps and edges matter most.
+    const std::vector<std::string> pecas = {"<det>", "</det>", "<det ", "</det:", "<DET>", "<vProd>", "</vProd>",
+                                            "<VPROD>", "</vprod>", "1,5", " ", "<", ">", ":", "/", "<prod>", "</prod>",
+                                            "<x>", "</x>", "<a>", "</a", "<det nItem=\"2\">"};
+    for (int i = 0; i < 3000; ++i) {
+        std::string t;
+        const int n = std::uniform_int_distribution<int>(0, 14)(rng);
+        for (int k = 0; k < n; ++k) t += pecas[std::uniform_int_distribution<std::size_t>(0, pecas.size() - 1)(rng)];
+        comparaLeituras(t, rng, 20);
+    }
+}
+
+TEST(TLeitor, RepeatedGroupsAreCutInOrderAndEndAtTheirClosingTag) {
+    TLeitor L;
+    L.SetArquivo("<pag><detPag><vPag>1</vPag></detPag> <detPag><vPag>2</vPag></detPag>\n<detPag><vPag>3</vPag></detPag></pag>");
+    std::vector<std::string> valores;
+    for (int i = 1; !L.rExtrai(1, "detPag", "", i).empty(); ++i) valores.push_back(L.rTextoBruto("vPag"));
+    EXPECT_EQ(valores, (std::vector<std::string>{"1", "2", "3"}));
+    // Going back to an earlier item after a later one gives the same group again.
+    EXPECT_EQ(L.rExtrai(1, "detPag", "", 2), "<detPag><vPag>2</vPag></detPag>");
+}
+
+TEST(TLeitor, FieldTagsIgnoreLetterCaseGroupTagsDoNot) {
+    TLeitor L;
+    L.SetArquivo("<det nItem=\"1\"><prod><VPROD>12.50</VPROD></prod></det>");
+    EXPECT_TRUE(L.rExtrai(1, "PROD").empty());
+    EXPECT_EQ(L.Grupo(), "");
+    ASSERT_FALSE(L.rExtrai(1, "prod").empty());
+    EXPECT_EQ(L.rDecimal("vProd"), Money::fromRaw(125000));
+    EXPECT_EQ(L.rTexto("vprod"), "12.50");
+}
+
+TEST(TLeitor, FieldWhoseStartTagCarriesAttributesStartsAfterTheLastBracket) {
+    TLeitor L;
+    L.SetArquivo("<obsCont xCampo=\"Nome\"><xTexto a=\"1\"> texto livre </xTexto></obsCont>");
+    L.rExtrai(1, "obsCont");
+    EXPECT_EQ(L.rTexto("xTexto"), "texto livre");
+    EXPECT_EQ(L.rAtributo("xCampo"), "Nome");
+    EXPECT_EQ(L.rTexto("ausente"), "");
+}
+
+struct CasoDecimal {
+    const char* texto;
+    std::int64_t dezMilesimos;
+};
+
+class DecimalTexto : public ::testing::TestWithParam<CasoDecimal> {};
+
+TEST_P(DecimalTexto, ReadsByTheDecimalRule) {
+    EXPECT_EQ(TLeitor::ConverteDecimalMoney(GetParam().texto), Money::fromRaw(GetParam().dezMilesimos))
+        << GetParam().texto;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, DecimalTexto,
+    ::testing::Values(CasoDecimal{"12.5", 125000}, CasoDecimal{"12,5", 125000}, CasoDecimal{"12,50", 125000},
+                      CasoDecimal{"1.234,56", 12345600}, CasoDecimal{"1,234.56", 12345600},
+                      CasoDecimal{"1.2.3", 123000}, CasoDecimal{"abc", 0}, CasoDecimal{"", 0},
+                      CasoDecimal{"12,5x", 0}, CasoDecimal{"-3.25", -32500}, CasoDecimal{"+7", 70000},
+                      CasoDecimal{"1e3", 10000000}, CasoDecimal{".5", 5000}, CasoDecimal{"5.", 50000},
+                      CasoDecimal{"0.00005", 0}, CasoDecimal{"0.00015", 1} /* the double just below the tie */, CasoDecimal{"2.71828", 27183},
+                      CasoDecimal{"  9,99  ", 99900}, CasoDecimal{"1 000", 0}));
+
+TEST(TLeitor, DecimalShortcutAgreesWithTheFloatingPointRule) {
+    // Texts of up to four decimals are read exactly; the value must be the one that
+    // parsing as floating point and rounding to ten-thousandths gives.
+    std::mt19937_64 rng(7);
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint64_t inteiro = rng() % 100000000000ull;
+        const int casas = static_cast<int>(rng() % 5);
+        std::string t = std::to_string(inteiro);
+        if (casas > 0) {
+            std::string frac = std::to_string(rng() % 10000);
+            frac.insert(0, 4 - frac.size(), '0');
+            t += (rng() & 1 ? "." : ",") + frac.substr(0, static_cast<std::size_t>(casas));
+        }
+        double d = 0;
+        ASSERT_TRUE(TLeitor::ConverteDecimal(t, d));
+        ASSERT_EQ(TLeitor::ConverteDecimalMoney(t), Money::fromDouble(d)) << t;
+    }
+}
+
+TEST(TLeitor, IntegerKeepsOnlyItsDigits) {
+    EXPECT_EQ(TLeitor::ConverteInteiro("-5"), 5);
+    EXPECT_EQ(TLeitor::ConverteInteiro("1.058"), 1058);
+    EXPECT_EQ(TLeitor::ConverteInteiro(""), 0);
+    EXPECT_EQ(TLeitor::ConverteInteiro("abc"), 0);
+    EXPECT_EQ(TLeitor::ConverteInteiro("2147483647"), 2147483647);
+    EXPECT_EQ(TLeitor::ConverteInteiro("2147483648"), 0);
+    EXPECT_EQ(TLeitor::ConverteInteiro("000000000000123"), 123);
+}
+
+TEST(TLeitor, DatesAndTimesAreReadByCharacterPositions) {
+    const DateTime esperado = DateTime::encode({2023, 10, 19}, {10, 22, 43});
+    EXPECT_EQ(TLeitor::ConverteDataHora("2023-10-19T10:22:43-03:00"), esperado);
+    EXPECT_EQ(TLeitor::ConverteDataHora("2023-10-19T10:22:43+05:00"), esperado);
+    EXPECT_EQ(TLeitor::ConverteDataHora("19/10/2023 10:22:43"), esperado);
+    EXPECT_EQ(TLeitor::ConverteDataHora("19/10/2023T10:22:43"), esperado);
+    EXPECT_EQ(TLeitor::ConverteDataHora("19/10/202310:22:43"), esperado);
+    EXPECT_EQ(TLeitor::ConverteDataHora("2023-10-19T10:22:xx"), DateTime::encode({2023, 10, 19}, {10, 22, 0}));
+    EXPECT_EQ(TLeitor::ConverteDataHora(""), DateTime{});
+    EXPECT_EQ(TLeitor::ConverteData("2023-10-19"), DateTime::encode({2023, 10, 19}));
+    EXPECT_EQ(TLeitor::ConverteHora("10:22:43"), DateTime::encodeTime({10, 22, 43}));
+    for (const char* ruim : {"2023-13-19T10:22:43", "2023-10-19Txx:22:43", "2023-10-19", "20x3-10-19T10:22:43",
+                             "2023-02-30T00:00:00", "2023-10-19T24:00:00"})
+        EXPECT_THROW(TLeitor::ConverteDataHora(ruim), EConversaoNFe) << ruim;
+    EXPECT_EQ(TLeitor::ConverteData("2023/10/19"), DateTime::encode({2023, 10, 19}));  // only positions count
+    EXPECT_THROW(TLeitor::ConverteData("19/10/2023"), EConversaoNFe);
+    EXPECT_THROW(TLeitor::ConverteHora("10:22:xx"), EConversaoNFe);
+}
+
+TEST(TLeitor, StrToIntAcceptsWhatTheSystemConversionAccepts) {
+    EXPECT_EQ(TLeitor::StrToInt("12"), 12);
+    EXPECT_EQ(TLeitor::StrToInt("  -12"), -12);
+    EXPECT_EQ(TLeitor::StrToInt("$1F"), 31);
+    EXPECT_THROW(TLeitor::StrToInt(""), EConversaoNFe);
+    EXPECT_THROW(TLeitor::StrToInt("12 "), EConversaoNFe);
+    EXPECT_THROW(TLeitor::StrToInt("1\"><prod"), EConversaoNFe);
+    EXPECT_THROW(TLeitor::StrToInt("2147483648"), EConversaoNFe);
+}
+
+TEST(TLeitor, TextEntitiesAreDecodedInTheirOrder) {
+    EXPECT_EQ(TLeitor::ConverteTexto("A &amp; B"), "A & B");
+    EXPECT_EQ(TLeitor::ConverteTexto("&amp;lt;b&amp;gt;"), "<b>");  // "&amp;" first, then the others
+    EXPECT_EQ(TLeitor::ConverteTexto("&quot;x&quot; &#39;y&#39;"), "\"x\" 'y'");
+    EXPECT_EQ(TLeitor::ConverteTexto("S&#xE3;o"), "S\xE3o");
+    EXPECT_EQ(TLeitor::ConverteTexto("&#xZZ;"), "ZZ");
+    EXPECT_EQ(TLeitor::ConverteTexto("  <![CDATA[ a &amp; <b> ]]>  "), "a &amp; <b>");
+    EXPECT_EQ(TLeitor::ConverteTexto("x<![CDATA[y]]>z]]>"), "xyz]]>");
+}
+
+TEST(TLeitor, TextValuesComeOutAsUtf8) {
+    TLeitor L;
+    L.SetArquivo("<emit><xNome>ACA\xC7\xC3O &amp; CIA</xNome></emit>");
+    L.rExtrai(1, "emit");
+    EXPECT_EQ(L.rTexto("xNome"), "ACAÇÃO & CIA");
+    EXPECT_EQ(L.rTextoBruto("xNome"), "ACAÇÃO &amp; CIA");
+}
+
+TEST(TLeitor, AttributeIsSearchedAgainFromItsTag) {
+    TLeitor L;
+    L.SetArquivo("<nfeProc versao=\"4.00\"><NFe><infNFe versao='3.10' Id=\"NFe123\"></infNFe></NFe></nfeProc>");
+    EXPECT_EQ(L.rAtributo("versao=", "infNFe"), "3.10");
+    EXPECT_EQ(L.rAtributo("versao"), "4.00");
+    EXPECT_EQ(L.rAtributo("Id", "infNFe"), "NFe123");
+    EXPECT_EQ(L.rAtributo("ausente", "infNFe"), "");
+    EXPECT_EQ(L.rAtributo(" ", "infNFe"), "");
+}
+
+TEST(TLeitor, CnpjOrCpf) {
+    TLeitor L;
+    L.SetArquivo("<dest><CNPJ> </CNPJ><CPF>12345678909</CPF></dest><emit><CNPJ>12345678000190</CNPJ><CPF>1</CPF></emit>");
+    L.rExtrai(1, "dest");
+    EXPECT_EQ(L.rCampoCNPJCPF(), "12345678909");
+    L.rExtrai(1, "emit");
+    EXPECT_EQ(L.rCampoCNPJCPF(), "12345678000190");
+}
+
+TEST(TLeitor, PosLast) {
+    EXPECT_EQ(TLeitor::PosLast("ab", "xabyab"), 5);
+    EXPECT_EQ(TLeitor::PosLast("zz", "xabyab"), 0);
+    EXPECT_EQ(TLeitor::PosLast("", "x"), 0);
+}
+
+TEST(TLeitor, GroupStack) {
+    TLeitor L;
+    L.SetArquivo("<a><b>1</b></a>");
+    L.rExtrai(1, "a");
+    L.GroupStore();
+    L.rExtrai(2, "b");
+    L.GroupRestore(true);
+    EXPECT_EQ(L.Grupo(), "<a><b>1</b></a>");
+    L.GroupRestore(false);
+    EXPECT_EQ(L.Grupo(), L.Arquivo());
+}
+
+TEST(TLeitor, ImpliedDecimalsWhenDecimalsAreDigitStrings) {
+    TLeitor L;
+    L.SetArquivo("<g><v>1250</v><w>5</w></g>");
+    L.rExtrai(1, "g");
+    L.FloatIsIntString = true;
+    EXPECT_EQ(L.rDecimal("v", 2), Money::fromRaw(125000));
+    EXPECT_EQ(L.rDecimal("w", 3), Money::fromRaw(50));
+}
+
+} // namespace
+} // namespace quiral::nfe
