@@ -58,7 +58,10 @@ public:
     void CarregarTexto(std::string_view Texto);
 
     // Checks the format, selects the layout of the file's version and reads every record.
-    // False, with the document untouched, when the file is not a TXT-layout NF-e.
+    // False, with the document untouched, when the file is not a TXT-layout NF-e. In a file
+    // of several notes, a further A record of an unknown version raises std::runtime_error.
+    // Records that share a tax group (O07/O10/O11, Q.., R.., S.., T..) leave alone the fields
+    // their own layout line does not carry, so a later record does not wipe an earlier value.
     bool LerTxt();
 
     // Reads one prepared record line ("§" + line + "|") into the document.
