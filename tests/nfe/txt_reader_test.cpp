@@ -131,6 +131,15 @@ TEST(TxtReader, ItemsAreNumberedByPositionAndFilledByTheRecordsAfterTheirH) {
     EXPECT_EQ(nfe.det[0].imposto.PIS.CST, TCstPis::pis01);
 }
 
+TEST(TxtReader, RepassedIcmsKeepsBothDestinationValues) {
+    TNotasFiscais notas;
+    ASSERT_TRUE(LerTextoTxt(notas, Texto400("H|1||\nN10b|0|41||||||||100.00|12.00|\n")));
+    const TICMS& icms = notas.Items(0).NFe.det[0].imposto.ICMS;
+    EXPECT_EQ(icms.CST, TCSTIcms::cstRep41);
+    EXPECT_EQ(icms.vBCSTDest, Money::fromUnits(100));
+    EXPECT_EQ(icms.vICMSSTDest, Money::fromUnits(12));
+}
+
 TEST(TxtReader, RecordShorterThanItsLayoutLeavesTheMissingFieldsEmpty) {
     TNotasFiscais notas;
     ASSERT_TRUE(LerTextoTxt(notas, Texto400("H|1||\nI|0001|SEM GTIN|ARROZ\nC05|RUA A|10\n")));
