@@ -1,0 +1,376 @@
+#include "nfe/NFeR.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "nfe/NotasFiscais.h"
+#include "nfe/nfe_fields.h"
+
+namespace quiral::nfe {
+namespace {
+
+std::string caminho(const std::string& nome) { return std::string(QUIRAL_TEST_DATA_DIR) + "/xml/" + nome; }
+
+std::string lerArquivo(const std::string& nome) {
+    std::ifstream in(caminho(nome), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+Money dinheiro(const char* texto) { return *Money::parsePlain(texto); }
+
+// A small document built from its parts; each test changes the part it is about.
+struct Partes {
+    std::string versao = "4.00";
+    std::string id = "NFe31231012345678000190650010000000771000000770";
+    std::string ide = "<cUF>31</cUF><mod>65</mod><nNF>77</nNF><dhEmi>2023-10-19T10:22:15-03:00</dhEmi><tpNF>1</tpNF>";
+    std::string itens;
+    std::string total = "<total><ICMSTot><vProd>10.00</vProd><vNF>10.00</vNF></ICMSTot></total>";
+    std::string resto;
+
+    std::string texto() const {
+        return "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"" + versao + "\" Id=\"" + id +
+               "\"><ide>" + ide + "</ide><emit><CNPJ>12345678000190</CNPJ><xNome>LOJA</xNome></emit>" + itens + total +
+               resto + "</infNFe></NFe>";
+    }
+};
+
+std::string item(const std::string& nItem, const std::string& prod, const std::string& imposto = "") {
+    return "<det nItem=\"" + nItem + "\"><prod>" + prod + "</prod><imposto>" + imposto + "</imposto></det>";
+}
+
+const TNFe& lerUm(TNotasFiscais& notas, const std::string& texto) {
+    EXPECT_TRUE(notas.LoadFromString(texto));
+    EXPECT_EQ(notas.Count(), 1);
+    return notas.Items(0).NFe;
+}
+
+// Every field of a document as "path=value" lines, to compare two readings.
+std::vector<std::string> campos(const TNFe& nfe) {
+    std::vector<std::string> linhas;
+    visitFields(nfe, [&](const std::string& path, const FieldValue& v) { linhas.push_back(path + "=" + formatFieldValue(v)); });
+    return linhas;
+}
+
+TEST(TNFeR, ReadsAProcessedNfce) {
+    TNotasFiscais notas;
+    ASSERT_TRUE(notas.LoadFromFile(caminho("nfce_processada.xml")));
+    ASSERT_EQ(notas.Count(), 1);
+    const TNFe& n = notas.Items(0).NFe;
+    EXPECT_EQ(n.infNFe.Id, "NFe31231012345678000190650010000123451123456784");
+    EXPECT_EQ(n.infNFe.versao, 4.0);
+    EXPECT_EQ(n.ide.mod, 65);
+    EXPECT_EQ(n.ide.nNF, 12345);
+    EXPECT_EQ(n.ide.dEmi, DateTime::encode({2023, 10, 19}, {10, 22, 15}));
+    EXPECT_EQ(n.emit.CNPJCPF, "12345678000190");
+    EXPECT_EQ(n.emit.xNome, "MERCADO BOA VISTA LTDA");
+    EXPECT_EQ(n.emit.enderEmit.xBairro, "SÃO PEDRO");
+    EXPECT_EQ(n.emit.CRT, TCRT::crtSimplesNacional);
+    EXPECT_EQ(n.dest.CNPJCPF, "12345678909");
+    EXPECT_EQ(n.dest.indIEDest, TindIEDest::inNaoContribuinte);
+
+    ASSERT_EQ(n.det.Count(), 8);
+    std::vector<std::string> cfops;
+    Money vProd, vDesc;
+    for (const TDet& d : n.det) {
+        cfops.push_back(d.prod.CFOP);
+        vProd += d.prod.vProd;
+        vDesc += d.prod.vDesc;
+        EXPECT_EQ(d.imposto.ICMS.CSOSN, d.prod.CFOP == "5102" ? TCSOSNIcms::csosn102 : TCSOSNIcms::csosn500);
+    }
+    EXPECT_EQ(cfops, (std::vector<std::string>{"5102", "5102", "5405", "5405", "5102", "5405", "5102", "5102"}));
+    EXPECT_EQ(n.det[0].prod.nItem, 1);
+    EXPECT_EQ(n.det[0].prod.xProd, "LEITE CONDENSADO MOCOCA 395G");
+    EXPECT_EQ(n.det[0].prod.vProd, dinheiro("12.98"));
+    EXPECT_EQ(n.det[0].prod.vDesc, dinheiro("0.98"));
+    EXPECT_EQ(n.det[0].prod.vUnCom, 6.49);
+    EXPECT_EQ(n.det[0].prod.indTot, TIndicadorTotal::itSomaTotalNFe);
+    EXPECT_EQ(n.det[7].prod.qCom, dinheiro("0.435"));
+    EXPECT_EQ(n.det[2].imposto.PIS.CST, TCstPis::pis04);
+    EXPECT_EQ(n.det[0].imposto.COFINS.CST, TCstCofins::cof49);
+    EXPECT_EQ(vProd, n.total.ICMSTot.vProd);
+    EXPECT_EQ(vDesc, n.total.ICMSTot.vDesc);
+    EXPECT_EQ(n.total.ICMSTot.vNF, dinheiro("160.17"));
+
+    ASSERT_EQ(n.pag.Count(), 2);
+    EXPECT_EQ(n.pag.vTroco, dinheiro("40.00"));
+    EXPECT_EQ(n.pag[0].tPag, TFormaPagamento::fpDinheiro);
+    EXPECT_EQ(n.pag[1].tPag, TFormaPagamento::fpCartaoCredito);
+    EXPECT_EQ(n.pag[1].tBand, TBandeiraCartao::bcMasterCard);
+    EXPECT_EQ(n.pag[1].cAut, "A1B2C3");
+
+    EXPECT_EQ(n.infNFeSupl.qrCode.rfind("https://portalsped.fazenda.mg.gov.br/portalnfce/sistema/qrcode.xhtml?p=", 0), 0u);
+    EXPECT_EQ(n.infNFeSupl.qrCode.find("CDATA"), std::string::npos);
+    EXPECT_EQ(n.Signature.URI, "#" + n.infNFe.Id);
+    EXPECT_FALSE(n.Signature.X509Certificate.empty());
+
+    EXPECT_EQ(n.procNFe.chNFe, "31231012345678000190650010000123451123456784");
+    EXPECT_EQ(n.procNFe.nProt, "131230012345678");
+    EXPECT_EQ(n.procNFe.cStat, 100);
+    EXPECT_EQ(n.procNFe.xMotivo, "Autorizado o uso da NF-e");
+    // The offset -03:00 is ignored: the clock time as written.
+    EXPECT_EQ(n.procNFe.dhRecbto, DateTime::encode({2023, 10, 19}, {10, 22, 43}));
+}
+
+TEST(TNFeR, WithoutProtocolTheProtocolFieldsStayEmpty) {
+    TNotasFiscais processada, semProtocolo;
+    ASSERT_TRUE(processada.LoadFromFile(caminho("nfce_processada.xml")));
+    ASSERT_TRUE(semProtocolo.LoadFromFile(caminho("nfce_sem_protocolo.xml")));
+    const TNFe& n = semProtocolo.Items(0).NFe;
+    EXPECT_EQ(n.procNFe.chNFe, "");
+    EXPECT_EQ(n.procNFe.nProt, "");
+    EXPECT_TRUE(n.procNFe.dhRecbto.isZero());
+    // Everything else reads the same.
+    TNFe esperado = processada.Items(0).NFe;
+    esperado.procNFe = TProcNFe{};
+    EXPECT_EQ(campos(n), campos(esperado));
+}
+
+TEST(TNFeR, TwoDocumentsOfAFileInFileOrder) {
+    TNotasFiscais notas;
+    ASSERT_TRUE(notas.LoadFromFile(caminho("duas_nfce.xml")));
+    ASSERT_EQ(notas.Count(), 2);
+    EXPECT_EQ(notas[0].NFe.ide.nNF, 12345);
+    EXPECT_EQ(notas[1].NFe.ide.nNF, 12346);
+    EXPECT_EQ(notas[1].NFe.procNFe.nProt, "131230012345679");
+    EXPECT_EQ(notas[1].NFe.det.Count(), 8);
+}
+
+TEST(TNFeR, FileEncodings) {
+    for (const char* arquivo : {"utf8_sem_declaracao.xml", "iso_8859_1.xml"}) {
+        TNotasFiscais notas;
+        ASSERT_TRUE(notas.LoadFromFile(caminho(arquivo))) << arquivo;
+        EXPECT_EQ(notas[0].NFe.emit.xNome, "PADARIA SÃO JOÃO") << arquivo;
+        EXPECT_EQ(notas[0].NFe.det[0].prod.xProd, "PÃO FRANCÊS KG") << arquivo;
+    }
+}
+
+TEST(TNFeR, TextWithoutDocumentAddsNothing) {
+    TNotasFiscais notas;
+    EXPECT_FALSE(notas.LoadFromString("<nfeProc><NFe><infNFe Id=\"NFe1\" versao=\"4.00\"></infNFe></nfeProc>"));
+    EXPECT_EQ(notas.Count(), 0);
+    EXPECT_FALSE(notas.LoadFromString(""));
+    EXPECT_THROW(notas.LoadFromFile(caminho("nao_existe.xml")), std::exception);
+}
+
+struct CasoValor {
+    const char* texto;
+    const char* esperado;
+};
+
+class ValorDoProduto : public ::testing::TestWithParam<CasoValor> {};
+
+TEST_P(ValorDoProduto, DecimalTexts) {
+    Partes p;
+    p.itens = item("1", std::string("<CFOP>5102</CFOP><vProd>") + GetParam().texto + "</vProd>");
+    TNotasFiscais notas;
+    EXPECT_EQ(lerUm(notas, p.texto()).det[0].prod.vProd, dinheiro(GetParam().esperado)) << GetParam().texto;
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, ValorDoProduto,
+                         ::testing::Values(CasoValor{"12.5", "12.5"}, CasoValor{"12,5", "12.5"},
+                                           CasoValor{"12,50", "12.5"}, CasoValor{"1.234,56", "1234.56"},
+                                           CasoValor{"doze", "0"}, CasoValor{"", "0"}, CasoValor{" 3.10 ", "3.1"}));
+
+TEST(TNFeR, FieldTagInAnotherCaseIsFoundGroupTagIsNot) {
+    Partes p;
+    p.itens = item("1", "<CFOP>5102</CFOP><VPROD>12.50</VPROD>") +
+              "<det nItem=\"2\"><PROD><CFOP>5405</CFOP><vProd>1.00</vProd></PROD></det>";
+    TNotasFiscais notas;
+    const TNFe& n = lerUm(notas, p.texto());
+    ASSERT_EQ(n.det.Count(), 2);
+    EXPECT_EQ(n.det[0].prod.vProd, dinheiro("12.5"));
+    EXPECT_EQ(n.det[1].prod.CFOP, "");
+    EXPECT_EQ(n.det[1].prod.vProd, Money{});
+}
+
+TEST(TNFeR, ItemsAreNumberedByTheirAttributeInDocumentOrder) {
+    Partes p;
+    p.itens = item("3", "<CFOP>5102</CFOP>") + "\n  " + item("7", "<CFOP>5405</CFOP>") + item("2", "<CFOP>5102</CFOP>");
+    TNotasFiscais notas;
+    const TNFe& n = lerUm(notas, p.texto());
+    ASSERT_EQ(n.det.Count(), 3);
+    EXPECT_EQ(n.det[0].prod.nItem, 3);
+    EXPECT_EQ(n.det[1].prod.nItem, 7);
+    EXPECT_EQ(n.det[1].prod.CFOP, "5405");
+    EXPECT_EQ(n.det[2].prod.nItem, 2);
+}
+
+TEST(TNFeR, ItemsAfterTheTotalsAreNotRead) {
+    Partes p;
+    p.resto = item("1", "<CFOP>5102</CFOP>");
+    TNotasFiscais notas;
+    EXPECT_EQ(lerUm(notas, p.texto()).det.Count(), 0);
+}
+
+TEST(TNFeR, WindowsLineEndsReadTheSame) {
+    std::string crlf;
+    for (char c : lerArquivo("nfce_processada.xml")) {
+        if (c == '>') crlf += ">\r\n  ";
+        else if (c != '\n') crlf += c;
+    }
+    TNotasFiscais a, b;
+    ASSERT_TRUE(a.LoadFromFile(caminho("nfce_processada.xml")));
+    ASSERT_TRUE(b.LoadFromString(crlf));
+    EXPECT_EQ(campos(b.Items(0).NFe), campos(a.Items(0).NFe));
+}
+
+TEST(TNFeR, RejectedDocumentsKeepWhatWasReadBefore) {
+    Partes bom;
+    Partes semId = bom;
+    semId.id = "NFe";
+    Partes versaoRuim = bom;
+    versaoRuim.versao = "quatro";
+    struct Caso {
+        std::string texto;
+        const char* mensagem;
+    };
+    for (const Caso& c : {Caso{semId.texto(), "Não encontrei o atributo: Id"},
+                          Caso{versaoRuim.texto(), "Não encontrei o atributo: versao"}}) {
+        TNotasFiscais notas;
+        try {
+            notas.LoadFromString("<nfeProc>" + bom.texto() + "</nfeProc>" + c.texto);
+            ADD_FAILURE() << "no exception for " << c.mensagem;
+        } catch (const std::exception& e) {
+            EXPECT_STREQ(e.what(), c.mensagem);
+        }
+        ASSERT_EQ(notas.Count(), 2);
+        EXPECT_EQ(notas[0].NFe.ide.nNF, 77);
+        EXPECT_EQ(notas[1].NFe.ide.nNF, 0);
+    }
+}
+
+TEST(TNFeR, ConversionErrorsStopTheDocument) {
+    Partes dataRuim;
+    dataRuim.ide = "<cUF>31</cUF><dhEmi>2023-10-xxT10:22:15</dhEmi><nNF>5</nNF>";
+    Partes itemRuim;
+    itemRuim.itens = item("um", "<CFOP>5102</CFOP>");
+    for (const Partes& p : {dataRuim, itemRuim}) {
+        TNotasFiscais notas;
+        EXPECT_THROW(notas.LoadFromString(p.texto()), EConversaoNFe);
+        ASSERT_EQ(notas.Count(), 1);
+        EXPECT_EQ(notas[0].NFe.ide.cUF, 31);
+    }
+}
+
+struct CasoIcms {
+    const char* icms;
+    TCSTIcms cst;
+    TCSOSNIcms csosn;
+};
+
+class IcmsDoItem : public ::testing::TestWithParam<CasoIcms> {};
+
+TEST_P(IcmsDoItem, CstAndCsosn) {
+    Partes p;
+    p.itens = item("1", "<CFOP>5102</CFOP>", std::string("<ICMS>") + GetParam().icms + "</ICMS>");
+    TNotasFiscais notas;
+    const TICMS& icms = lerUm(notas, p.texto()).det[0].imposto.ICMS;
+    EXPECT_EQ(icms.CST, GetParam().cst) << GetParam().icms;
+    EXPECT_EQ(icms.CSOSN, GetParam().csosn) << GetParam().icms;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, IcmsDoItem,
+    ::testing::Values(
+        CasoIcms{"<ICMS00><orig>0</orig><CST>00</CST></ICMS00>", TCSTIcms::cst00, TCSOSNIcms::csosnVazio},
+        CasoIcms{"<ICMS90><CST>91</CST></ICMS90>", TCSTIcms::cstICMSOutraUF, TCSOSNIcms::csosnVazio},
+        CasoIcms{"<ICMSSN102><CST>sn</CST><CSOSN>102</CSOSN></ICMSSN102>", TCSTIcms::cstICMSSN, TCSOSNIcms::csosn102},
+        CasoIcms{"<ICMSSN500><CSOSN>0500</CSOSN></ICMSSN500>", TCSTIcms::cstVazio, TCSOSNIcms::csosn500},
+        CasoIcms{"<ICMSSN102><CSOSN>1.02</CSOSN></ICMSSN102>", TCSTIcms::cstVazio, TCSOSNIcms::csosn102},
+        CasoIcms{"<ICMSSN102><CSOSN>999</CSOSN></ICMSSN102>", TCSTIcms::cstVazio, TCSOSNIcms::csosnVazio},
+        CasoIcms{"<ICMSPart><CST>10</CST></ICMSPart>", TCSTIcms::cstPart10, TCSOSNIcms::csosnVazio},
+        CasoIcms{"<ICMSPart><CST>90</CST></ICMSPart>", TCSTIcms::cstPart90, TCSOSNIcms::csosnVazio},
+        CasoIcms{"<ICMSPart><CST>41</CST></ICMSPart>", TCSTIcms::cst41, TCSOSNIcms::csosnVazio},
+        CasoIcms{"<ICMSST><CST>41</CST></ICMSST>", TCSTIcms::cstRep41, TCSOSNIcms::csosnVazio},
+        CasoIcms{"<ICMSST><CST>60</CST></ICMSST>", TCSTIcms::cstRep60, TCSOSNIcms::csosnVazio},
+        CasoIcms{"<ICMSST><CST>10</CST></ICMSST>", TCSTIcms::cst10, TCSOSNIcms::csosnVazio},
+        CasoIcms{"<ICMS60><CST>60</CST></ICMS60>", TCSTIcms::cst60, TCSOSNIcms::csosnVazio}));
+
+TEST(TNFeR, CstNinetyOneIsWrittenAsNinety) {
+    EXPECT_EQ(enumToText(TCSTIcms::cstICMSOutraUF), "90");
+}
+
+struct CasoIpi {
+    const char* tpNF;
+    const char* ipi;
+    TCstIpi cst;
+};
+
+class IpiDoItem : public ::testing::TestWithParam<CasoIpi> {};
+
+TEST_P(IpiDoItem, CstDefaultsByTheKindOfDocument) {
+    Partes p;
+    p.ide = std::string("<cUF>31</cUF><tpNF>") + GetParam().tpNF + "</tpNF>";
+    p.itens = item("1", "<CFOP>1102</CFOP>", GetParam().ipi);
+    TNotasFiscais notas;
+    EXPECT_EQ(lerUm(notas, p.texto()).det[0].imposto.IPI.CST, GetParam().cst) << GetParam().ipi;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, IpiDoItem,
+    ::testing::Values(CasoIpi{"0", "<IPI><cEnq>999</cEnq></IPI>", TCstIpi::ipi53},
+                      CasoIpi{"1", "<IPI><cEnq>999</cEnq></IPI>", TCstIpi::ipi03},
+                      CasoIpi{"0", "<IPI><cEnq>999</cEnq><IPITrib><CST>50</CST><vIPI>1.00</vIPI></IPITrib></IPI>",
+                              TCstIpi::ipi50},
+                      CasoIpi{"1", "<IPI><cEnq>999</cEnq><IPINT><CST>52</CST></IPINT></IPI>", TCstIpi::ipi52},
+                      CasoIpi{"1", "", TCstIpi::ipi00}));
+
+TEST(TNFeR, GroupsByLayoutVersion) {
+    Partes v2;
+    v2.versao = "2.00";
+    v2.ide = "<cUF>31</cUF><dEmi>2010-05-03</dEmi><hSaiEnt>14:30:00</hSaiEnt><idDest>2</idDest>";
+    v2.resto = "<pag><tPag>03</tPag><vPag>1.00</vPag></pag>";
+    TNotasFiscais notas;
+    const TNFe& n = lerUm(notas, v2.texto());
+    EXPECT_EQ(n.ide.dEmi, DateTime::encode({2010, 5, 3}));
+    EXPECT_EQ(n.ide.hSaiEnt, DateTime::encodeTime({14, 30, 0}));
+    EXPECT_EQ(n.ide.idDest, TDestinoOperacao::doInterna);  // not read before 3.00
+    EXPECT_EQ(n.pag.Count(), 0);                         // nor the payments
+
+    Partes v3 = v2;
+    v3.versao = "3.10";
+    v3.ide = "<cUF>31</cUF><dhEmi>2015-05-03T09:00:00-03:00</dhEmi><idDest>2</idDest>";
+    TNotasFiscais notas3;
+    const TNFe& n3 = lerUm(notas3, v3.texto());
+    EXPECT_EQ(n3.ide.dEmi, DateTime::encode({2015, 5, 3}, {9, 0, 0}));
+    EXPECT_EQ(n3.ide.idDest, TDestinoOperacao::doInterestadual);
+    ASSERT_EQ(n3.pag.Count(), 1);  // in 3.10 every "pag" group is an entry
+    EXPECT_EQ(n3.pag[0].tPag, TFormaPagamento::fpCartaoCredito);
+}
+
+TEST(TNFeR, RecipientAbsentIsNotAContributor) {
+    Partes p;
+    TNotasFiscais notas;
+    EXPECT_EQ(lerUm(notas, p.texto()).dest.indIEDest, TindIEDest::inNaoContribuinte);
+}
+
+TEST(TNFeR, DamagedFilesDoNotCrash) {
+    const std::string bom = lerArquivo("nfce_processada.xml");
+    std::mt19937 rng(1958);
+    auto tenta = [](const std::string& texto) {
+        TNotasFiscais notas;
+        try {
+            notas.LoadFromString(texto);
+        } catch (const std::exception&) {
+            // a clear error is fine; a crash is not
+        }
+    };
+    for (std::size_t corte = 0; corte < bom.size(); corte += 37) tenta(bom.substr(0, corte));
+    for (int i = 0; i < 300; ++i) {
+        std::string t = bom;
+        for (int k = 0; k < 5; ++k) {
+            std::size_t p = std::uniform_int_distribution<std::size_t>(0, t.size() - 1)(rng);
+            if (k % 2) t.erase(p, std::uniform_int_distribution<std::size_t>(1, 400)(rng));
+            else t.insert(p, std::string(1, "<>\"'/&\r\n"[rng() % 8]));
+        }
+        tenta(t);
+    }
+}
+
+} // namespace
+} // namespace quiral::nfe
