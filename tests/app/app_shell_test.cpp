@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
+#include <stdexcept>
 
 #include "app/UPrincipal.h"
 #include "app_test_support.h"
@@ -72,6 +73,32 @@ TEST(Shell, ConnectedStartOpensTheMainWindowUntilItCloses) {
     const int status = runQuiralXml(inst.paths, FormatSettings::brazilian(), [] { return Date{2025, 1, 15}; });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(title.toStdString(), TituloPrincipal(VersaoArquivo()));
+}
+
+} // namespace
+
+namespace {
+
+class ThrowingObject : public QObject {
+public:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::User) throw std::runtime_error("Falha de teste");
+        return QObject::event(e);
+    }
+};
+
+TEST(Shell, UncaughtErrorIsShownWithTheApplicationTitleAndTheProgramGoesOn) {
+    BoxWatcher watcher;
+    ThrowingObject object;
+    QCoreApplication::postEvent(&object, new QEvent(QEvent::User));
+    QCoreApplication::postEvent(&object, new QEvent(QEvent::User));
+    for (int i = 0; i < 50 && watcher.seen.size() < 2; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    ASSERT_EQ(watcher.seen.size(), 2u);
+    EXPECT_EQ(watcher.seen[0].title, "Quiral XML NIVO NFC-e");
+    EXPECT_EQ(watcher.seen[0].text, "Falha de teste");
+    EXPECT_EQ(watcher.seen[0].icon, QMessageBox::Critical);
 }
 
 } // namespace
