@@ -14,6 +14,8 @@
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <fstream>
+#include <iterator>
 
 #include "app/string_grid_model.h"
 #include "app/terminal_model.h"
@@ -209,6 +211,38 @@ TEST_F(MainWindowTest, StatusPopUpIsMadeOnFirstUseAndHiddenByEmptyText) {
     w->Status("outra");
     EXPECT_EQ(w->frmStatus, popUp);  // reused
     w->Status("");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, CsvExportGoesToTheInstallationPath) {
+    connectErp();
+    auto w = makeWindow();
+    w->show();
+    QApplication::processEvents();
+    w->Button2->click();
+    std::ifstream in(inst_.paths.csvFile, std::ios::binary);
+    std::string csv((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(csv.rfind("Data Aut.;  NFCe;Tot Produto;  Desconto;  Vr XML\r\n", 0), 0u) << csv;
+    w->close();
+}
+
+TEST_F(MainWindowTest, FailedCommandIsShownAndTheButtonsComeBack) {
+    connectErp();
+    inst_.paths.csvFile = inst_.folder.path() / "arquivo" / "NFCe.csv";
+    apptest::TestInstallation::write(inst_.folder.path() / "arquivo", "not a folder");
+    auto w = makeWindow();
+    w->show();
+    QApplication::processEvents();
+    apptest::BoxWatcher watcher;
+    w->Button2->click();
+    ASSERT_EQ(watcher.seen.size(), 1u);
+    EXPECT_EQ(watcher.seen[0].title, "Quiral XML NIVO NFC-e");
+    for (QPushButton* b : {w->Button2, w->Button3, w->SpeedButton1, w->SpeedButton2, w->BitBtn2})
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    w->close();
 }
 
 } // namespace

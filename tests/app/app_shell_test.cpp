@@ -16,28 +16,7 @@ namespace {
 using namespace quiral;
 using namespace quiral::app;
 
-struct SeenBox {
-    QString title, text;
-    QMessageBox::Icon icon;
-};
-
-// Accepts every modal box that shows up and remembers it.
-class BoxWatcher {
-public:
-    BoxWatcher() {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                seen.push_back({box->windowTitle(), box->text(), box->icon()});
-                box->accept();
-            }
-        });
-        timer_.start(20);
-    }
-    std::vector<SeenBox> seen;
-
-private:
-    QTimer timer_;
-};
+using apptest::BoxWatcher;
 
 TEST(Shell, StartupErrorShowsOneBoxAndEndsWithoutWindow) {
     const char* settingsCases[] = {"[DADOS]\nCaminho_Dados=\n", "[DADOS]\nCaminho_Dados=/nao/existe/erp.fdb\n"};

@@ -3,11 +3,15 @@
 // Shared set-up of the application's tests: an installation in a temporary folder and an ERP
 // database (embedded Firebird, built from erp.sql) with a company, terminals and flags.
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/UDM.h"
 #include "core/paths.h"
@@ -45,5 +49,28 @@ inline test::FirebirdTestDatabase makeErp() {
         "insert into conftela (sigla, status) values ('IMPXML_CAD_P', 'sim')");
     return erp;
 }
+
+struct SeenBox {
+    QString title, text;
+    QMessageBox::Icon icon;
+};
+
+// Accepts every modal box that shows up and remembers it.
+class BoxWatcher {
+public:
+    BoxWatcher() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                seen.push_back({box->windowTitle(), box->text(), box->icon()});
+                box->accept();
+            }
+        });
+        timer_.start(20);
+    }
+    std::vector<SeenBox> seen;
+
+private:
+    QTimer timer_;
+};
 
 } // namespace quiral::app::apptest
