@@ -673,7 +673,12 @@ void TfrmPrincipal::syncFromPage() {
     grid2Model_->refresh();
 
     if (Edit1->text().toStdString() != page_.Edit1) Edit1->setText(qs(page_.Edit1));
-    if (page_.FileListBox1 != shownFiles_) {
+    // The page replaces its file list as a whole; an untouched list keeps its buffer, which
+    // spares a comparison of thousands of paths on every message pump of a load.
+    const bool filesTouched = page_.FileListBox1.data() != shownFilesBuffer_ ||
+                              page_.FileListBox1.size() != shownFiles_.size();
+    shownFilesBuffer_ = page_.FileListBox1.data();
+    if (filesTouched && page_.FileListBox1 != shownFiles_) {
         shownFiles_ = page_.FileListBox1;
         FileListBox1->clear();
         QStringList names;

@@ -190,6 +190,7 @@ private:
     StringGridModel* grid2Model_ = nullptr;
     TerminalModel* terminalModel_ = nullptr;
     std::vector<std::filesystem::path> shownFiles_;
+    const std::filesystem::path* shownFilesBuffer_ = nullptr;
     std::vector<std::string> shownMemo_;
     bool shownOnce_ = false;
     bool commandRunning_ = false;
