@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "db/firebird.h"
@@ -16,6 +17,8 @@ namespace {
 using test::FirebirdTestDatabase;
 
 enum class Where { Embedded, Server };
+
+void PrintTo(Where where, std::ostream* out) { *out << (where == Where::Embedded ? "embedded" : "server"); }
 
 std::string whereName(const ::testing::TestParamInfo<Where>& info) {
     return info.param == Where::Embedded ? "Embedded" : "Server";
