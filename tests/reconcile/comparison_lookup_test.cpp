@@ -100,6 +100,17 @@ TEST(ComparisonRun, MemoHoldsTheRunsLinesInOrderAndThePeriodIsStored) {
     EXPECT_EQ(world.page->labels.LBNomeTerminal, "CAIXA 01");
     // The run's reads end without leaving a transaction open on the point-of-sale database.
     EXPECT_FALSE(world.dm->TransfFrente.active());
+    // The statements keep their texts; only the number and the period ends are parameters.
+    EXPECT_EQ(world.dm->QVenNFCe_itens.sql(),
+              "select NFCE_NUM,(i.CFOP_VENDAS_CF_EST_V) as CFOP,sum(trunc(i.quant*i.valor,2)-i.desconto-"
+              "I.RATEIO_VALORDESC) as vTotal, sum(i.desconto)desconto,sum(I.RATEIO_VALORDESC)RATEIO_VALORDESC from "
+              "vendas c inner join itens_venda i on i.cod_ven=c.cod_ven where c.chave_nfce is not null and offline=0 "
+              "and cancelada_ven = 0 and i.cancelado = 0 and nfce_cancelada= 'N' and nfce_num = :NUM and "
+              "NFCE_PROTOCOLO is not null group by 1,2 ");
+    EXPECT_EQ(world.dm->QVenNFCe.sql(),
+              "select sum(total_ven)vTotal from vendas c where c.chave_nfce is not null and offline=0 and "
+              "c.chave_nfce is not null and cancelada_ven = 0 and nfce_cancelada= 'N'  and CAST(NFCE_DATA_AUT AS "
+              "DATE) >= :DATA_INI and  CAST(NFCE_DATA_AUT AS DATE) <= :DATA_FIN and NFCE_PROTOCOLO is not null");
 }
 
 TEST(ComparisonRun, StopsWhenNothingIsLoaded) {
