@@ -211,13 +211,16 @@ std::size_t buscaTexto(std::string_view texto, std::string_view agulha, std::siz
     std::size_t i = 0;
 #ifdef __SSE2__
     // Sixteen candidate positions at a time: those whose first and last characters match.
+    // The second character too, as tags share their first and last characters.
     const __m128i primeiro = _mm_set1_epi8(agulha[0]);
+    const __m128i segundo = _mm_set1_epi8(agulha[1]);
     const __m128i ultimo = _mm_set1_epi8(agulha[m - 1]);
-    for (; i + m - 1 + 16 <= n; i += 16) {
+    for (; i + m - 1 + 16 <= n && i + 1 + 16 <= n; i += 16) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i a2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 1));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + m - 1));
-        auto mascara = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, primeiro), _mm_cmpeq_epi8(b, ultimo))));
+        auto mascara = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(
+            _mm_and_si128(_mm_cmpeq_epi8(a, primeiro), _mm_cmpeq_epi8(a2, segundo)), _mm_cmpeq_epi8(b, ultimo))));
         while (mascara != 0) {
             const auto k = static_cast<std::size_t>(__builtin_ctz(mascara));
             if (std::memcmp(s + i + k + 1, agulha.data() + 1, m - 2) == 0) return de + i + k;
