@@ -138,6 +138,27 @@ TEST(ComparisonRun, StopsOnAnotherCompanysDocuments) {
     EXPECT_EQ(IniFile(world.settings).readString("NFE", "DATA_INI"), "");
 }
 
+TEST(ComparisonRun, StopsOnAnUnreadablePeriodEndAfterStoringIt) {
+    const struct {
+        Date from, to;
+        const char* message;
+    } cases[] = {
+        {{2024, 2, 30}, {2024, 3, 31}, "Data inicial inválida"},
+        {{2024, 3, 1}, {2024, 13, 1}, "Data final inválida"},
+    };
+    for (const auto& c : cases) {
+        ComparisonWorld world;
+        world.storeWithDocument(world.sale(1001, {{"5102", 15000}}));
+        world.page->Memo1 = {"linha antiga"};
+        world.run(c.from, c.to);
+        EXPECT_EQ(world.ui.messages, std::vector<std::string>{c.message});
+        EXPECT_TRUE(world.page->Memo1.empty());
+        EXPECT_NE(IniFile(world.settings).readString("NFE", "DATA_INI"), "");
+        EXPECT_EQ(world.page->StringGrid1.cell(6, world.summaryRow(1001)), "");
+        EXPECT_FALSE(world.dm->DB_FRENTE.connected());
+    }
+}
+
 TEST(ComparisonRun, TerminalWhoseDatabaseCannotBeOpenedReportsTheClientsErrorAndStaysUsable) {
     ComparisonWorld world;
     world.storeWithDocument(world.sale(1001, {{"5102", 15000}}));
