@@ -319,6 +319,14 @@ TagIndex::TagIndex(std::string_view text) : text_(text) {
     lidas.reserve(text.size() / 6);
     const char* d = text.data();
     const std::size_t n = text.size();
+    struct Aberta {
+        std::size_t inicio;
+        std::size_t len;
+        std::uint32_t chave;
+    };
+    constexpr std::size_t kProfundidade = 32;
+    Aberta abertas[kProfundidade];
+    std::size_t profundidade = 0;
     for (std::size_t p = 0; p < n; ++p) {
         // Values between tags are mostly short: a few characters are looked at before a call.
         for (const std::size_t curto = std::min(n, p + 16); p < curto && d[p] != '<';) ++p;
@@ -332,6 +340,20 @@ TagIndex::TagIndex(std::string_view text) : text_(text) {
         const bool fecha = q < n && d[q] == '/';
         if (fecha) ++q;
         const std::size_t inicio = q;
+        if (fecha && profundidade > 0) {
+            // A closing tag usually repeats the name of the open tag last seen: the same
+            // characters followed by a delimiter are the same name, with the same key.
+            const Aberta& topo = abertas[profundidade - 1];
+            if (inicio + topo.len < n && kDelimitador[static_cast<unsigned char>(d[inicio + topo.len])] &&
+                std::memcmp(d + inicio, d + topo.inicio, topo.len) == 0) {
+                --profundidade;
+                const char delim = d[inicio + topo.len];
+                const unsigned forma = 3u + (delim == '>' ? 0u : delim == ' ' ? 1u : 2u);
+                ++chaves_[topo.chave].quantos;
+                lidas.push_back(std::uint64_t{topo.chave} << 32 | static_cast<std::uint32_t>(p << 3) | forma);
+                continue;
+            }
+        }
         const std::size_t lim = std::min(n, inicio + kMaxNome + 1);
         while (q < lim && !kDelimitador[static_cast<unsigned char>(d[q])]) ++q;
         if (q >= lim) continue;
@@ -352,8 +374,9 @@ TagIndex::TagIndex(std::string_view text) : text_(text) {
         }
         const std::uint32_t h = misturaNome(a, b, len);
         const unsigned forma = (fecha ? 3u : 0u) + (d[q] == '>' ? 0u : d[q] == ' ' ? 1u : 2u);
-        const std::uint64_t k = chave(h, static_cast<std::uint32_t>(len));
-        lidas.push_back(k << 32 | static_cast<std::uint32_t>(p << 3) | forma);
+        const std::uint32_t k = chave(h, static_cast<std::uint32_t>(len));
+        lidas.push_back(std::uint64_t{k} << 32 | static_cast<std::uint32_t>(p << 3) | forma);
+        if (!fecha && profundidade < kProfundidade) abertas[profundidade++] = Aberta{inicio, len, k};
     }
     std::uint32_t soma = 0;
     for (Chave& c : chaves_) {
@@ -564,21 +587,33 @@ std::size_t TLeitor::buscaForma(std::string_view in, const NomeTag& nome, unsign
 
 namespace {
 
-NomeTag aparado(const NomeTag& t) {
-    if (!t.nome.empty() && !branco(t.nome.front()) && !branco(t.nome.back())) return t;
-    return NomeTag(apara(t.nome));
+bool precisaAparar(const NomeTag& t) {
+    return !t.nome.empty() && (branco(t.nome.front()) || branco(t.nome.back()));
 }
 
 constexpr unsigned bit(unsigned forma) { return 1u << forma; }
 
 } // namespace
 
-std::string_view TLeitor::rExtrai(int nivel, NomeTag TagInicio, NomeTag TagFim, int item) {
+std::string_view TLeitor::rExtrai(int nivel, const NomeTag& TagInicioDado, const NomeTag& TagFimDado, int item) {
     using namespace detail;
     nivel_[0] = arquivo_;
-    if (apara(TagFim.nome).empty()) TagFim = TagInicio;
-    TagInicio = aparado(TagInicio);
-    TagFim = aparado(TagFim);
+    const NomeTag& fimDado = apara(TagFimDado.nome).empty() ? TagInicioDado : TagFimDado;
+    // Names are trimmed; the copies are made only when there is something to trim.
+    NomeTag inicioAparado;
+    NomeTag fimAparado;
+    const NomeTag* ini = &TagInicioDado;
+    const NomeTag* fim = &fimDado;
+    if (precisaAparar(TagInicioDado)) {
+        inicioAparado = NomeTag(apara(TagInicioDado.nome));
+        ini = &inicioAparado;
+    }
+    if (precisaAparar(fimDado)) {
+        fimAparado = NomeTag(apara(fimDado.nome));
+        fim = &fimAparado;
+    }
+    const NomeTag& TagInicio = *ini;
+    const NomeTag& TagFim = *fim;
     grupo_ = {};
     if (nivel < 1 || nivel >= kNiveis) return {};
     const std::string_view S = nivel_[static_cast<std::size_t>(nivel - 1)];
@@ -683,11 +718,11 @@ std::string_view TLeitor::campoBruto(const NomeTag& TAG, const NomeTag& TAGparad
     return apara(G.substr(inicio, fecha - inicio));
 }
 
-std::string_view TLeitor::rValor(NomeTag TAG, NomeTag TAGparada) const {
+std::string_view TLeitor::rValor(const NomeTag& TAG, const NomeTag& TAGparada) const {
     return campoBruto(TAG, TAGparada);
 }
 
-TLeitor::Valor TLeitor::rCampo(TTipoCampo Tipo, NomeTag TAG, NomeTag TAGparada) const {
+TLeitor::Valor TLeitor::rCampo(TTipoCampo Tipo, const NomeTag& TAG, const NomeTag& TAGparada) const {
     const std::string_view bruto = campoBruto(TAG, TAGparada);
     switch (Tipo) {
     case TTipoCampo::Texto: return toUtf8(ConverteTexto(bruto));
@@ -705,27 +740,27 @@ TLeitor::Valor TLeitor::rCampo(TTipoCampo Tipo, NomeTag TAG, NomeTag TAGparada) 
     return std::string{};
 }
 
-std::string TLeitor::rTexto(NomeTag TAG, NomeTag TAGparada) const {
+std::string TLeitor::rTexto(const NomeTag& TAG, const NomeTag& TAGparada) const {
     const std::string_view bruto = campoBruto(TAG, TAGparada);
     if (bruto.find('&') == npos && bruto.find('<') == npos) return toUtf8(bruto);  // nothing to decode
     return toUtf8(ConverteTexto(bruto));
 }
 
-std::string TLeitor::rTextoBruto(NomeTag TAG, NomeTag TAGparada) const {
+std::string TLeitor::rTextoBruto(const NomeTag& TAG, const NomeTag& TAGparada) const {
     return toUtf8(campoBruto(TAG, TAGparada));
 }
 
-std::int32_t TLeitor::rInteiro(NomeTag TAG, NomeTag TAGparada) const {
+std::int32_t TLeitor::rInteiro(const NomeTag& TAG, const NomeTag& TAGparada) const {
     return ConverteInteiro(campoBruto(TAG, TAGparada));
 }
 
-double TLeitor::rReal(NomeTag TAG, NomeTag TAGparada) const {
+double TLeitor::rReal(const NomeTag& TAG, const NomeTag& TAGparada) const {
     double v = 0;
     ConverteDecimal(campoBruto(TAG, TAGparada), v);
     return v;
 }
 
-Money TLeitor::rDecimal(NomeTag TAG, int casas) const {
+Money TLeitor::rDecimal(const NomeTag& TAG, int casas) const {
     std::string_view bruto = campoBruto(TAG, {});
     if (!FloatIsIntString || bruto.empty()) return ConverteDecimalMoney(bruto);
     const std::size_t n = static_cast<std::size_t>(std::max(casas, 0));
@@ -735,9 +770,9 @@ Money TLeitor::rDecimal(NomeTag TAG, int casas) const {
     return ConverteDecimalMoney(digitos);
 }
 
-DateTime TLeitor::rData(NomeTag TAG) const { return ConverteData(campoBruto(TAG, {})); }
-DateTime TLeitor::rDataHora(NomeTag TAG) const { return ConverteDataHora(campoBruto(TAG, {})); }
-DateTime TLeitor::rHora(NomeTag TAG) const { return ConverteHora(campoBruto(TAG, {})); }
+DateTime TLeitor::rData(const NomeTag& TAG) const { return ConverteData(campoBruto(TAG, {})); }
+DateTime TLeitor::rDataHora(const NomeTag& TAG) const { return ConverteDataHora(campoBruto(TAG, {})); }
+DateTime TLeitor::rHora(const NomeTag& TAG) const { return ConverteHora(campoBruto(TAG, {})); }
 
 std::string TLeitor::rAtributo(std::string_view Atributo, std::string_view Tag) const {
     const std::string_view A = apara(Atributo);
@@ -777,7 +812,7 @@ std::string TLeitor::rAtributo(std::string_view Atributo, std::string_view Tag) 
     return toUtf8(ConverteTexto(depois.substr(0, q2)));
 }
 
-std::string TLeitor::rCampoCNPJCPF(NomeTag TAGparada) const {
+std::string TLeitor::rCampoCNPJCPF(const NomeTag& TAGparada) const {
     std::string r = rTexto("CNPJ", TAGparada);
     if (apara(r).empty()) r = rTexto("CPF", TAGparada);
     return r;

@@ -129,36 +129,36 @@ public:
     // "<TagInicio:" and ends with "</TagFim>" (TagFim defaults to TagInicio) out of the
     // text of level nivel - 1. Empty when there is none; Grupo and level nivel are set to
     // the group found (Grupo becomes empty and the level keeps its text when none is).
-    std::string_view rExtrai(int nivel, NomeTag TagInicio, NomeTag TagFim = {}, int item = 1);
+    std::string_view rExtrai(int nivel, const NomeTag& TagInicio, const NomeTag& TagFim = {}, int item = 1);
 
     // The raw value of field TAG in Grupo (Windows-1252), before any conversion.
-    std::string_view rValor(NomeTag TAG, NomeTag TAGparada = {}) const;
+    std::string_view rValor(const NomeTag& TAG, const NomeTag& TAGparada = {}) const;
 
     using Valor = std::variant<std::string, std::int32_t, double, DateTime>;
     // One field of Grupo converted by Tipo: Texto and TextoBruto give std::string (UTF-8),
     // Inteiro gives std::int32_t, Decimal gives double, the date kinds give DateTime.
     // Raises EConversaoNFe where the conversion rules say so.
-    Valor rCampo(TTipoCampo Tipo, NomeTag TAG, NomeTag TAGparada = {}) const;
+    Valor rCampo(TTipoCampo Tipo, const NomeTag& TAG, const NomeTag& TAGparada = {}) const;
 
     // Typed forms of rCampo, used by the document reader.
-    std::string rTexto(NomeTag TAG, NomeTag TAGparada = {}) const;
-    std::string rTextoBruto(NomeTag TAG, NomeTag TAGparada = {}) const;
-    std::int32_t rInteiro(NomeTag TAG, NomeTag TAGparada = {}) const;
+    std::string rTexto(const NomeTag& TAG, const NomeTag& TAGparada = {}) const;
+    std::string rTextoBruto(const NomeTag& TAG, const NomeTag& TAGparada = {}) const;
+    std::int32_t rInteiro(const NomeTag& TAG, const NomeTag& TAGparada = {}) const;
     // A decimal for a real field: the number as parsed.
-    double rReal(NomeTag TAG, NomeTag TAGparada = {}) const;
+    double rReal(const NomeTag& TAG, const NomeTag& TAGparada = {}) const;
     // A decimal for a decimal field: rounded to the nearest ten-thousandth, ties to even.
     // `casas` is the field's number of implied decimals when FloatIsIntString is set.
-    Money rDecimal(NomeTag TAG, int casas = 2) const;
-    DateTime rData(NomeTag TAG) const;
-    DateTime rDataHora(NomeTag TAG) const;
-    DateTime rHora(NomeTag TAG) const;
+    Money rDecimal(const NomeTag& TAG, int casas = 2) const;
+    DateTime rData(const NomeTag& TAG) const;
+    DateTime rDataHora(const NomeTag& TAG) const;
+    DateTime rHora(const NomeTag& TAG) const;
 
     // The value of attribute Atributo (Atributo= or "Atributo ") in Grupo, searched from
     // the first occurrence of Tag when Tag is given and found after it; UTF-8, entities
     // decoded and trimmed. Empty when absent.
     std::string rAtributo(std::string_view Atributo, std::string_view Tag = {}) const;
     // The field CNPJ, or CPF when CNPJ is empty.
-    std::string rCampoCNPJCPF(NomeTag TAGparada = {}) const;
+    std::string rCampoCNPJCPF(const NomeTag& TAGparada = {}) const;
 
     // 1-based position of the last occurrence of SubStr in S; 0 when there is none.
     static int PosLast(std::string_view SubStr, std::string_view S);

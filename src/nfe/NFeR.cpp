@@ -15,13 +15,13 @@ namespace {
 constexpr std::size_t npos = std::string_view::npos;
 
 template <NFeEnum E>
-E enumTexto(const TLeitor& L, NomeTag tag) {
+E enumTexto(const TLeitor& L, const NomeTag& tag) {
     return textToEnum<E>(L.rTexto(tag));
 }
 
 // An enumeration read as an integer and converted from its decimal text.
 template <NFeEnum E>
-E enumInteiro(const TLeitor& L, NomeTag tag) {
+E enumInteiro(const TLeitor& L, const NomeTag& tag) {
     return textToEnum<E>(std::to_string(L.rInteiro(tag)));
 }
 
