@@ -211,19 +211,17 @@ std::size_t buscaTexto(std::string_view texto, std::string_view agulha, std::siz
     std::size_t i = 0;
 #ifdef __SSE2__
     // Sixteen candidate positions at a time: those whose first and last characters match.
-    // The second character too, as tags share their first and last characters.
     const __m128i primeiro = _mm_set1_epi8(agulha[0]);
-    const __m128i segundo = _mm_set1_epi8(agulha[1]);
     const __m128i ultimo = _mm_set1_epi8(agulha[m - 1]);
-    for (; i + m - 1 + 16 <= n && i + 1 + 16 <= n; i += 16) {
+    for (; i + m - 1 + 16 <= n; i += 16) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        const __m128i a2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 1));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + m - 1));
-        auto mascara = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(
-            _mm_and_si128(_mm_cmpeq_epi8(a, primeiro), _mm_cmpeq_epi8(a2, segundo)), _mm_cmpeq_epi8(b, ultimo))));
+        auto mascara = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, primeiro), _mm_cmpeq_epi8(b, ultimo))));
         while (mascara != 0) {
             const auto k = static_cast<std::size_t>(__builtin_ctz(mascara));
-            if (std::memcmp(s + i + k + 1, agulha.data() + 1, m - 2) == 0) return de + i + k;
+            // Tags share their first and last characters: the second one is looked at first.
+            if (s[i + k + 1] == agulha[1] && std::memcmp(s + i + k + 1, agulha.data() + 1, m - 2) == 0) return de + i + k;
             mascara &= mascara - 1;
         }
     }
@@ -345,7 +343,7 @@ TagIndex::TagIndex(std::string_view text) : text_(text) {
             // characters followed by a delimiter are the same name, with the same key.
             const Aberta& topo = abertas[profundidade - 1];
             if (inicio + topo.len < n && kDelimitador[static_cast<unsigned char>(d[inicio + topo.len])] &&
-                std::memcmp(d + inicio, d + topo.inicio, topo.len) == 0) {
+                mesmoNome(d + inicio, d + topo.inicio, topo.len)) {
                 --profundidade;
                 const char delim = d[inicio + topo.len];
                 const unsigned forma = 3u + (delim == '>' ? 0u : delim == ' ' ? 1u : 2u);
