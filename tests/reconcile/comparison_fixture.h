@@ -66,7 +66,6 @@ public:
                      : test::FirebirdTestDatabase::embedded("pos.sql")),
           settings(files.path() / "Conf.ini") {
         std::filesystem::create_directories(xmlFolder());
-        pos.exec(datagen::posIndexScript());
         pos.exec("insert into cliente (COD_cli, nome_cli) values (1, 'CONSUMIDOR FINAL');"
                  "insert into usuario (cod_usu, nome_usu) values (1, 'CAIXA 01')");
         setCompany(emitter.cnpj, "EMPRESA DE TESTE LTDA");

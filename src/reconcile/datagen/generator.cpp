@@ -189,7 +189,7 @@ Manifest generate(const GeneratorOptions& options) {
     std::unique_ptr<PosDatabaseWriter> pos;
     if (!options.posDatabase.empty()) {
         if (options.createPosDatabase)
-            createDatabaseFromScript(options.posDatabase, posSchemaScript() + "\n" + posIndexScript(), options.credentials);
+            createDatabaseFromScript(options.posDatabase, posSchemaScript(), options.credentials);
         pos = std::make_unique<PosDatabaseWriter>(options.posDatabase, options.credentials);
         const auto clients = clientNames();
         for (std::size_t i = 0; i < clients.size(); ++i) pos->addClient(static_cast<std::int64_t>(i) + 1, clients[i]);

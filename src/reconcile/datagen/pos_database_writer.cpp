@@ -4,13 +4,6 @@
 
 namespace quiral::datagen {
 
-const std::string& posIndexScript() {
-    static const std::string script =
-        "CREATE INDEX IDX_ITENS_VENDA_COD_VEN ON ITENS_VENDA (COD_VEN);\n"
-        "CREATE INDEX IDX_VENDAS_NFCE_NUM ON VENDAS (NFCE_NUM);\n";
-    return script;
-}
-
 void createDatabaseFromScript(const std::string& databaseName, const std::string& script,
                               const db::Credentials& credentials) {
     db::createDatabase(databaseName, credentials);

@@ -12,10 +12,6 @@ namespace quiral::datagen {
 const std::string& erpSchemaScript();
 const std::string& posSchemaScript();
 
-// Indexes that a point-of-sale database in use carries beside the tables the program reads
-// (the items of a sale and the sales of a number are found through them).
-const std::string& posIndexScript();
-
 // Creates `databaseName` (a local path or host:path; it must not exist) and runs `script` on it.
 void createDatabaseFromScript(const std::string& databaseName, const std::string& script,
                               const db::Credentials& credentials);
