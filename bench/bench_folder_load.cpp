@@ -21,6 +21,7 @@
 #include "nfe/NFeRTXT.h"
 #include "reconcile/datagen/generator.h"
 #include "reconcile/nfce_page.h"
+#include "reconcile/stream_page_ui.h"
 #include "reconcile/xml_folder.h"
 
 namespace {
@@ -28,16 +29,6 @@ namespace {
 using namespace quiral;
 
 constexpr int kFiles = 20000;
-
-class QuietUi : public reconcile::NfcePageUi {
-public:
-    void ShowMessage(const std::string& text) override { std::cerr << text << "\n"; }
-    std::optional<std::string> OpenFileDialog(const std::string&) override { return std::nullopt; }
-    void Status(const std::string&) override {}
-    void Progress(int, int) override {}
-    void ProcessMessages() override {}
-    void SetStatusPanel(int, const std::string&) override {}
-};
 
 double peakRssMegabytes() {
     rusage usage{};
@@ -96,7 +87,7 @@ Folder& folder() {
 void BM_CarregarGradeXML(benchmark::State& state) {
     const auto& path = folder().path;
     const FormatSettings fs = FormatSettings::brazilian();
-    QuietUi ui;
+    reconcile::StreamPageUi ui(std::cerr);
     reconcile::NfcePage page(fs, IniFile(std::filesystem::path{}), ui);
     page.loadThreads = static_cast<unsigned>(state.range(0));
     page.Edit1 = reconcile::utf8FromPath(path);

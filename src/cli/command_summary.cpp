@@ -6,27 +6,13 @@
 #include "core/format_settings.h"
 #include "core/ini_file.h"
 #include "reconcile/nfce_page.h"
+#include "reconcile/stream_page_ui.h"
 #include "reconcile/xml_folder.h"
 
 namespace quiral::cli {
 namespace {
 
 constexpr const char* kUsage = "Uso: quiralxml-cli summary PASTA [--csv ARQUIVO]\n";
-
-// The page's window on a console: messages go to the error stream, nothing else is shown.
-class ConsolePageUi : public reconcile::NfcePageUi {
-public:
-    explicit ConsolePageUi(std::ostream& err) : err_(err) {}
-    void ShowMessage(const std::string& text) override { err_ << text << "\n"; }
-    std::optional<std::string> OpenFileDialog(const std::string&) override { return std::nullopt; }
-    void Status(const std::string&) override {}
-    void Progress(int, int) override {}
-    void ProcessMessages() override {}
-    void SetStatusPanel(int, const std::string&) override {}
-
-private:
-    std::ostream& err_;
-};
 
 int runSummary(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::string folder, csv;
@@ -59,7 +45,7 @@ int runSummary(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
 
     const FormatSettings fs = FormatSettings::fromEnvironment();
-    ConsolePageUi ui(err);
+    reconcile::StreamPageUi ui(err);
     reconcile::NfcePage page(fs, IniFile(std::filesystem::path{}), ui);
     page.Edit1 = folder;
     page.ListarPasta();

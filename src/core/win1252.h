@@ -14,5 +14,7 @@ std::string win1252ToUtf8(std::string_view bytes);
 // as Windows-1252 bytes.
 std::string utf8ToWin1252(std::string_view text, char replacement = '?');
 bool isValidUtf8(std::string_view bytes);
+// Appends the UTF-8 form of one code point.
+void appendUtf8(std::string& out, char32_t codePoint);
 
 } // namespace quiral

@@ -7,27 +7,13 @@
 #include "core/ini_file.h"
 #include "core/text_helpers.h"
 #include "reconcile/nfce_comparison.h"
+#include "reconcile/stream_page_ui.h"
 
 namespace quiral::reconcile {
 namespace {
 
 constexpr const char* kTerminalList =
     "Select * from TERMINAL where (desativar = 'NAO' OR DESATIVAR IS NULL) ORDER BY NREG";
-
-// The window's messages on a stream; the status pop-up and the progress are not shown.
-class StreamUi : public NfcePageUi {
-public:
-    explicit StreamUi(std::ostream& err) : err_(err) {}
-    void ShowMessage(const std::string& text) override { err_ << text << "\n"; }
-    std::optional<std::string> OpenFileDialog(const std::string&) override { return std::nullopt; }
-    void Status(const std::string&) override {}
-    void Progress(int, int) override {}
-    void ProcessMessages() override {}
-    void SetStatusPanel(int, const std::string&) override {}
-
-private:
-    std::ostream& err_;
-};
 
 void printGrid(const StringGrid& grid, std::ostream& out) {
     for (int r = 0; r < grid.rowCount(); ++r) {
@@ -92,7 +78,7 @@ int runHeadlessComparison(const HeadlessComparisonOptions& options, std::ostream
     }
 
     const FormatSettings fs = FormatSettings::brazilian();
-    StreamUi ui(err);
+    StreamPageUi ui(err);
     NfcePage page(fs, settings, ui);
     page.TabSheet2Show();
     page.Edit1 = options.folder.string();
