@@ -219,7 +219,7 @@ std::size_t buscaTexto(std::string_view texto, std::string_view agulha, std::siz
         auto mascara = static_cast<unsigned>(
             _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, primeiro), _mm_cmpeq_epi8(b, ultimo))));
         while (mascara != 0) {
-            const auto k = static_cast<std::size_t>(__builtin_ctz(mascara));
+            const auto k = static_cast<std::size_t>(std::countr_zero(mascara));
             // Tags share their first and last characters: the second one is looked at first.
             if (s[i + k + 1] == agulha[1] && std::memcmp(s + i + k + 1, agulha.data() + 1, m - 2) == 0) return de + i + k;
             mascara &= mascara - 1;
