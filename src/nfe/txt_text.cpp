@@ -1,0 +1,54 @@
+#include "nfe/txt_text.h"
+
+#include "core/win1252.h"
+
+namespace quiral::nfe::txt {
+
+std::string Utf16ParaUtf8(std::string_view bytes, bool bigEndian) {
+    std::string out;
+    out.reserve(bytes.size());
+    auto unidade = [&](std::size_t i) -> char16_t {
+        auto a = static_cast<unsigned char>(bytes[i]);
+        auto b = static_cast<unsigned char>(bytes[i + 1]);
+        return static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a);
+    };
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        char16_t u = unidade(i);
+        if (u >= 0xD800 && u <= 0xDBFF && i + 3 < bytes.size()) {
+            char16_t baixo = unidade(i + 2);
+            if (baixo >= 0xDC00 && baixo <= 0xDFFF) {
+                appendUtf8(out, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (baixo - 0xDC00));
+                i += 2;
+                continue;
+            }
+        }
+        appendUtf8(out, (u >= 0xD800 && u <= 0xDFFF) ? 0xFFFD : u);
+    }
+    return out;
+}
+
+std::string DecodificarArquivo(std::string_view bytes) {
+    if (bytes.starts_with("\xEF\xBB\xBF")) {
+        bytes.remove_prefix(3);
+        return isValidUtf8(bytes) ? std::string(bytes) : win1252ToUtf8(bytes);
+    }
+    if (bytes.starts_with("\xFF\xFE")) return Utf16ParaUtf8(bytes.substr(2), false);
+    if (bytes.starts_with("\xFE\xFF")) return Utf16ParaUtf8(bytes.substr(2), true);
+    return win1252ToUtf8(bytes);
+}
+
+std::vector<std::string> DividirLinhas(std::string_view texto) {
+    std::vector<std::string> linhas;
+    std::size_t inicio = 0;
+    for (std::size_t i = 0; i < texto.size(); ++i) {
+        char c = texto[i];
+        if (c != '\r' && c != '\n') continue;
+        linhas.emplace_back(texto.substr(inicio, i - inicio));
+        if (c == '\r' && i + 1 < texto.size() && texto[i + 1] == '\n') ++i;
+        inicio = i + 1;
+    }
+    if (inicio < texto.size()) linhas.emplace_back(texto.substr(inicio));
+    return linhas;
+}
+
+} // namespace quiral::nfe::txt
