@@ -98,14 +98,14 @@ public:
         s.authorised = when;
         s.emitted = when;
         s.protocol = "131240000" + std::to_string(100000 + number);
-        for (const auto& spec : items) {
+        for (const auto& wanted : items) {
             datagen::SaleItem item;
-            item.cfop = spec.cfop;
+            item.cfop = wanted.cfop;
             item.code = "0001";
             item.ean = "SEM GTIN";
-            item.description = "PRODUTO " + std::string(spec.cfop);
-            item.unitPrice = Money::fromCents(spec.valueCents);
-            item.discount = Money::fromCents(spec.discountCents);
+            item.description = "PRODUTO " + std::string(wanted.cfop);
+            item.unitPrice = Money::fromCents(wanted.valueCents);
+            item.discount = Money::fromCents(wanted.discountCents);
             s.items.push_back(item);
         }
         datagen::assignAccessKey(s, emitter);
