@@ -288,6 +288,10 @@ private:
     };
     std::uint32_t chave(std::uint32_t hash, std::uint32_t len);
     void cresce();
+    // The key of a name, or null when the text has no tag of that name.
+    const Chave* procura(const NomeTag& nome, std::uint32_t len) const;
+    // The first entry of the key at or after `from`.
+    const std::uint32_t* primeiraEntrada(const Chave& c, std::size_t from) const;
 
     std::string_view text_;
     std::vector<std::uint32_t> tabela_;  // key number + 1; 0 is a free slot
@@ -417,28 +421,34 @@ inline std::uint32_t TagIndex::chave(std::uint32_t hash, std::uint32_t len) {
     return static_cast<std::uint32_t>(chaves_.size() - 1);
 }
 
+const TagIndex::Chave* TagIndex::procura(const NomeTag& nome, std::uint32_t len) const {
+    const std::size_t mask = tabela_.size() - 1;
+    for (std::size_t slot = (nome.hash ^ len) & mask;; slot = (slot + 1) & mask) {
+        const std::uint32_t k = tabela_[slot];
+        if (k == 0) return nullptr;
+        const Chave& c = chaves_[k - 1];
+        if (c.hash == nome.hash && c.len == len) return &c;
+    }
+}
+
+const std::uint32_t* TagIndex::primeiraEntrada(const Chave& c, std::size_t from) const {
+    const std::uint32_t* it = entradas_.get() + c.inicio;
+    const std::uint32_t* fim = it + c.quantos;
+    const auto chaveDe = static_cast<std::uint32_t>(from << 3);
+    if (c.quantos > 8) return std::lower_bound(it, fim, chaveDe);
+    while (it != fim && *it < chaveDe) ++it;
+    return it;
+}
+
 bool TagIndex::busca(std::size_t from, std::size_t to, const NomeTag& nome, unsigned formas, bool ignoraCaixa,
                      std::size_t (&pos)[6]) const {
     if (!nome.indexavel) return false;
     const std::string_view nm = nome.nome;
     const auto len = static_cast<std::uint32_t>(nm.size());
-    const std::size_t mask = tabela_.size() - 1;
-    std::size_t slot = (nome.hash ^ len) & mask;
-    const Chave* c = nullptr;
-    for (std::uint32_t k; (k = tabela_[slot]) != 0; slot = (slot + 1) & mask) {
-        const Chave& ch = chaves_[k - 1];
-        if (ch.hash == nome.hash && ch.len == len) {
-            c = &ch;
-            break;
-        }
-    }
+    const Chave* c = procura(nome, len);
     if (!c) return true;
-    const std::uint32_t* it = entradas_.get() + c->inicio;
-    const std::uint32_t* fim = it + c->quantos;
-    const auto chaveDe = static_cast<std::uint32_t>(from << 3);
-    if (c->quantos > 8) it = std::lower_bound(it, fim, chaveDe);
-    else
-        while (it != fim && *it < chaveDe) ++it;
+    const std::uint32_t* it = primeiraEntrada(*c, from);
+    const std::uint32_t* fim = entradas_.get() + c->inicio + c->quantos;
     for (; it != fim; ++it) {
         const std::size_t p = *it >> 3;
         const unsigned forma = *it & 7u;
@@ -460,23 +470,10 @@ bool TagIndex::buscaCampo(std::size_t from, std::size_t to, const NomeTag& nome,
     abre = fecha = npos;
     if (!nome.indexavel) return false;
     const auto len = static_cast<std::uint32_t>(nome.nome.size());
-    const std::size_t mask = tabela_.size() - 1;
-    const Chave* c = nullptr;
-    for (std::size_t slot = (nome.hash ^ len) & mask;; slot = (slot + 1) & mask) {
-        const std::uint32_t k = tabela_[slot];
-        if (k == 0) return true;
-        const Chave& ch = chaves_[k - 1];
-        if (ch.hash == nome.hash && ch.len == len) {
-            c = &ch;
-            break;
-        }
-    }
-    const std::uint32_t* it = entradas_.get() + c->inicio;
-    const std::uint32_t* fim = it + c->quantos;
-    const auto chaveDe = static_cast<std::uint32_t>(from << 3);
-    if (c->quantos > 8) it = std::lower_bound(it, fim, chaveDe);
-    else
-        while (it != fim && *it < chaveDe) ++it;
+    const Chave* c = procura(nome, len);
+    if (!c) return true;
+    const std::uint32_t* it = primeiraEntrada(*c, from);
+    const std::uint32_t* fim = entradas_.get() + c->inicio + c->quantos;
     for (; it != fim; ++it) {
         const std::size_t p = *it >> 3;
         if (p + len + 2 > to) break;
