@@ -56,24 +56,6 @@ std::string_view copy1(std::string_view s, std::size_t pos1, std::size_t count) 
     return s.substr(pos1 - 1, count);
 }
 
-// Every occurrence of `from` (left to right, not overlapping) replaced by `to`.
-bool replaceAll(std::string& s, std::string_view from, std::string_view to) {
-    std::size_t p = s.find(from);
-    if (p == npos) return false;
-    std::string out;
-    out.reserve(s.size());
-    std::size_t last = 0;
-    while (p != npos) {
-        out.append(s, last, p - last);
-        out.append(to);
-        last = p + from.size();
-        p = s.find(from, last);
-    }
-    out.append(s, last, npos);
-    s.swap(out);
-    return true;
-}
-
 bool replaceFirst(std::string& s, std::string_view from, std::string_view to) {
     std::size_t p = s.find(from);
     if (p == npos) return false;
@@ -229,6 +211,22 @@ std::size_t buscaTexto(std::string_view texto, std::string_view agulha, std::siz
     for (; i + m <= n; ++i)
         if (s[i] == agulha[0] && std::memcmp(s + i + 1, agulha.data() + 1, m - 1) == 0) return de + i;
     return npos;
+}
+
+void substituiTodos(std::string& s, std::string_view de, std::string_view para) {
+    std::size_t p = buscaTexto(s, de);
+    if (p == npos) return;
+    std::string out;
+    out.reserve(s.size());
+    std::size_t ultimo = 0;
+    while (p != npos) {
+        out.append(s, ultimo, p - ultimo);
+        out.append(para);
+        ultimo = p + de.size();
+        p = buscaTexto(s, de, ultimo);
+    }
+    out.append(s, ultimo, npos);
+    s.swap(out);
 }
 
 std::size_t primeiroNaoAscii(std::string_view texto, std::size_t de) {
@@ -841,11 +839,11 @@ std::string TLeitor::ConverteTexto(std::string_view bruto) {
         return std::string(apara(s));
     }
     if (s.find('&') == npos) return std::string(apara(s));
-    replaceAll(s, "&amp;", "&");
-    replaceAll(s, "&lt;", "<");
-    replaceAll(s, "&gt;", ">");
-    replaceAll(s, "&quot;", "\"");
-    replaceAll(s, "&#39;", "'");
+    substituiTodos(s, "&amp;", "&");
+    substituiTodos(s, "&lt;", "<");
+    substituiTodos(s, "&gt;", ">");
+    substituiTodos(s, "&quot;", "\"");
+    substituiTodos(s, "&#39;", "'");
     for (std::size_t from = 0;;) {
         std::size_t p = s.find("&#x", from);
         if (p == npos) break;

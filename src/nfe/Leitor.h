@@ -85,6 +85,9 @@ struct NomeTag {
 
 // First occurrence of `agulha` in `texto` at or after `de`; npos when none.
 std::size_t buscaTexto(std::string_view texto, std::string_view agulha, std::size_t de = 0);
+// Every occurrence of `de` replaced by `para`, left to right, without looking again at
+// replaced text.
+void substituiTodos(std::string& s, std::string_view de, std::string_view para);
 // Position of the first byte of `texto` at or after `de` that is not ASCII; npos when none.
 std::size_t primeiroNaoAscii(std::string_view texto, std::size_t de = 0);
 

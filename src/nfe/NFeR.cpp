@@ -51,23 +51,6 @@ void removeCdata(std::string& s) {
     if (auto p = s.find("]]>"); p != npos) s.erase(p, 3);
 }
 
-// Every occurrence replaced, left to right, without looking again at replaced text.
-void trocaTodos(std::string& s, std::string_view de, std::string_view para) {
-    std::size_t p = buscaTexto(s, de);
-    if (p == npos) return;
-    std::string out;
-    out.reserve(s.size());
-    std::size_t ultimo = 0;
-    while (p != npos) {
-        out.append(s, ultimo, p - ultimo);
-        out.append(para);
-        ultimo = p + de.size();
-        p = buscaTexto(s, de, ultimo);
-    }
-    out.append(s, ultimo, npos);
-    s.swap(out);
-}
-
 // The item block of the document: items are taken off its front one by one. It is kept as
 // the text left over between items (`antes`, never holding a whole start or end tag of an
 // item) followed by a view of the rest, so taking an item copies nothing.
@@ -146,9 +129,9 @@ std::string TNFeR::PreparaTexto(std::string ansi) {
             {"&uuml;", "\xFC"},      {"&Uuml;", "\xDC"},      {"&ccedil;", "\xE7"},    {"&Ccedil;", "\xC7"},
             {"&apos;", "'"},
         };
-        for (const auto& t : kTrocas) trocaTodos(ansi, t[0], t[1]);
+        for (const auto& t : kTrocas) substituiTodos(ansi, t[0], t[1]);
     }
-    trocaTodos(ansi, " xmlns=\"http://www.portalfiscal.inf.br/nfe\"", "");
+    substituiTodos(ansi, " xmlns=\"http://www.portalfiscal.inf.br/nfe\"", "");
     return ansi;
 }
 
