@@ -1,0 +1,43 @@
+#include "core/text_helpers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace quiral;
+
+Money money(const char* text) { return *Money::parsePlain(text); }
+
+TEST(TextHelpers, RepeatAndRightmostCharacters) {
+    EXPECT_EQ(Replicar("ab", 3), "ababab");
+    EXPECT_EQ(Replicar("ab", 0), "");
+    EXPECT_EQ(Replicar("ab", -2), "");
+    EXPECT_EQ(DireitaN("abcdef", 3), "def");
+    EXPECT_EQ(DireitaN("ação", 2), "ão");  // characters, not bytes
+    EXPECT_EQ(DireitaN("ab", 5), "ab");
+}
+
+TEST(TextHelpers, ZeroFilledNumbers) {
+    EXPECT_EQ(FormatarZeros(9, 0, std::int64_t{1234}), "000001234");
+    EXPECT_EQ(FormatarZeros(9, 0, std::int64_t{0}), "000000000");
+    EXPECT_EQ(FormatarZeros(3, 0, std::int64_t{12345}), "345");  // a longer text loses its left
+    EXPECT_EQ(FormatarZeros(8, 2, money("12.5")), "00012,50");
+}
+
+TEST(TextHelpers, RightAlignment) {
+    EXPECT_EQ(AlinharDireita("1234,50", 12, ' '), "     1234,50");
+    EXPECT_EQ(AlinharDireita("12345678901234,50", 12, ' '), "678901234,50");
+    EXPECT_EQ(AlinharDireita("", 3, '0'), "000");
+}
+
+TEST(TextHelpers, DigitsReplacementAndSqlValues) {
+    EXPECT_EQ(SoNumeros("12.345.678/0001-90"), "12345678000190");
+    EXPECT_EQ(SoNumeros("abc"), "");
+    EXPECT_EQ(TrocarCaractere("01/03/2024", '/', "."), "01.03.2024");
+    EXPECT_EQ(TrocarCaractere("a/b", '/', "//"), "a//b");
+    EXPECT_EQ(ValorSQL(money("1234.5")), "1234.50");
+    EXPECT_EQ(ValorSQL(money("-0.005")), "-0.01");
+    EXPECT_EQ(ValorSQL(Money()), "0.00");
+}
+
+} // namespace
