@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "core/text_helpers.h"
+#include "reconcile/busy_flag.h"
 #include "reconcile/comparison_statements.h"
 
 namespace quiral::reconcile {
@@ -22,17 +23,6 @@ enum Summary { sNumber = 1, sDiscount = 3, sInvoice = 4, sConf = 6, sDbValue = 7
 // Comparison grid (StringGrid2) columns.
 constexpr int kComparisonColumns = 18;
 using ComparisonRow = std::array<std::string, kComparisonColumns>;
-
-class RunningFlag {
-public:
-    explicit RunningFlag(bool& flag) : flag_(flag) { flag_ = true; }
-    ~RunningFlag() { flag_ = false; }
-    RunningFlag(const RunningFlag&) = delete;
-    RunningFlag& operator=(const RunningFlag&) = delete;
-
-private:
-    bool& flag_;
-};
 
 std::string trimmed(std::string_view text) { return std::string(Trim(text)); }
 
@@ -57,7 +47,7 @@ NfceComparison::NfceComparison(NfcePage& page, TDM& dm) : page_(page), dm_(dm) {
 
 void NfceComparison::Button3Click() {
     if (running_ || page_.loading()) return;
-    RunningFlag runningFlag(running_);
+    BusyFlag runningFlag(running_);
     lastRunCompleted = false;
     NfcePageUi& ui = page_.ui();
     const FormatSettings& fs = page_.formatSettings();

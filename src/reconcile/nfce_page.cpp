@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "reconcile/busy_flag.h"
 #include "reconcile/nfce_parallel_load.h"
 #include "reconcile/summary_csv.h"
 #include "reconcile/xml_folder.h"
@@ -25,18 +26,6 @@ constexpr const char* kTitles2[kComparisonColumns] = {
     "NFCe BD", "5102", "Vr 5102", "5405", "Vr 5405", "Desc", "Rat. Desc", "Tot Produto", "",
     "NFCe XML", "5102", "Vr 5102", "5405", "vr 5405", "Desc", "Tot Produto", "", "DIF"};
 constexpr int kWidth2 = 52;
-
-// Sets a flag for the life of a command and clears it on the way out.
-class LoadingFlag {
-public:
-    explicit LoadingFlag(bool& flag) : flag_(flag) { flag_ = true; }
-    ~LoadingFlag() { flag_ = false; }
-    LoadingFlag(const LoadingFlag&) = delete;
-    LoadingFlag& operator=(const LoadingFlag&) = delete;
-
-private:
-    bool& flag_;
-};
 
 // Hides the status pop-up and the progress bar however the load ends.
 class StatusShown {
@@ -147,7 +136,7 @@ void NfcePage::SpeedButton2Click() {
 
 void NfcePage::CarregarGradeXML() {
     if (loading_) return;
-    LoadingFlag loadingFlag(loading_);
+    BusyFlag loadingFlag(loading_);
 
     ui_.ProcessMessages();
     state.xmlDiscountTotal = Money();

@@ -11,8 +11,9 @@ std::string zeros(std::int64_t value, int width) {
     return FormatarZeros(width, 0, value);
 }
 
-int cnpjDigit(std::string_view digits) {
-    // Weights run 2..9 from the right, as for the access key, with the usual 0/1 rule.
+// Modulo-11 check digit of the access key and of the CNPJ: weights 2..9 from the right,
+// repeated, and 0 for a remainder of 0 or 1.
+int mod11Digit(std::string_view digits) {
     int sum = 0, weight = 2;
     for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
         sum += (*it - '0') * weight;
@@ -27,13 +28,7 @@ int cnpjDigit(std::string_view digits) {
 int accessKeyCheckDigit(std::string_view digits) {
     if (digits.size() != 43 || SoNumeros(digits).size() != 43)
         throw std::invalid_argument("a chave de acesso precisa de 43 dígitos antes do dígito verificador");
-    int sum = 0, weight = 2;
-    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-        sum += (*it - '0') * weight;
-        weight = weight == 9 ? 2 : weight + 1;
-    }
-    const int rest = sum % 11;
-    return rest < 2 ? 0 : 11 - rest;
+    return mod11Digit(digits);
 }
 
 std::string accessKey(const AccessKeyParts& p) {
@@ -48,8 +43,8 @@ std::string cnpjWithCheckDigits(std::string_view twelveDigits) {
     std::string cnpj(twelveDigits);
     if (cnpj.size() != 12 || SoNumeros(cnpj).size() != 12)
         throw std::invalid_argument("a base do CNPJ precisa de 12 dígitos");
-    cnpj += static_cast<char>('0' + cnpjDigit(cnpj));
-    cnpj += static_cast<char>('0' + cnpjDigit(cnpj));
+    cnpj += static_cast<char>('0' + mod11Digit(cnpj));
+    cnpj += static_cast<char>('0' + mod11Digit(cnpj));
     return cnpj;
 }
 
