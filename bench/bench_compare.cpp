@@ -23,8 +23,8 @@
 #include "app/UDM.h"
 #include "core/format_settings.h"
 #include "core/ini_file.h"
-#include "reconcile/datagen/generator.h"
-#include "reconcile/datagen/pos_database_writer.h"
+#include "datagen/generator.h"
+#include "datagen/pos_database_writer.h"
 #include "reconcile/nfce_comparison.h"
 #include "reconcile/nfce_page.h"
 

@@ -19,7 +19,7 @@
 #include "core/format_settings.h"
 #include "core/ini_file.h"
 #include "nfe/NFeRTXT.h"
-#include "reconcile/datagen/generator.h"
+#include "datagen/generator.h"
 #include "reconcile/nfce_page.h"
 #include "reconcile/stream_page_ui.h"
 #include "reconcile/xml_folder.h"

@@ -3,7 +3,7 @@
 #include <ostream>
 
 #include "cli/command.h"
-#include "reconcile/datagen/demo_installation.h"
+#include "datagen/demo_installation.h"
 
 namespace quiral::cli {
 namespace {

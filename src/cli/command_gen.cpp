@@ -5,7 +5,7 @@
 
 #include "cli/command.h"
 #include "core/format_settings.h"
-#include "reconcile/datagen/generator.h"
+#include "datagen/generator.h"
 
 namespace quiral::cli {
 namespace {

@@ -10,7 +10,7 @@
 #include "core/ini_file.h"
 #include "db/firebird.h"
 #include "reconcile/comparison_headless.h"
-#include "reconcile/datagen/demo_installation.h"
+#include "datagen/demo_installation.h"
 #include "temp_dir.h"
 
 namespace quiral::datagen {

@@ -9,8 +9,8 @@
 
 #include "core/format_settings.h"
 #include "db/firebird.h"
-#include "reconcile/datagen/access_key.h"
-#include "reconcile/datagen/generator.h"
+#include "datagen/access_key.h"
+#include "datagen/generator.h"
 #include "temp_dir.h"
 
 namespace quiral::datagen {

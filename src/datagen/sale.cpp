@@ -1,4 +1,4 @@
-#include "reconcile/datagen/sale.h"
+#include "datagen/sale.h"
 
 namespace quiral::datagen {
 

@@ -1,4 +1,4 @@
-#include "reconcile/datagen/generator.h"
+#include "datagen/generator.h"
 
 #include <algorithm>
 #include <fstream>
@@ -8,11 +8,11 @@
 
 #include "core/format_settings.h"
 #include "core/text_helpers.h"
-#include "reconcile/datagen/access_key.h"
-#include "reconcile/datagen/catalogue.h"
-#include "reconcile/datagen/nfce_xml_writer.h"
-#include "reconcile/datagen/pos_database_writer.h"
-#include "reconcile/datagen/random.h"
+#include "datagen/access_key.h"
+#include "datagen/catalogue.h"
+#include "datagen/nfce_xml_writer.h"
+#include "datagen/pos_database_writer.h"
+#include "datagen/random.h"
 
 namespace quiral::datagen {
 namespace {

@@ -1,4 +1,4 @@
-#include "reconcile/datagen/access_key.h"
+#include "datagen/access_key.h"
 
 #include <stdexcept>
 

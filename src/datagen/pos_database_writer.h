@@ -4,7 +4,7 @@
 #include <string>
 
 #include "db/firebird.h"
-#include "reconcile/datagen/sale.h"
+#include "datagen/sale.h"
 
 namespace quiral::datagen {
 

@@ -1,11 +1,11 @@
-#include "reconcile/datagen/demo_installation.h"
+#include "datagen/demo_installation.h"
 
 #include <chrono>
 #include <ctime>
 #include <stdexcept>
 
 #include "core/ini_file.h"
-#include "reconcile/datagen/pos_database_writer.h"
+#include "datagen/pos_database_writer.h"
 
 namespace quiral::datagen {
 namespace {

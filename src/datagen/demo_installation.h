@@ -7,7 +7,7 @@
 
 #include "core/date_time.h"
 #include "db/firebird.h"
-#include "reconcile/datagen/generator.h"
+#include "datagen/generator.h"
 
 namespace quiral::datagen {
 

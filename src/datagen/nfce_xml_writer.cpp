@@ -1,4 +1,4 @@
-#include "reconcile/datagen/nfce_xml_writer.h"
+#include "datagen/nfce_xml_writer.h"
 
 #include <cstdint>
 

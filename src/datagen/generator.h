@@ -14,7 +14,7 @@
 #include "core/date_time.h"
 #include "core/money.h"
 #include "db/firebird.h"
-#include "reconcile/datagen/sale.h"
+#include "datagen/sale.h"
 
 namespace quiral::datagen {
 

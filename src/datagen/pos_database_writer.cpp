@@ -1,4 +1,4 @@
-#include "reconcile/datagen/pos_database_writer.h"
+#include "datagen/pos_database_writer.h"
 
 #include "db/script.h"
 

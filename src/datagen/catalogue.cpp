@@ -1,4 +1,4 @@
-#include "reconcile/datagen/catalogue.h"
+#include "datagen/catalogue.h"
 
 namespace quiral::datagen {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "reconcile/datagen/sale.h"
+#include "datagen/sale.h"
 
 namespace quiral::datagen {
 
