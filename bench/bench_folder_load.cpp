@@ -18,7 +18,7 @@
 
 #include "core/format_settings.h"
 #include "core/ini_file.h"
-#include "nfe/NFeRTXT.h"
+#include "nfe/txt_reader.h"
 #include "datagen/generator.h"
 #include "reconcile/nfce_page.h"
 #include "reconcile/stream_page_ui.h"
@@ -111,14 +111,14 @@ BENCHMARK(BM_CarregarGradeXML)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->U
 void BM_Parts(benchmark::State& state) {
     const auto files = *reconcile::listXmlFiles(folder().path);
     const FormatSettings fs = FormatSettings::brazilian();
-    nfe::TNotasFiscais notas;
+    nfe::DocumentList notas;
     for (auto _ : state) {
         for (const auto& file : files) {
             switch (state.range(0)) {
             case 0: {
                 notas.Clear();
                 notas.Add();
-                nfe::TNFeRTXT reader(notas);
+                nfe::TxtReader reader(notas);
                 benchmark::DoNotOptimize(reader.CarregarArquivo(file.string()) && reader.LerTxt());
                 break;
             }

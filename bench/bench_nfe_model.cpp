@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "nfe/NotasFiscais.h"
+#include "nfe/document_list.h"
 #include "nfe/nfe_fields.h"
 
 namespace {
@@ -12,7 +12,7 @@ using namespace quiral::nfe;
 
 // Clear + Add as the loader does it for each file, with a few items filled.
 void BM_NewDocumentWithItems(benchmark::State& state) {
-    TNotasFiscais notas;
+    DocumentList notas;
     const int items = static_cast<int>(state.range(0));
     for (auto _ : state) {
         notas.Clear();
@@ -30,7 +30,7 @@ BENCHMARK(BM_NewDocumentWithItems)->Arg(0)->Arg(5)->Arg(50);
 
 // A full walk of the field visitor (dump, reader comparisons).
 void BM_VisitFields(benchmark::State& state) {
-    TNotasFiscais notas;
+    DocumentList notas;
     TNFe& nfe = notas.Add().NFe;
     for (int i = 0; i < 5; ++i) nfe.det.New().prod.CFOP = "5102";
     const TNFe reference = notas.NovoDocumento();

@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include "nfe/NFeRTXT.h"
-#include "nfe/NotasFiscais.h"
+#include "nfe/txt_reader.h"
+#include "nfe/document_list.h"
 
 namespace {
 
@@ -50,8 +50,8 @@ std::string Nota(int itens) {
 void LerNotaTxt(benchmark::State& state) {
     const std::string texto = Nota(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        quiral::nfe::TNotasFiscais notas;
-        quiral::nfe::TNFeRTXT leitor(notas);
+        quiral::nfe::DocumentList notas;
+        quiral::nfe::TxtReader leitor(notas);
         leitor.CarregarTexto(texto);
         benchmark::DoNotOptimize(leitor.LerTxt());
         benchmark::DoNotOptimize(notas.Items(0).NFe.det.Count());

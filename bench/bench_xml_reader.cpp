@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "nfe/NotasFiscais.h"
+#include "nfe/document_list.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ void LerNFCeProcessada(benchmark::State& state) {
     std::size_t i = 0;
     for (auto _ : state) {
         const std::string& doc = docs[i++ % docs.size()];
-        quiral::nfe::TNotasFiscais notas;
+        quiral::nfe::DocumentList notas;
         notas.LoadFromString(doc);
         const auto& nfe = notas.Items(0).NFe;
         benchmark::DoNotOptimize(nfe.total.ICMSTot.vNF);
@@ -85,7 +85,7 @@ void LerNFCeProcessadaComQuebrasDeLinha(benchmark::State& state) {
     std::size_t i = 0;
     for (auto _ : state) {
         const std::string& doc = docs[i++ % docs.size()];
-        quiral::nfe::TNotasFiscais notas;
+        quiral::nfe::DocumentList notas;
         notas.LoadFromString(doc);
         benchmark::DoNotOptimize(notas.Items(0).NFe.total.ICMSTot.vNF);
         bytes += doc.size();

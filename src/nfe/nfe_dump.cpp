@@ -3,7 +3,7 @@
 #include <exception>
 #include <ostream>
 
-#include "nfe/NotasFiscais.h"
+#include "nfe/document_list.h"
 #include "nfe/nfe_fields.h"
 #include "nfe/nfe_file_loader.h"
 
@@ -17,7 +17,7 @@ void dumpFields(std::ostream& out, const TNFe& nfe, const TNFe& reference, bool 
 
 int dumpFiles(const std::vector<std::string>& files, bool all, std::ostream& out, std::ostream& err) {
     int status = 0;
-    TNotasFiscais notas;
+    DocumentList notas;
     for (const std::string& file : files) {
         try {
             loadNfeFile(notas, file);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "nfe/NotasFiscais.h"
+#include "nfe/document_list.h"
 
 namespace quiral::nfe {
 
@@ -12,6 +12,6 @@ namespace quiral::nfe {
 // the list holds at least one document afterwards (an XML text without any document gives
 // false and an empty list). An unreadable file or a document a reader rejects raises an
 // exception whose message is in Portuguese; the callers report it as "Arquivo NFe Inválido".
-bool loadNfeFile(TNotasFiscais& notas, const std::string& path);
+bool loadNfeFile(DocumentList& notas, const std::string& path);
 
 } // namespace quiral::nfe

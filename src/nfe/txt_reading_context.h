@@ -7,7 +7,7 @@
 #include "core/date_time.h"
 #include "core/money.h"
 #include "nfe/NFe.h"
-#include "nfe/NFeRTXT.h"
+#include "nfe/txt_reader.h"
 #include "nfe/enums.h"
 
 // What a record handler of the TXT-layout reader sees: the reader (for the fields of the
@@ -17,7 +17,7 @@ namespace quiral::nfe::txt {
 // Reads the fields of one record into the document; the overloads of Le convert by the type
 // of the field they fill.
 struct Leitura {
-    const TNFeRTXT& r;
+    const TxtReader& r;
     TNFe& nfe;
     const std::string& id;
     double versao;

@@ -11,7 +11,7 @@
 #include "core/format_settings.h"
 #include "core/ini_file.h"
 #include "core/money.h"
-#include "nfe/NotasFiscais.h"
+#include "nfe/document_list.h"
 #include "reconcile/nfce_page_ui.h"
 #include "reconcile/nfce_summary.h"
 #include "reconcile/string_grid.h"
@@ -115,7 +115,7 @@ private:
     const FormatSettings& fs_;
     IniFile settings_;
     NfcePageUi& ui_;
-    nfe::TNotasFiscais notas_;  // the document list of single-file loads
+    nfe::DocumentList notas_;  // the document list of single-file loads
     bool loading_ = false;
 };
 

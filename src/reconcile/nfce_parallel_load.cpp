@@ -33,7 +33,7 @@ private:
 void summariseOneByOne(const std::vector<std::filesystem::path>& files, std::size_t from,
                        const FormatSettings& fs,
                        const std::function<void(std::size_t, FileSummary&&)>& apply, Pumper& pumper) {
-    nfe::TNotasFiscais notas;
+    nfe::DocumentList notas;
     for (std::size_t i = from; i < files.size(); ++i) {
         apply(i, summariseFile(notas, files[i], fs));
         pumper.whenDue(i + 1);
@@ -66,7 +66,7 @@ void summariseFilesInOrder(const std::vector<std::filesystem::path>& files, cons
     std::atomic<bool> stop{false};
 
     auto work = [&] {
-        nfe::TNotasFiscais notas;
+        nfe::DocumentList notas;
         while (!stop.load(std::memory_order_relaxed)) {
             const std::size_t i = next.fetch_add(1);
             if (i >= count) break;

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "core/text_helpers.h"
-#include "nfe/NFeRTXT.h"
+#include "nfe/txt_reader.h"
 
 namespace quiral::reconcile {
 namespace {
@@ -22,10 +22,10 @@ Money itemValue(const nfe::TProd& prod, const FormatSettings& fs) {
 }
 
 // True when the TXT-layout reader took the file; the documents it read are then in `notas`.
-bool readAsTxtLayout(nfe::TNotasFiscais& notas, const std::filesystem::path& file) {
+bool readAsTxtLayout(nfe::DocumentList& notas, const std::filesystem::path& file) {
     notas.Clear();
     notas.Add();
-    nfe::TNFeRTXT reader(notas);
+    nfe::TxtReader reader(notas);
     return reader.CarregarArquivo(file.string()) && reader.LerTxt();
 }
 
@@ -65,7 +65,7 @@ DocumentSummary summariseDocument(const nfe::TNFe& nfe, const FormatSettings& fs
     return summary;
 }
 
-FileSummary summariseFile(nfe::TNotasFiscais& notas, const std::filesystem::path& file,
+FileSummary summariseFile(nfe::DocumentList& notas, const std::filesystem::path& file,
                           const FormatSettings& fs) {
     FileSummary result;
     try {

@@ -11,7 +11,7 @@
 
 #include "core/format_settings.h"
 #include "core/money.h"
-#include "nfe/NotasFiscais.h"
+#include "nfe/document_list.h"
 
 namespace quiral::reconcile {
 
@@ -45,7 +45,7 @@ DocumentSummary summariseDocument(const nfe::TNFe& nfe, const FormatSettings& fs
 // Loads `file` into `notas` (cleared first) the way the program reads every NF-e file:
 // the TXT-layout reader first, the XML reader when it refuses the file, and summarises the
 // documents read in list order. Never throws: errors become the outcome.
-FileSummary summariseFile(nfe::TNotasFiscais& notas, const std::filesystem::path& file,
+FileSummary summariseFile(nfe::DocumentList& notas, const std::filesystem::path& file,
                           const FormatSettings& fs);
 
 } // namespace quiral::reconcile

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "nfe/NotasFiscais.h"
+#include "nfe/document_list.h"
 #include "nfe/nfe_dump.h"
 
 namespace quiral::nfe {
 namespace {
 
 TEST(Dump, PrintsOnlyFieldsThatDifferFromANewDocument) {
-    TNotasFiscais notas;
+    DocumentList notas;
     TNFe& nfe = notas.Add().NFe;
     nfe.infNFe.Id = "NFe3123";
     nfe.ide.nNF = 123;
@@ -41,7 +41,7 @@ TEST(Dump, PrintsOnlyFieldsThatDifferFromANewDocument) {
 }
 
 TEST(Dump, AllPrintsEveryField) {
-    TNotasFiscais notas;
+    DocumentList notas;
     const TNFe& nfe = notas.Add().NFe;
     std::ostringstream out;
     dumpFields(out, nfe, notas.NovoDocumento(), true);

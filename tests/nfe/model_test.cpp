@@ -4,13 +4,13 @@
 #include <string>
 
 #include "nfe/NFe.h"
-#include "nfe/NotasFiscais.h"
+#include "nfe/document_list.h"
 
 namespace quiral::nfe {
 namespace {
 
 TEST(Model, NewDocumentOfTheListHoldsTheInitialValues) {
-    TNotasFiscais notas;
+    DocumentList notas;
     const TNFe& nfe = notas.Add().NFe;
 
     EXPECT_EQ(nfe.emit.enderEmit.cPais, 1058);
@@ -70,14 +70,14 @@ TEST(Model, ListConfigurationGoesIntoNewDocuments) {
     config.tpAmb = TTipoAmbiente::taHomologacao;
     config.tpEmis = TTipoEmissao::teOffLine;
     config.VersaoDF = 3.10;
-    TNotasFiscais notas(config);
+    DocumentList notas(config);
     const TNFe& nfe = notas.Add().NFe;
     EXPECT_EQ(nfe.ide.mod, 55);
     EXPECT_EQ(nfe.ide.tpAmb, TTipoAmbiente::taHomologacao);
     EXPECT_EQ(nfe.ide.tpEmis, TTipoEmissao::teOffLine);
     EXPECT_DOUBLE_EQ(nfe.infNFe.versao, 3.10);
 
-    TNotasFiscais padrao;
+    DocumentList padrao;
     EXPECT_EQ(padrao.Configuracoes.ModeloDF, 65);
     EXPECT_EQ(padrao.Configuracoes.UF, "MG");
 }
@@ -124,8 +124,8 @@ TEST(Model, CopyingADocumentCopiesItsItems) {
 }
 
 TEST(Model, DocumentListAddCountItemsClear) {
-    TNotasFiscais notas;
-    NotaFiscal& a = notas.Add();
+    DocumentList notas;
+    DocumentEntry& a = notas.Add();
     a.NFe.ide.nNF = 1;
     notas.Add().NFe.ide.nNF = 2;
     EXPECT_EQ(notas.Count(), 2);

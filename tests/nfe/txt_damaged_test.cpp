@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "nfe/NFeRTXT.h"
-#include "nfe/NotasFiscais.h"
+#include "nfe/txt_reader.h"
+#include "nfe/document_list.h"
 #include "txt_test_util.h"
 
 namespace quiral::nfe {
@@ -24,8 +24,8 @@ std::string Conteudo(const std::string& caminho) {
 
 // A damaged file either reads or fails with an error; it never reads outside its lines or lists.
 void LerDanificado(const std::string& texto) {
-    TNotasFiscais notas;
-    TNFeRTXT leitor(notas);
+    DocumentList notas;
+    TxtReader leitor(notas);
     leitor.CarregarTexto(texto);
     try {
         leitor.LerTxt();

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "nfe/NotasFiscais.h"
+#include "nfe/document_list.h"
 #include "nfe/nfe_file_loader.h"
 #include "txt_test_util.h"
 
@@ -20,7 +20,7 @@ TEST(TxtCarga, TxtFilesAreReadByTheTxtReaderFirst) {
         int documentos;
         int primeiroNumero;
     } casos[] = {{"nfe_200.txt", 1, 789}, {"nfce_400.txt", 1, 1234}, {"nfce_400_duas.txt", 2, 1001}};
-    TNotasFiscais notas;
+    DocumentList notas;
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.arquivo);
         // The list holds what the previous file gave; loading starts from an empty list.
@@ -36,7 +36,7 @@ TEST(TxtCarga, ErrorOfTheTxtReaderReachesTheCaller) {
         std::ofstream arquivo(caminho, std::ios::binary);
         arquivo << "NOTAFISCAL|1\r\nA|4.00|NFe1|\r\nB|35|\r\nW02|0|0|0|0|0|0|0|0|DEZ|\r\n";
     }
-    TNotasFiscais notas;
+    DocumentList notas;
     try {
         loadNfeFile(notas, caminho);
         ADD_FAILURE() << "nenhum erro";

@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "nfe/NFeRTXT.h"
-#include "nfe/NotasFiscais.h"
+#include "nfe/txt_reader.h"
+#include "nfe/document_list.h"
 #include "txt_test_util.h"
 
 namespace quiral::nfe {
@@ -14,9 +14,9 @@ using teste::ArquivoTxt;
 using teste::CamposAlterados;
 
 TEST(TxtNotas, FileAnnouncingSeveralNotesGivesOneDocumentPerNote) {
-    TNotasFiscais notas;
+    DocumentList notas;
     notas.Add();
-    TNFeRTXT leitor(notas);
+    TxtReader leitor(notas);
     ASSERT_TRUE(leitor.CarregarArquivo(ArquivoTxt("nfce_400_duas.txt")));
     ASSERT_TRUE(leitor.LerTxt());
     ASSERT_EQ(notas.Count(), 2);
@@ -46,8 +46,8 @@ TEST(TxtNotas, FileAnnouncingSeveralNotesGivesOneDocumentPerNote) {
 }
 
 TEST(TxtNotas, ReaderOnAnEmptyListAddsTheFirstDocument) {
-    TNotasFiscais notas;
-    TNFeRTXT leitor(notas);
+    DocumentList notas;
+    TxtReader leitor(notas);
     ASSERT_EQ(notas.Count(), 1);
     leitor.CarregarTexto("NOTAFISCAL|1\nA|4.00|NFe1|\nB|35|\n");
     ASSERT_TRUE(leitor.LerTxt());
@@ -59,9 +59,9 @@ TEST(TxtNotas, ReaderOnAnEmptyListAddsTheFirstDocument) {
 TEST(TxtNotas, OneAnnouncedNoteKeepsEveryRecordInOneDocument) {
     // A further A record is no record of the note: it is skipped and what follows it goes
     // into the same document.
-    TNotasFiscais notas;
+    DocumentList notas;
     notas.Add();
-    TNFeRTXT leitor(notas);
+    TxtReader leitor(notas);
     leitor.CarregarTexto("NOTAFISCAL|1\nA|4.00|NFe1|\nH|1||\nA|4.00|NFe2|\nH|2||\nB|41|\n");
     ASSERT_TRUE(leitor.LerTxt());
     ASSERT_EQ(notas.Count(), 1);
@@ -71,9 +71,9 @@ TEST(TxtNotas, OneAnnouncedNoteKeepsEveryRecordInOneDocument) {
 }
 
 TEST(TxtNotas, RefusedFileAddsNoDocument) {
-    TNotasFiscais notas;
+    DocumentList notas;
     notas.Add();
-    TNFeRTXT leitor(notas);
+    TxtReader leitor(notas);
     leitor.CarregarTexto("<NFe><infNFe versao=\"4.00\"></infNFe></NFe>");
     EXPECT_FALSE(leitor.LerTxt());
     EXPECT_EQ(notas.Count(), 1);
@@ -81,9 +81,9 @@ TEST(TxtNotas, RefusedFileAddsNoDocument) {
 }
 
 TEST(TxtNotas, NoteOfAnUnknownVersionStopsTheReadingAndKeepsTheNotesBefore) {
-    TNotasFiscais notas;
+    DocumentList notas;
     notas.Add();
-    TNFeRTXT leitor(notas);
+    TxtReader leitor(notas);
     leitor.CarregarTexto("NOTAFISCAL|2\nA|4.00|NFe1|\nB|35|\nA|9.99|NFe2|\nB|41|\n");
     try {
         leitor.LerTxt();

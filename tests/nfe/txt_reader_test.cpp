@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "nfe/NFeRTXT.h"
-#include "nfe/NotasFiscais.h"
+#include "nfe/txt_reader.h"
+#include "nfe/document_list.h"
 #include "txt_test_util.h"
 
 namespace quiral::nfe {
@@ -46,7 +46,7 @@ TEST(TxtReader, RefusesWhatIsNotATxtNoteAndLeavesTheDocumentAlone) {
     };
     for (const char* texto : casos) {
         SCOPED_TRACE(texto);
-        TNotasFiscais notas;
+        DocumentList notas;
         EXPECT_FALSE(LerTextoTxt(notas, texto));
         EXPECT_EQ(CamposAlterados(notas, 0), "");
     }
@@ -55,29 +55,29 @@ TEST(TxtReader, RefusesWhatIsNotATxtNoteAndLeavesTheDocumentAlone) {
 TEST(TxtReader, AcceptsEveryHeaderForm) {
     for (const char* cabecalho : {"NOTAFISCAL|1", "NOTA FISCAL|1", "NOTAFISCAL", "LOTE NOTAFISCAL|1"}) {
         SCOPED_TRACE(cabecalho);
-        TNotasFiscais notas;
+        DocumentList notas;
         EXPECT_TRUE(LerTextoTxt(notas, std::string(cabecalho) + "\nA|4.00|NFe1|\nB|35|"));
         EXPECT_EQ(notas.Items(0).NFe.ide.cUF, 35);
     }
 }
 
 TEST(TxtReader, XmlFileIsRefusedByTheFileEntryPoint) {
-    TNotasFiscais notas;
-    TNFeRTXT leitor(notas.Add().NFe);
+    DocumentList notas;
+    TxtReader leitor(notas.Add().NFe);
     ASSERT_TRUE(leitor.CarregarArquivo(ArquivoTxt("nfce_400.xml")));
     EXPECT_FALSE(leitor.LerTxt());
     EXPECT_EQ(CamposAlterados(notas, 0), "");
 }
 
 TEST(TxtReader, MissingFileIsNotLoaded) {
-    TNotasFiscais notas;
-    TNFeRTXT leitor(notas.Add().NFe);
+    DocumentList notas;
+    TxtReader leitor(notas.Add().NFe);
     EXPECT_FALSE(leitor.CarregarArquivo(ArquivoTxt("nao_existe.txt")));
     EXPECT_FALSE(leitor.LerTxt());
 }
 
 TEST(TxtReader, MinimalNoteFillsIdentificationEmitterItemAndTotals) {
-    TNotasFiscais notas;
+    DocumentList notas;
     ASSERT_TRUE(LerTextoTxt(notas, Texto400(
         "B|35|00012345|VENDA|65|1|1234|2023-10-19T10:22:43-03:00||1|1|3550308|4|1|7|2|1|1|1|0|PDV|||\n"
         "C|MERCADO LTDA|MERCADO|123456789110||||3|\n"
@@ -105,7 +105,7 @@ TEST(TxtReader, MinimalNoteFillsIdentificationEmitterItemAndTotals) {
 }
 
 TEST(TxtReader, ItemsAreNumberedByPositionAndFilledByTheRecordsAfterTheirH) {
-    TNotasFiscais notas;
+    DocumentList notas;
     ASSERT_TRUE(LerTextoTxt(notas, Texto400(
         "H|7||\n"
         "I|A||PRIMEIRO|||5102|||||\n"
@@ -132,7 +132,7 @@ TEST(TxtReader, ItemsAreNumberedByPositionAndFilledByTheRecordsAfterTheirH) {
 }
 
 TEST(TxtReader, RepassedIcmsKeepsBothDestinationValues) {
-    TNotasFiscais notas;
+    DocumentList notas;
     ASSERT_TRUE(LerTextoTxt(notas, Texto400("H|1||\nN10b|0|41||||||||100.00|12.00|\n")));
     const TICMS& icms = notas.Items(0).NFe.det[0].imposto.ICMS;
     EXPECT_EQ(icms.CST, TCSTIcms::cstRep41);
@@ -141,7 +141,7 @@ TEST(TxtReader, RepassedIcmsKeepsBothDestinationValues) {
 }
 
 TEST(TxtReader, RecordShorterThanItsLayoutLeavesTheMissingFieldsEmpty) {
-    TNotasFiscais notas;
+    DocumentList notas;
     ASSERT_TRUE(LerTextoTxt(notas, Texto400("H|1||\nI|0001|SEM GTIN|ARROZ\nC05|RUA A|10\n")));
     const TNFe& nfe = notas.Items(0).NFe;
     const TProd& prod = nfe.det[0].prod;
@@ -159,8 +159,8 @@ TEST(TxtReader, RecordShorterThanItsLayoutLeavesTheMissingFieldsEmpty) {
 }
 
 TEST(TxtReader, RecordIdsAndFieldNamesMatchInAnyLetterCase) {
-    TNotasFiscais notas;
-    TNFeRTXT leitor(notas.Add().NFe);
+    DocumentList notas;
+    TxtReader leitor(notas.Add().NFe);
     leitor.CarregarTexto("NOTAFISCAL|1\na|4.00|NFe1|\nc|EMPRESA|||||||\nc02|12345678000195|\nh|1||\n"
                          "n10a|0|90|||||||||||||SP|\nw02|||||||||12,50|\n");
     ASSERT_TRUE(leitor.LerTxt());
@@ -189,7 +189,7 @@ TEST(TxtReader, EmitterDocumentIsTakenOnlyWhileEmpty) {
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.registros);
-        TNotasFiscais notas;
+        DocumentList notas;
         ASSERT_TRUE(LerTextoTxt(notas, Texto400(caso.registros)));
         EXPECT_EQ(notas.Items(0).NFe.emit.CNPJCPF, caso.esperado);
     }
@@ -211,7 +211,7 @@ TEST(TxtReader, DecimalsAcceptPointOrCommaAndTheLastSeparatorCounts) {
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.valor);
-        TNotasFiscais notas;
+        DocumentList notas;
         ASSERT_TRUE(LerTextoTxt(notas, TotalComVProd(caso.valor)));
         EXPECT_EQ(notas.Items(0).NFe.total.ICMSTot.vProd, caso.esperado);
     }
@@ -220,7 +220,7 @@ TEST(TxtReader, DecimalsAcceptPointOrCommaAndTheLastSeparatorCounts) {
 TEST(TxtReader, DecimalsWithLettersOrSignsAreRejected) {
     for (const char* valor : {"abc", "-5", "+5", "12a", "1 000", "1e5", "99999999999999999999"}) {
         SCOPED_TRACE(valor);
-        TNotasFiscais notas;
+        DocumentList notas;
         try {
             LerTextoTxt(notas, TotalComVProd(valor));
             ADD_FAILURE() << "nenhum erro";
@@ -238,11 +238,11 @@ TEST(TxtReader, IntegersKeepOnlyTheirDigits) {
                  {"0002147483647", 2147483647}};
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.valor);
-        TNotasFiscais notas;
+        DocumentList notas;
         ASSERT_TRUE(LerTextoTxt(notas, Texto400(std::string("C05|||||") + caso.valor + "|\n")));
         EXPECT_EQ(notas.Items(0).NFe.emit.enderEmit.cMun, caso.esperado);
     }
-    TNotasFiscais notas;
+    DocumentList notas;
     EXPECT_THROW(LerTextoTxt(notas, Texto400("C05|||||2147483648|\n")), std::runtime_error);
 }
 
@@ -263,7 +263,7 @@ TEST(TxtReader, DatesAndTimesFollowTheirFixedForms) {
     };
     for (const Valido& caso : validos) {
         SCOPED_TRACE(caso.texto);
-        TNotasFiscais notas;
+        DocumentList notas;
         ASSERT_TRUE(LerTextoTxt(notas, caso.texto));
         const TNFe& nfe = notas.Items(0).NFe;
         const DateTime valor = caso.qual == 0 ? nfe.cobr.dup[0].dVenc : caso.qual == 1 ? nfe.ide.dEmi : nfe.ide.hSaiEnt;
@@ -281,7 +281,7 @@ TEST(TxtReader, DatesAndTimesFollowTheirFixedForms) {
     };
     for (const Invalido& caso : invalidos) {
         SCOPED_TRACE(caso.texto);
-        TNotasFiscais notas;
+        DocumentList notas;
         try {
             LerTextoTxt(notas, caso.texto);
             ADD_FAILURE() << "nenhum erro";
@@ -292,7 +292,7 @@ TEST(TxtReader, DatesAndTimesFollowTheirFixedForms) {
 }
 
 TEST(TxtReader, TextValuesAreDecodedAndTrimmedRawValuesKeepTheirTail) {
-    TNotasFiscais notas;
+    DocumentList notas;
     ASSERT_TRUE(LerTextoTxt(notas, Texto400(
         "C|  A&amp;B &lt;LTDA&gt;  |CAF&#xC9; &#xZZ; |<![CDATA[X&amp;Y]]>||||\n"
         "H|1||\n"
@@ -305,12 +305,12 @@ TEST(TxtReader, TextValuesAreDecodedAndTrimmedRawValuesKeepTheirTail) {
 }
 
 TEST(TxtReader, MunicipalityOfTheFreightWithholdingMustBeAnInteger) {
-    TNotasFiscais notas;
+    DocumentList notas;
     ASSERT_TRUE(LerTextoTxt(notas, Texto400("X11|100.00|100.00|12.00|12.00|5352|3550308|\n")));
     EXPECT_EQ(notas.Items(0).NFe.transp.retTransp.cMunFG, 3550308);
     EXPECT_EQ(notas.Items(0).NFe.transp.retTransp.CFOP, "5352");
     for (const char* valor : {"35503O8", ""}) {
-        TNotasFiscais outras;
+        DocumentList outras;
         try {
             LerTextoTxt(outras, Texto400(std::string("X11|||||5352|") + valor + "|\n"));
             ADD_FAILURE() << "nenhum erro para " << valor;
@@ -334,7 +334,7 @@ TEST(TxtReader, RecordsThatNeedAMissingListEntryRaiseAnIndexError) {
     };
     for (const char* registros : casos) {
         SCOPED_TRACE(registros);
-        TNotasFiscais notas;
+        DocumentList notas;
         EXPECT_THROW(LerTextoTxt(notas, Texto400(std::string("B|35|\n") + registros)), std::out_of_range);
         // What was read before the failing record stays.
         EXPECT_EQ(notas.Items(0).NFe.ide.cUF, 35);
@@ -342,12 +342,12 @@ TEST(TxtReader, RecordsThatNeedAMissingListEntryRaiseAnIndexError) {
 }
 
 TEST(TxtReader, HeaderWithoutASecondLineRaisesAnIndexError) {
-    TNotasFiscais notas;
+    DocumentList notas;
     EXPECT_THROW(LerTextoTxt(notas, "NOTAFISCAL|1\n"), std::out_of_range);
 }
 
 TEST(TxtReader, UnknownRecordsEmptyLinesAndGroupOpenersAreSkipped) {
-    TNotasFiscais notas;
+    DocumentList notas;
     ASSERT_TRUE(LerTextoTxt(notas, Texto400("\nZZ9|ALGO|\nN|\nW|\n|35|\n   \nB|41|\nB20D|12345678000195|\n")));
     EXPECT_EQ(notas.Items(0).NFe.ide.cUF, 41);
     EXPECT_EQ(notas.Items(0).NFe.ide.NFref.Count(), 0);
@@ -373,8 +373,8 @@ TEST(TxtReader, LineEndsAndEncodingsOfTheFile) {
             std::ofstream arquivo(caminho, std::ios::binary);
             arquivo << caso.bytes;
         }
-        TNotasFiscais notas;
-        TNFeRTXT leitor(notas.Add().NFe);
+        DocumentList notas;
+        TxtReader leitor(notas.Add().NFe);
         ASSERT_TRUE(leitor.CarregarArquivo(caminho));
         EXPECT_EQ(leitor.ConteudoArquivo().size(), 3u);
         ASSERT_TRUE(leitor.LerTxt());
@@ -384,12 +384,12 @@ TEST(TxtReader, LineEndsAndEncodingsOfTheFile) {
 }
 
 TEST(TxtReader, VersionSpecificFieldsOfTheIdentification) {
-    TNotasFiscais notas;
+    DocumentList notas;
     // From 4.00 on the identification has no payment indicator: the first field after nNF is dhEmi.
     ASSERT_TRUE(LerTextoTxt(notas, Texto400("B|35|1|VENDA|65|1|9|2023-01-02T03:04:05|\n")));
     EXPECT_EQ(notas.Items(0).NFe.ide.indPag, TIndicadorPagamento::ipVista);
     EXPECT_EQ(DataDe(notas.Items(0).NFe.ide.dEmi), (Date{2023, 1, 2}));
-    TNotasFiscais antigas;
+    DocumentList antigas;
     ASSERT_TRUE(LerTextoTxt(antigas, "NOTAFISCAL|1\nA|3.10|NFe1|\nB|35|1|VENDA|2|65|1|9|2023-01-02T03:04:05|\n"));
     EXPECT_EQ(antigas.Items(0).NFe.ide.indPag, TIndicadorPagamento::ipOutras);
     EXPECT_DOUBLE_EQ(antigas.Items(0).NFe.infNFe.versao, 3.1);

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "nfe/NFeRTXT.h"
-#include "nfe/NotasFiscais.h"
+#include "nfe/txt_reader.h"
+#include "nfe/document_list.h"
 #include "nfe/nfe_dump.h"
 
 namespace quiral::nfe::teste {
@@ -15,14 +15,14 @@ inline std::string ArquivoTxt(const std::string& nome) {
 }
 
 // Adds one document to the list and reads `texto` into it with a single-document reader.
-inline bool LerTextoTxt(TNotasFiscais& notas, std::string_view texto) {
-    TNFeRTXT leitor(notas.Add().NFe);
+inline bool LerTextoTxt(DocumentList& notas, std::string_view texto) {
+    TxtReader leitor(notas.Add().NFe);
     leitor.CarregarTexto(texto);
     return leitor.LerTxt();
 }
 
 // "path=value" lines of every field of document i that differs from a new document.
-inline std::string CamposAlterados(const TNotasFiscais& notas, int i) {
+inline std::string CamposAlterados(const DocumentList& notas, int i) {
     std::ostringstream saida;
     dumpFields(saida, notas.Items(i).NFe, notas.NovoDocumento(), false);
     return saida.str();

@@ -4,8 +4,8 @@
 #include <sstream>
 #include <string>
 
-#include "nfe/NFeRTXT.h"
-#include "nfe/NotasFiscais.h"
+#include "nfe/txt_reader.h"
+#include "nfe/document_list.h"
 #include "txt_test_util.h"
 
 namespace quiral::nfe {
@@ -28,8 +28,8 @@ class TxtVersao : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(TxtVersao, FillsExactlyTheFieldsOfItsRecords) {
     const std::string nome = GetParam();
-    TNotasFiscais notas;
-    TNFeRTXT leitor(notas.Add().NFe);
+    DocumentList notas;
+    TxtReader leitor(notas.Add().NFe);
     ASSERT_TRUE(leitor.CarregarArquivo(ArquivoTxt(nome + ".txt")));
     ASSERT_TRUE(leitor.LerTxt());
     EXPECT_EQ(CamposAlterados(notas, 0), Conteudo(ArquivoTxt(nome + ".campos")));

@@ -4,8 +4,8 @@
 #include <set>
 #include <string>
 
-#include "nfe/NFeRTXT.h"
-#include "nfe/NotasFiscais.h"
+#include "nfe/txt_reader.h"
+#include "nfe/document_list.h"
 #include "nfe/nfe_fields.h"
 #include "txt_test_util.h"
 
@@ -40,12 +40,12 @@ bool SoNoXml(const std::string& caminho) {
 }
 
 TEST(TxtXml, TxtAndXmlOfTheSameNoteGiveTheSameValues) {
-    TNotasFiscais txt;
-    TNFeRTXT leitor(txt.Add().NFe);
+    DocumentList txt;
+    TxtReader leitor(txt.Add().NFe);
     ASSERT_TRUE(leitor.CarregarArquivo(ArquivoTxt("nfce_400.txt")));
     ASSERT_TRUE(leitor.LerTxt());
 
-    TNotasFiscais xml;
+    DocumentList xml;
     ASSERT_TRUE(xml.LoadFromFile(ArquivoTxt("nfce_400.xml"), false));
     ASSERT_EQ(xml.Count(), 1);
     ASSERT_EQ(xml.Items(0).NFe.procNFe.chNFe, "35231012345678000195650010000012341000123457");

@@ -10,8 +10,8 @@
 
 #include "core/text_helpers.h"
 #include "core/win1252.h"
-#include "nfe/NFeR.h"
-#include "nfe/NotasFiscais.h"
+#include "nfe/xml_reader.h"
+#include "nfe/document_list.h"
 
 namespace quiral::nfe {
 
@@ -56,15 +56,15 @@ bool temInstrucao(std::string_view s) {
 }
 
 // Reads one document given as Windows-1252 text into `nota`.
-void lerDocumento(NotaFiscal& nota, std::string ansi) {
-    TNFeR& leitor = nota.NFeR();
-    leitor.Leitor.SetArquivo(TNFeR::PreparaTexto(std::move(ansi)));
+void lerDocumento(DocumentEntry& nota, std::string ansi) {
+    XmlReader& leitor = nota.NFeR();
+    leitor.Leitor.SetArquivo(XmlReader::PreparaTexto(std::move(ansi)));
     leitor.LerXml();
 }
 
 // The documents of a text given as Windows-1252 bytes.
-bool carregaTexto(TNotasFiscais& notas, std::string texto) {
-    if (TNFeR::DeclaraUtf8(texto)) {
+bool carregaTexto(DocumentList& notas, std::string texto) {
+    if (XmlReader::DeclaraUtf8(texto)) {
         if (!somenteAscii(texto) && isValidUtf8(texto)) {
             removeInstrucao(texto);  // on the decoded text, before characters become "?"
             texto = paraAnsi(texto);
@@ -91,7 +91,7 @@ bool carregaTexto(TNotasFiscais& notas, std::string texto) {
             documento = buffer.substr(0, p + 7);
             resto = buffer.substr(p + 6);
         }
-        NotaFiscal& nota = notas.Add();
+        DocumentEntry& nota = notas.Add();
         std::string doc(documento);
         buffer = Trim(resto);
         lerDocumento(nota, std::move(doc));
@@ -101,17 +101,17 @@ bool carregaTexto(TNotasFiscais& notas, std::string texto) {
 
 } // namespace
 
-TNFeR& NotaFiscal::NFeR() {
-    if (!FNFeR) FNFeR = std::unique_ptr<TNFeR, void (*)(TNFeR*)>(new TNFeR(NFe), [](TNFeR* r) { delete r; });
+XmlReader& DocumentEntry::NFeR() {
+    if (!FNFeR) FNFeR = std::unique_ptr<XmlReader, void (*)(XmlReader*)>(new XmlReader(NFe), [](XmlReader* r) { delete r; });
     return *FNFeR;
 }
 
-bool NotaFiscal::LerXML(std::string_view AXML) {
+bool DocumentEntry::LerXML(std::string_view AXML) {
     lerDocumento(*this, paraAnsi(AXML));
     return true;
 }
 
-bool TNotasFiscais::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFe) {
+bool DocumentList::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFe) {
     std::ifstream arquivo(CaminhoArquivo, std::ios::binary);
     if (!arquivo)
         throw std::runtime_error("Não foi possível abrir o arquivo \"" + CaminhoArquivo + "\": " +
@@ -125,7 +125,7 @@ bool TNotasFiscais::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarN
     return carregaTexto(*this, std::move(bytes));
 }
 
-bool TNotasFiscais::LoadFromString(std::string_view AXMLString, bool AGerarNFe) {
+bool DocumentList::LoadFromString(std::string_view AXMLString, bool AGerarNFe) {
     (void)AGerarNFe;
     return carregaTexto(*this, paraAnsi(AXMLString));
 }

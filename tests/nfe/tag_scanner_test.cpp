@@ -1,4 +1,4 @@
-#include "nfe/Leitor.h"
+#include "nfe/tag_scanner.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +106,7 @@ const std::vector<std::string> kNomes = {
     "det nItem=\"2\"", "ns:det", "/det", ""};
 
 void comparaLeituras(const std::string& texto, std::mt19937& rng, int passos) {
-    TLeitor leitor;
+    TagScanner leitor;
     leitor.SetArquivo(texto);
     LeitorLiteral ref;
     ref.Arquivo = texto;
@@ -159,7 +159,7 @@ std::string danifica(std::string t, std::mt19937& rng) {
     return t;
 }
 
-TEST(TLeitor, GivesExactlyTheResultsOfThePlainScan) {
+TEST(TagScanner, GivesExactlyTheResultsOfThePlainScan) {
     std::mt19937 rng(20231019);
     const std::string nota = lerArquivo("nfce_processada.xml");
     ASSERT_FALSE(nota.empty());
@@ -177,8 +177,8 @@ TEST(TLeitor, GivesExactlyTheResultsOfThePlainScan) {
     }
 }
 
-TEST(TLeitor, RepeatedGroupsAreCutInOrderAndEndAtTheirClosingTag) {
-    TLeitor L;
+TEST(TagScanner, RepeatedGroupsAreCutInOrderAndEndAtTheirClosingTag) {
+    TagScanner L;
     L.SetArquivo("<pag><detPag><vPag>1</vPag></detPag> <detPag><vPag>2</vPag></detPag>\n<detPag><vPag>3</vPag></detPag></pag>");
     std::vector<std::string> valores;
     for (int i = 1; !L.rExtrai(1, "detPag", "", i).empty(); ++i) valores.push_back(L.rTextoBruto("vPag"));
@@ -187,8 +187,8 @@ TEST(TLeitor, RepeatedGroupsAreCutInOrderAndEndAtTheirClosingTag) {
     EXPECT_EQ(L.rExtrai(1, "detPag", "", 2), "<detPag><vPag>2</vPag></detPag>");
 }
 
-TEST(TLeitor, FieldTagsIgnoreLetterCaseGroupTagsDoNot) {
-    TLeitor L;
+TEST(TagScanner, FieldTagsIgnoreLetterCaseGroupTagsDoNot) {
+    TagScanner L;
     L.SetArquivo("<det nItem=\"1\"><prod><VPROD>12.50</VPROD></prod></det>");
     EXPECT_TRUE(L.rExtrai(1, "PROD").empty());
     EXPECT_EQ(L.Grupo(), "");
@@ -197,8 +197,8 @@ TEST(TLeitor, FieldTagsIgnoreLetterCaseGroupTagsDoNot) {
     EXPECT_EQ(L.rTexto("vprod"), "12.50");
 }
 
-TEST(TLeitor, FieldWhoseStartTagCarriesAttributesStartsAfterTheLastBracket) {
-    TLeitor L;
+TEST(TagScanner, FieldWhoseStartTagCarriesAttributesStartsAfterTheLastBracket) {
+    TagScanner L;
     L.SetArquivo("<obsCont xCampo=\"Nome\"><xTexto a=\"1\"> texto livre </xTexto></obsCont>");
     L.rExtrai(1, "obsCont");
     EXPECT_EQ(L.rTexto("xTexto"), "texto livre");
@@ -214,7 +214,7 @@ struct CasoDecimal {
 class DecimalTexto : public ::testing::TestWithParam<CasoDecimal> {};
 
 TEST_P(DecimalTexto, ReadsByTheDecimalRule) {
-    EXPECT_EQ(TLeitor::ConverteDecimalMoney(GetParam().texto), Money::fromRaw(GetParam().dezMilesimos))
+    EXPECT_EQ(TagScanner::ConverteDecimalMoney(GetParam().texto), Money::fromRaw(GetParam().dezMilesimos))
         << GetParam().texto;
 }
 
@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoDecimal{"0.00005", 0}, CasoDecimal{"0.00015", 1} /* the double just below the tie */, CasoDecimal{"2.71828", 27183},
                       CasoDecimal{"  9,99  ", 99900}, CasoDecimal{"1 000", 0}));
 
-TEST(TLeitor, DecimalShortcutAgreesWithTheFloatingPointRule) {
+TEST(TagScanner, DecimalShortcutAgreesWithTheFloatingPointRule) {
     // Texts of up to four decimals are read exactly; the value must be the one that
     // parsing as floating point and rounding to ten-thousandths gives.
     std::mt19937_64 rng(7);
@@ -242,70 +242,70 @@ TEST(TLeitor, DecimalShortcutAgreesWithTheFloatingPointRule) {
             t += (rng() & 1 ? "." : ",") + frac.substr(0, static_cast<std::size_t>(casas));
         }
         double d = 0;
-        ASSERT_TRUE(TLeitor::ConverteDecimal(t, d));
-        ASSERT_EQ(TLeitor::ConverteDecimalMoney(t), Money::fromDouble(d)) << t;
+        ASSERT_TRUE(TagScanner::ConverteDecimal(t, d));
+        ASSERT_EQ(TagScanner::ConverteDecimalMoney(t), Money::fromDouble(d)) << t;
     }
 }
 
-TEST(TLeitor, IntegerKeepsOnlyItsDigits) {
-    EXPECT_EQ(TLeitor::ConverteInteiro("-5"), 5);
-    EXPECT_EQ(TLeitor::ConverteInteiro("1.058"), 1058);
-    EXPECT_EQ(TLeitor::ConverteInteiro(""), 0);
-    EXPECT_EQ(TLeitor::ConverteInteiro("abc"), 0);
-    EXPECT_EQ(TLeitor::ConverteInteiro("2147483647"), 2147483647);
-    EXPECT_EQ(TLeitor::ConverteInteiro("2147483648"), 0);
-    EXPECT_EQ(TLeitor::ConverteInteiro("000000000000123"), 123);
+TEST(TagScanner, IntegerKeepsOnlyItsDigits) {
+    EXPECT_EQ(TagScanner::ConverteInteiro("-5"), 5);
+    EXPECT_EQ(TagScanner::ConverteInteiro("1.058"), 1058);
+    EXPECT_EQ(TagScanner::ConverteInteiro(""), 0);
+    EXPECT_EQ(TagScanner::ConverteInteiro("abc"), 0);
+    EXPECT_EQ(TagScanner::ConverteInteiro("2147483647"), 2147483647);
+    EXPECT_EQ(TagScanner::ConverteInteiro("2147483648"), 0);
+    EXPECT_EQ(TagScanner::ConverteInteiro("000000000000123"), 123);
 }
 
-TEST(TLeitor, DatesAndTimesAreReadByCharacterPositions) {
+TEST(TagScanner, DatesAndTimesAreReadByCharacterPositions) {
     const DateTime esperado = DateTime::encode({2023, 10, 19}, {10, 22, 43});
-    EXPECT_EQ(TLeitor::ConverteDataHora("2023-10-19T10:22:43-03:00"), esperado);
-    EXPECT_EQ(TLeitor::ConverteDataHora("2023-10-19T10:22:43+05:00"), esperado);
-    EXPECT_EQ(TLeitor::ConverteDataHora("19/10/2023 10:22:43"), esperado);
-    EXPECT_EQ(TLeitor::ConverteDataHora("19/10/2023T10:22:43"), esperado);
-    EXPECT_EQ(TLeitor::ConverteDataHora("19/10/202310:22:43"), esperado);
-    EXPECT_EQ(TLeitor::ConverteDataHora("2023-10-19T10:22:xx"), DateTime::encode({2023, 10, 19}, {10, 22, 0}));
-    EXPECT_EQ(TLeitor::ConverteDataHora(""), DateTime{});
-    EXPECT_EQ(TLeitor::ConverteData("2023-10-19"), DateTime::encode({2023, 10, 19}));
-    EXPECT_EQ(TLeitor::ConverteHora("10:22:43"), DateTime::encodeTime({10, 22, 43}));
+    EXPECT_EQ(TagScanner::ConverteDataHora("2023-10-19T10:22:43-03:00"), esperado);
+    EXPECT_EQ(TagScanner::ConverteDataHora("2023-10-19T10:22:43+05:00"), esperado);
+    EXPECT_EQ(TagScanner::ConverteDataHora("19/10/2023 10:22:43"), esperado);
+    EXPECT_EQ(TagScanner::ConverteDataHora("19/10/2023T10:22:43"), esperado);
+    EXPECT_EQ(TagScanner::ConverteDataHora("19/10/202310:22:43"), esperado);
+    EXPECT_EQ(TagScanner::ConverteDataHora("2023-10-19T10:22:xx"), DateTime::encode({2023, 10, 19}, {10, 22, 0}));
+    EXPECT_EQ(TagScanner::ConverteDataHora(""), DateTime{});
+    EXPECT_EQ(TagScanner::ConverteData("2023-10-19"), DateTime::encode({2023, 10, 19}));
+    EXPECT_EQ(TagScanner::ConverteHora("10:22:43"), DateTime::encodeTime({10, 22, 43}));
     for (const char* ruim : {"2023-13-19T10:22:43", "2023-10-19Txx:22:43", "2023-10-19", "20x3-10-19T10:22:43",
                              "2023-02-30T00:00:00", "2023-10-19T24:00:00"})
-        EXPECT_THROW(TLeitor::ConverteDataHora(ruim), EConversaoNFe) << ruim;
-    EXPECT_EQ(TLeitor::ConverteData("2023/10/19"), DateTime::encode({2023, 10, 19}));  // only positions count
-    EXPECT_THROW(TLeitor::ConverteData("19/10/2023"), EConversaoNFe);
-    EXPECT_THROW(TLeitor::ConverteHora("10:22:xx"), EConversaoNFe);
+        EXPECT_THROW(TagScanner::ConverteDataHora(ruim), EConversaoNFe) << ruim;
+    EXPECT_EQ(TagScanner::ConverteData("2023/10/19"), DateTime::encode({2023, 10, 19}));  // only positions count
+    EXPECT_THROW(TagScanner::ConverteData("19/10/2023"), EConversaoNFe);
+    EXPECT_THROW(TagScanner::ConverteHora("10:22:xx"), EConversaoNFe);
 }
 
-TEST(TLeitor, StrToIntAcceptsWhatTheSystemConversionAccepts) {
-    EXPECT_EQ(TLeitor::StrToInt("12"), 12);
-    EXPECT_EQ(TLeitor::StrToInt("  -12"), -12);
-    EXPECT_EQ(TLeitor::StrToInt("$1F"), 31);
-    EXPECT_THROW(TLeitor::StrToInt(""), EConversaoNFe);
-    EXPECT_THROW(TLeitor::StrToInt("12 "), EConversaoNFe);
-    EXPECT_THROW(TLeitor::StrToInt("1\"><prod"), EConversaoNFe);
-    EXPECT_THROW(TLeitor::StrToInt("2147483648"), EConversaoNFe);
+TEST(TagScanner, StrToIntAcceptsWhatTheSystemConversionAccepts) {
+    EXPECT_EQ(TagScanner::StrToInt("12"), 12);
+    EXPECT_EQ(TagScanner::StrToInt("  -12"), -12);
+    EXPECT_EQ(TagScanner::StrToInt("$1F"), 31);
+    EXPECT_THROW(TagScanner::StrToInt(""), EConversaoNFe);
+    EXPECT_THROW(TagScanner::StrToInt("12 "), EConversaoNFe);
+    EXPECT_THROW(TagScanner::StrToInt("1\"><prod"), EConversaoNFe);
+    EXPECT_THROW(TagScanner::StrToInt("2147483648"), EConversaoNFe);
 }
 
-TEST(TLeitor, TextEntitiesAreDecodedInTheirOrder) {
-    EXPECT_EQ(TLeitor::ConverteTexto("A &amp; B"), "A & B");
-    EXPECT_EQ(TLeitor::ConverteTexto("&amp;lt;b&amp;gt;"), "<b>");  // "&amp;" first, then the others
-    EXPECT_EQ(TLeitor::ConverteTexto("&quot;x&quot; &#39;y&#39;"), "\"x\" 'y'");
-    EXPECT_EQ(TLeitor::ConverteTexto("S&#xE3;o"), "S\xE3o");
-    EXPECT_EQ(TLeitor::ConverteTexto("&#xZZ;"), "ZZ");
-    EXPECT_EQ(TLeitor::ConverteTexto("  <![CDATA[ a &amp; <b> ]]>  "), "a &amp; <b>");
-    EXPECT_EQ(TLeitor::ConverteTexto("x<![CDATA[y]]>z]]>"), "xyz]]>");
+TEST(TagScanner, TextEntitiesAreDecodedInTheirOrder) {
+    EXPECT_EQ(TagScanner::ConverteTexto("A &amp; B"), "A & B");
+    EXPECT_EQ(TagScanner::ConverteTexto("&amp;lt;b&amp;gt;"), "<b>");  // "&amp;" first, then the others
+    EXPECT_EQ(TagScanner::ConverteTexto("&quot;x&quot; &#39;y&#39;"), "\"x\" 'y'");
+    EXPECT_EQ(TagScanner::ConverteTexto("S&#xE3;o"), "S\xE3o");
+    EXPECT_EQ(TagScanner::ConverteTexto("&#xZZ;"), "ZZ");
+    EXPECT_EQ(TagScanner::ConverteTexto("  <![CDATA[ a &amp; <b> ]]>  "), "a &amp; <b>");
+    EXPECT_EQ(TagScanner::ConverteTexto("x<![CDATA[y]]>z]]>"), "xyz]]>");
 }
 
-TEST(TLeitor, TextValuesComeOutAsUtf8) {
-    TLeitor L;
+TEST(TagScanner, TextValuesComeOutAsUtf8) {
+    TagScanner L;
     L.SetArquivo("<emit><xNome>ACA\xC7\xC3O &amp; CIA</xNome></emit>");
     L.rExtrai(1, "emit");
     EXPECT_EQ(L.rTexto("xNome"), "ACAÇÃO & CIA");
     EXPECT_EQ(L.rTextoBruto("xNome"), "ACAÇÃO &amp; CIA");
 }
 
-TEST(TLeitor, AttributeIsSearchedAgainFromItsTag) {
-    TLeitor L;
+TEST(TagScanner, AttributeIsSearchedAgainFromItsTag) {
+    TagScanner L;
     L.SetArquivo("<nfeProc versao=\"4.00\"><NFe><infNFe versao='3.10' Id=\"NFe123\"></infNFe></NFe></nfeProc>");
     EXPECT_EQ(L.rAtributo("versao=", "infNFe"), "3.10");
     EXPECT_EQ(L.rAtributo("versao"), "4.00");
@@ -314,8 +314,8 @@ TEST(TLeitor, AttributeIsSearchedAgainFromItsTag) {
     EXPECT_EQ(L.rAtributo(" ", "infNFe"), "");
 }
 
-TEST(TLeitor, CnpjOrCpf) {
-    TLeitor L;
+TEST(TagScanner, CnpjOrCpf) {
+    TagScanner L;
     L.SetArquivo("<dest><CNPJ> </CNPJ><CPF>12345678909</CPF></dest><emit><CNPJ>12345678000190</CNPJ><CPF>1</CPF></emit>");
     L.rExtrai(1, "dest");
     EXPECT_EQ(L.rCampoCNPJCPF(), "12345678909");
@@ -323,14 +323,14 @@ TEST(TLeitor, CnpjOrCpf) {
     EXPECT_EQ(L.rCampoCNPJCPF(), "12345678000190");
 }
 
-TEST(TLeitor, PosLast) {
-    EXPECT_EQ(TLeitor::PosLast("ab", "xabyab"), 5);
-    EXPECT_EQ(TLeitor::PosLast("zz", "xabyab"), 0);
-    EXPECT_EQ(TLeitor::PosLast("", "x"), 0);
+TEST(TagScanner, PosLast) {
+    EXPECT_EQ(TagScanner::PosLast("ab", "xabyab"), 5);
+    EXPECT_EQ(TagScanner::PosLast("zz", "xabyab"), 0);
+    EXPECT_EQ(TagScanner::PosLast("", "x"), 0);
 }
 
-TEST(TLeitor, GroupStack) {
-    TLeitor L;
+TEST(TagScanner, GroupStack) {
+    TagScanner L;
     L.SetArquivo("<a><b>1</b></a>");
     L.rExtrai(1, "a");
     L.GroupStore();
@@ -341,8 +341,8 @@ TEST(TLeitor, GroupStack) {
     EXPECT_EQ(L.Grupo(), L.Arquivo());
 }
 
-TEST(TLeitor, ImpliedDecimalsWhenDecimalsAreDigitStrings) {
-    TLeitor L;
+TEST(TagScanner, ImpliedDecimalsWhenDecimalsAreDigitStrings) {
+    TagScanner L;
     L.SetArquivo("<g><v>1250</v><w>5</w></g>");
     L.rExtrai(1, "g");
     L.FloatIsIntString = true;

@@ -1,4 +1,4 @@
-#include "nfe/Leitor.h"
+#include "nfe/tag_scanner.h"
 
 #include <algorithm>
 #include <bit>
@@ -492,10 +492,10 @@ bool TagIndex::buscaCampo(std::size_t from, std::size_t to, const NomeTag& nome,
 
 // ---------------------------------------------------------------------------------------
 
-TLeitor::TLeitor() { SetArquivo({}); }
-TLeitor::~TLeitor() = default;
+TagScanner::TagScanner() { SetArquivo({}); }
+TagScanner::~TagScanner() = default;
 
-void TLeitor::SetArquivo(std::string texto) {
+void TagScanner::SetArquivo(std::string texto) {
     // Level texts left by a previous read stay readable: they are kept as copies.
     std::deque<Buffer> antigos;
     auto conserva = [&](std::string_view& v) {
@@ -517,21 +517,21 @@ void TLeitor::SetArquivo(std::string texto) {
     skip_.fill(SkipCache{});
 }
 
-std::string_view TLeitor::GuardaTexto(std::string texto) {
+std::string_view TagScanner::GuardaTexto(std::string texto) {
     buffers_.push_back(Buffer{std::move(texto), nullptr});
     return buffers_.back().text;
 }
 
-void TLeitor::UsaArquivo(std::string_view texto) { arquivo_ = texto; }
+void TagScanner::UsaArquivo(std::string_view texto) { arquivo_ = texto; }
 
-void TLeitor::RestauraArquivo() { arquivo_ = buffers_.front().text; }
+void TagScanner::RestauraArquivo() { arquivo_ = buffers_.front().text; }
 
-std::string_view TLeitor::Nivel(int n) const {
+std::string_view TagScanner::Nivel(int n) const {
     if (n < 0 || n >= kNiveis) return {};
     return nivel_[static_cast<std::size_t>(n)];
 }
 
-const TLeitor::Buffer* TLeitor::bufferOf(std::string_view view) const {
+const TagScanner::Buffer* TagScanner::bufferOf(std::string_view view) const {
     std::less<const char*> antes;
     auto contem = [&](const Buffer& b) {
         const char* inicio = b.text.data();
@@ -545,7 +545,7 @@ const TLeitor::Buffer* TLeitor::bufferOf(std::string_view view) const {
 }
 
 // Also leaves the buffer of `view` in ultimoBuffer_.
-const detail::TagIndex* TLeitor::indexOf(std::string_view view) const {
+const detail::TagIndex* TagScanner::indexOf(std::string_view view) const {
     if (view.empty()) return nullptr;
     const Buffer* b = bufferOf(view);
     if (!b || b->text.size() >= (std::size_t{1} << 28)) return nullptr;
@@ -553,7 +553,7 @@ const detail::TagIndex* TLeitor::indexOf(std::string_view view) const {
     return b->index.get();
 }
 
-void TLeitor::buscaFormas(std::string_view in, const NomeTag& nome, unsigned formas, bool ignoraCaixa,
+void TagScanner::buscaFormas(std::string_view in, const NomeTag& nome, unsigned formas, bool ignoraCaixa,
                           std::size_t (&pos)[6]) const {
     for (std::size_t& p : pos) p = npos;
     if (in.size() < nome.nome.size() + 2) return;
@@ -572,7 +572,7 @@ void TLeitor::buscaFormas(std::string_view in, const NomeTag& nome, unsigned for
     }
 }
 
-std::size_t TLeitor::buscaForma(std::string_view in, const NomeTag& nome, unsigned forma, bool ignoraCaixa) const {
+std::size_t TagScanner::buscaForma(std::string_view in, const NomeTag& nome, unsigned forma, bool ignoraCaixa) const {
     std::size_t pos[6];
     buscaFormas(in, nome, 1u << forma, ignoraCaixa, pos);
     return pos[forma];
@@ -588,7 +588,7 @@ constexpr unsigned bit(unsigned forma) { return 1u << forma; }
 
 } // namespace
 
-std::string_view TLeitor::rExtrai(int nivel, const NomeTag& TagInicioDado, const NomeTag& TagFimDado, int item) {
+std::string_view TagScanner::rExtrai(int nivel, const NomeTag& TagInicioDado, const NomeTag& TagFimDado, int item) {
     using namespace detail;
     nivel_[0] = arquivo_;
     const NomeTag& fimDado = apara(TagFimDado.nome).empty() ? TagInicioDado : TagFimDado;
@@ -674,7 +674,7 @@ std::string_view TLeitor::rExtrai(int nivel, const NomeTag& TagInicioDado, const
     return resultado;
 }
 
-std::string_view TLeitor::campoBruto(const NomeTag& TAG, const NomeTag& TAGparada) const {
+std::string_view TagScanner::campoBruto(const NomeTag& TAG, const NomeTag& TAGparada) const {
     using namespace detail;
     const std::string_view G = grupo_;
     // The index and offset of the group are looked up once per group.
@@ -711,11 +711,11 @@ std::string_view TLeitor::campoBruto(const NomeTag& TAG, const NomeTag& TAGparad
     return apara(G.substr(inicio, fecha - inicio));
 }
 
-std::string_view TLeitor::rValor(const NomeTag& TAG, const NomeTag& TAGparada) const {
+std::string_view TagScanner::rValor(const NomeTag& TAG, const NomeTag& TAGparada) const {
     return campoBruto(TAG, TAGparada);
 }
 
-TLeitor::Valor TLeitor::rCampo(TTipoCampo Tipo, const NomeTag& TAG, const NomeTag& TAGparada) const {
+TagScanner::Valor TagScanner::rCampo(TTipoCampo Tipo, const NomeTag& TAG, const NomeTag& TAGparada) const {
     const std::string_view bruto = campoBruto(TAG, TAGparada);
     switch (Tipo) {
     case TTipoCampo::Texto: return toUtf8(ConverteTexto(bruto));
@@ -733,27 +733,27 @@ TLeitor::Valor TLeitor::rCampo(TTipoCampo Tipo, const NomeTag& TAG, const NomeTa
     return std::string{};
 }
 
-std::string TLeitor::rTexto(const NomeTag& TAG, const NomeTag& TAGparada) const {
+std::string TagScanner::rTexto(const NomeTag& TAG, const NomeTag& TAGparada) const {
     const std::string_view bruto = campoBruto(TAG, TAGparada);
     if (bruto.find('&') == npos && bruto.find('<') == npos) return toUtf8(bruto);  // nothing to decode
     return toUtf8(ConverteTexto(bruto));
 }
 
-std::string TLeitor::rTextoBruto(const NomeTag& TAG, const NomeTag& TAGparada) const {
+std::string TagScanner::rTextoBruto(const NomeTag& TAG, const NomeTag& TAGparada) const {
     return toUtf8(campoBruto(TAG, TAGparada));
 }
 
-std::int32_t TLeitor::rInteiro(const NomeTag& TAG, const NomeTag& TAGparada) const {
+std::int32_t TagScanner::rInteiro(const NomeTag& TAG, const NomeTag& TAGparada) const {
     return ConverteInteiro(campoBruto(TAG, TAGparada));
 }
 
-double TLeitor::rReal(const NomeTag& TAG, const NomeTag& TAGparada) const {
+double TagScanner::rReal(const NomeTag& TAG, const NomeTag& TAGparada) const {
     double v = 0;
     ConverteDecimal(campoBruto(TAG, TAGparada), v);
     return v;
 }
 
-Money TLeitor::rDecimal(const NomeTag& TAG, int casas) const {
+Money TagScanner::rDecimal(const NomeTag& TAG, int casas) const {
     std::string_view bruto = campoBruto(TAG, {});
     if (!FloatIsIntString || bruto.empty()) return ConverteDecimalMoney(bruto);
     const std::size_t n = static_cast<std::size_t>(std::max(casas, 0));
@@ -763,11 +763,11 @@ Money TLeitor::rDecimal(const NomeTag& TAG, int casas) const {
     return ConverteDecimalMoney(digitos);
 }
 
-DateTime TLeitor::rData(const NomeTag& TAG) const { return ConverteData(campoBruto(TAG, {})); }
-DateTime TLeitor::rDataHora(const NomeTag& TAG) const { return ConverteDataHora(campoBruto(TAG, {})); }
-DateTime TLeitor::rHora(const NomeTag& TAG) const { return ConverteHora(campoBruto(TAG, {})); }
+DateTime TagScanner::rData(const NomeTag& TAG) const { return ConverteData(campoBruto(TAG, {})); }
+DateTime TagScanner::rDataHora(const NomeTag& TAG) const { return ConverteDataHora(campoBruto(TAG, {})); }
+DateTime TagScanner::rHora(const NomeTag& TAG) const { return ConverteHora(campoBruto(TAG, {})); }
 
-std::string TLeitor::rAtributo(std::string_view Atributo, std::string_view Tag) const {
+std::string TagScanner::rAtributo(std::string_view Atributo, std::string_view Tag) const {
     const std::string_view A = apara(Atributo);
     if (A.empty()) return {};
     const std::string_view Tg = apara(Tag);
@@ -805,21 +805,21 @@ std::string TLeitor::rAtributo(std::string_view Atributo, std::string_view Tag) 
     return toUtf8(ConverteTexto(depois.substr(0, q2)));
 }
 
-std::string TLeitor::rCampoCNPJCPF(const NomeTag& TAGparada) const {
+std::string TagScanner::rCampoCNPJCPF(const NomeTag& TAGparada) const {
     std::string r = rTexto("CNPJ", TAGparada);
     if (apara(r).empty()) r = rTexto("CPF", TAGparada);
     return r;
 }
 
-int TLeitor::PosLast(std::string_view SubStr, std::string_view S) {
+int TagScanner::PosLast(std::string_view SubStr, std::string_view S) {
     if (SubStr.empty()) return 0;
     std::size_t p = S.rfind(SubStr);
     return p == npos ? 0 : static_cast<int>(p + 1);
 }
 
-void TLeitor::GroupStore() { group_.push_back(grupo_); }
+void TagScanner::GroupStore() { group_.push_back(grupo_); }
 
-void TLeitor::GroupRestore(bool ARemoveLast) {
+void TagScanner::GroupRestore(bool ARemoveLast) {
     if (group_.empty()) {
         grupo_ = arquivo_;
         return;
@@ -831,7 +831,7 @@ void TLeitor::GroupRestore(bool ARemoveLast) {
 // ---------------------------------------------------------------------------------------
 // Conversions.
 
-std::string TLeitor::ConverteTexto(std::string_view bruto) {
+std::string TagScanner::ConverteTexto(std::string_view bruto) {
     std::string s(bruto);
     if (s.find('<') != npos && s.find("<![CDATA[") != npos) {
         replaceFirst(s, "<![CDATA[", "");
@@ -866,7 +866,7 @@ std::string TLeitor::ConverteTexto(std::string_view bruto) {
     return std::string(apara(s));
 }
 
-std::int32_t TLeitor::ConverteInteiro(std::string_view bruto) {
+std::int32_t TagScanner::ConverteInteiro(std::string_view bruto) {
     std::uint64_t v = 0;
     std::size_t significativos = 0;
     for (char c : bruto) {
@@ -878,7 +878,7 @@ std::int32_t TLeitor::ConverteInteiro(std::string_view bruto) {
     return v > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()) ? 0 : static_cast<std::int32_t>(v);
 }
 
-bool TLeitor::ConverteDecimal(std::string_view bruto, double& valor) {
+bool TagScanner::ConverteDecimal(std::string_view bruto, double& valor) {
     valor = 0;
     const std::string_view t = apara(bruto);
     if (t.empty()) return true;
@@ -890,7 +890,7 @@ bool TLeitor::ConverteDecimal(std::string_view bruto, double& valor) {
     return true;
 }
 
-Money TLeitor::ConverteDecimalMoney(std::string_view bruto) {
+Money TagScanner::ConverteDecimalMoney(std::string_view bruto) {
     const std::string_view t = apara(bruto);
     if (t.empty()) return Money{};
     {
@@ -943,7 +943,7 @@ Money TLeitor::ConverteDecimalMoney(std::string_view bruto) {
     return moneyDeDouble(paraDouble(n));
 }
 
-std::int32_t TLeitor::StrToInt(std::string_view texto) {
+std::int32_t TagScanner::StrToInt(std::string_view texto) {
     std::size_t i = 0;
     while (i < texto.size() && texto[i] == ' ') ++i;
     bool negativo = false;
@@ -981,7 +981,7 @@ std::int32_t TLeitor::StrToInt(std::string_view texto) {
     return static_cast<std::int32_t>(v);
 }
 
-DateTime TLeitor::ConverteData(std::string_view bruto) {
+DateTime TagScanner::ConverteData(std::string_view bruto) {
     if (bruto.empty()) return DateTime{};
     Date d;
     d.year = StrToInt(copy1(bruto, 1, 4));
@@ -990,7 +990,7 @@ DateTime TLeitor::ConverteData(std::string_view bruto) {
     return encodeOrThrow(d, {}, bruto);
 }
 
-DateTime TLeitor::ConverteDataHora(std::string_view bruto) {
+DateTime TagScanner::ConverteDataHora(std::string_view bruto) {
     if (bruto.empty()) return DateTime{};
     Date d;
     TimeOfDay h;
@@ -1021,7 +1021,7 @@ DateTime TLeitor::ConverteDataHora(std::string_view bruto) {
     return encodeOrThrow(d, h, bruto);
 }
 
-DateTime TLeitor::ConverteHora(std::string_view bruto) {
+DateTime TagScanner::ConverteHora(std::string_view bruto) {
     if (bruto.empty()) return DateTime{};
     TimeOfDay h;
     h.hour = StrToInt(copy1(bruto, 1, 2));

@@ -1,4 +1,4 @@
-#include "nfe/NFeR.h"
+#include "nfe/xml_reader.h"
 
 #include <cmath>
 #include <cstdio>
@@ -15,13 +15,13 @@ namespace {
 constexpr std::size_t npos = std::string_view::npos;
 
 template <NFeEnum E>
-E enumTexto(const TLeitor& L, const NomeTag& tag) {
+E enumTexto(const TagScanner& L, const NomeTag& tag) {
     return textToEnum<E>(L.rTexto(tag));
 }
 
 // An enumeration read as an integer and converted from its decimal text.
 template <NFeEnum E>
-E enumInteiro(const TLeitor& L, const NomeTag& tag) {
+E enumInteiro(const TagScanner& L, const NomeTag& tag) {
     return textToEnum<E>(std::to_string(L.rInteiro(tag)));
 }
 
@@ -56,7 +56,7 @@ void removeCdata(std::string& s) {
 // item) followed by a view of the rest, so taking an item copies nothing.
 class BlocoItens {
 public:
-    BlocoItens(TLeitor& leitor, std::string_view bloco) : leitor_(leitor), resto_(bloco) {}
+    BlocoItens(TagScanner& leitor, std::string_view bloco) : leitor_(leitor), resto_(bloco) {}
 
     // The next item, from its "<det nItem=" to the end of its "</det>", taken out of the
     // block; empty when there is none.
@@ -95,14 +95,14 @@ private:
         return r == npos ? npos : n + r;
     }
 
-    TLeitor& leitor_;
+    TagScanner& leitor_;
     std::string antes_;
     std::string_view resto_;
 };
 
 } // namespace
 
-bool TNFeR::DeclaraUtf8(std::string_view texto) {
+bool XmlReader::DeclaraUtf8(std::string_view texto) {
     std::string inicio(texto.substr(0, 50));
     for (char& c : inicio)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -110,12 +110,12 @@ bool TNFeR::DeclaraUtf8(std::string_view texto) {
     return p != npos && inicio.find("utf-8", p + 8) != npos;
 }
 
-std::string TNFeR::DecodificaUtf8(std::string ansi) {
+std::string XmlReader::DecodificaUtf8(std::string ansi) {
     if (somenteAscii(ansi) || !isValidUtf8(ansi)) return ansi;
     return utf8ToWin1252(ansi);
 }
 
-std::string TNFeR::PreparaTexto(std::string ansi) {
+std::string XmlReader::PreparaTexto(std::string ansi) {
     if (DeclaraUtf8(ansi)) ansi = DecodificaUtf8(std::move(ansi));
     if (ansi.find('&') != npos) {
         static constexpr std::string_view kTrocas[][2] = {
@@ -135,8 +135,8 @@ std::string TNFeR::PreparaTexto(std::string ansi) {
     return ansi;
 }
 
-bool TNFeR::LerXml() {
-    TLeitor& L = Leitor;
+bool XmlReader::LerXml() {
+    TagScanner& L = Leitor;
     L.RestauraArquivo();
     L.SetGrupo(L.Arquivo());
     const char aspa = buscaTexto(L.Arquivo(), "versao=\"") != npos ? '"' : '\'';
@@ -146,7 +146,7 @@ bool TNFeR::LerXml() {
     {
         const std::string versao = L.rAtributo("versao=", "infNFe");
         double v = 0;
-        if (Trim(versao).empty() || !TLeitor::ConverteDecimal(versao, v))
+        if (Trim(versao).empty() || !TagScanner::ConverteDecimal(versao, v))
             throw ELeituraNFe("Não encontrei o atributo: versao");
         NFe.infNFe.versao = v;
     }
@@ -165,8 +165,8 @@ bool TNFeR::LerXml() {
     return true;
 }
 
-void TNFeR::LerIde() {
-    TLeitor& L = Leitor;
+void XmlReader::LerIde() {
+    TagScanner& L = Leitor;
     const double versao = NFe.infNFe.GetVersao();
     TIde& ide = NFe.ide;
     if (!L.rExtrai(1, "ide").empty()) {
@@ -236,7 +236,7 @@ void TNFeR::LerIde() {
 
 namespace {
 
-void lerEndereco(const TLeitor& L, TEndereco& e) {
+void lerEndereco(const TagScanner& L, TEndereco& e) {
     e.xLgr = L.rTexto("xLgr");
     e.nro = L.rTexto("nro");
     e.xCpl = L.rTexto("xCpl");
@@ -252,7 +252,7 @@ void lerEndereco(const TLeitor& L, TEndereco& e) {
     e.fone = L.rTexto("fone");
 }
 
-void lerLocal(const TLeitor& L, TLocal& l) {
+void lerLocal(const TagScanner& L, TLocal& l) {
     l.CNPJCPF = L.rCampoCNPJCPF();
     l.xNome = L.rTexto("xNome");
     l.xLgr = L.rTexto("xLgr");
@@ -270,15 +270,15 @@ void lerLocal(const TLeitor& L, TLocal& l) {
     l.IE = L.rTexto("IE");
 }
 
-void lerObs(const TLeitor& L, TObs& o) {
+void lerObs(const TagScanner& L, TObs& o) {
     o.xCampo = L.rAtributo("xCampo");
     o.xTexto = L.rTexto("xTexto");
 }
 
 } // namespace
 
-void TNFeR::LerEmitente() {
-    TLeitor& L = Leitor;
+void XmlReader::LerEmitente() {
+    TagScanner& L = Leitor;
     TEmit& emit = NFe.emit;
     if (!L.rExtrai(1, "emit").empty()) {
         emit.CNPJCPF = L.rCampoCNPJCPF();
@@ -308,8 +308,8 @@ void TNFeR::LerEmitente() {
     }
 }
 
-void TNFeR::LerDestinatario() {
-    TLeitor& L = Leitor;
+void XmlReader::LerDestinatario() {
+    TagScanner& L = Leitor;
     const double versao = NFe.infNFe.GetVersao();
     TDest& dest = NFe.dest;
     if (!L.rExtrai(1, "dest").empty()) {
@@ -327,16 +327,16 @@ void TNFeR::LerDestinatario() {
     if (!L.rExtrai(2, "enderDest").empty()) lerEndereco(L, dest.enderDest);
 }
 
-void TNFeR::LerLocais() {
-    TLeitor& L = Leitor;
+void XmlReader::LerLocais() {
+    TagScanner& L = Leitor;
     if (!L.rExtrai(1, "retirada").empty()) lerLocal(L, NFe.retirada);
     if (!L.rExtrai(1, "entrega").empty()) lerLocal(L, NFe.entrega);
     NFe.autXML.Clear();
     for (int i = 1; !L.rExtrai(1, "autXML", "", i).empty(); ++i) NFe.autXML.New().CNPJCPF = L.rCampoCNPJCPF();
 }
 
-void TNFeR::LerItens(char aspa) {
-    TLeitor& L = Leitor;
+void XmlReader::LerItens(char aspa) {
+    TagScanner& L = Leitor;
     const std::string_view T = L.Arquivo();
     const std::size_t inicio = buscaTexto(T, "<det nItem=");
     const std::size_t total = buscaTexto(T, "<total");
@@ -362,7 +362,7 @@ void TNFeR::LerItens(char aspa) {
         L.UsaArquivo(atual);
         const std::size_t k = buscaTexto(atual, "nItem=") + 7;
         const std::size_t q = k <= atual.size() ? atual.find(aspa, k) : npos;
-        const std::int32_t nItem = TLeitor::StrToInt(q == npos ? std::string_view{} : atual.substr(k, q - k));
+        const std::int32_t nItem = TagScanner::StrToInt(q == npos ? std::string_view{} : atual.substr(k, q - k));
         atual = itens.Proximo();
 
         std::string tagItem = "det nItem=";
@@ -379,8 +379,8 @@ void TNFeR::LerItens(char aspa) {
 }
 
 
-void TNFeR::LerItem(TDet& det) {
-    TLeitor& L = Leitor;
+void XmlReader::LerItem(TDet& det) {
+    TagScanner& L = Leitor;
     LerProd(det.prod, !L.rExtrai(2, "prod").empty());
     if (!L.rExtrai(2, "imposto").empty()) det.imposto.vTotTrib = L.rDecimal("vTotTrib");
     LerImposto(det.imposto, NFe.ide);
@@ -393,8 +393,8 @@ void TNFeR::LerItem(TDet& det) {
     if (!L.rExtrai(3, "obsFisco").empty()) lerObs(L, det.obsFisco);
 }
 
-void TNFeR::LerProd(TProd& prod, bool encontrado) {
-    TLeitor& L = Leitor;
+void XmlReader::LerProd(TProd& prod, bool encontrado) {
+    TagScanner& L = Leitor;
     const double versao = NFe.infNFe.GetVersao();
     if (encontrado) {
         prod.cProd = L.rTexto("cProd");
@@ -578,8 +578,8 @@ void TNFeR::LerProd(TProd& prod, bool encontrado) {
     }
 }
 
-void TNFeR::LerImposto(TImposto& imposto, const TIde& ide) {
-    TLeitor& L = Leitor;
+void XmlReader::LerImposto(TImposto& imposto, const TIde& ide) {
+    TagScanner& L = Leitor;
 
     TICMS& icms = imposto.ICMS;
     if (!L.rExtrai(3, "ICMS").empty()) {
@@ -751,8 +751,8 @@ void TNFeR::LerImposto(TImposto& imposto, const TIde& ide) {
     }
 }
 
-void TNFeR::LerTotal() {
-    TLeitor& L = Leitor;
+void XmlReader::LerTotal() {
+    TagScanner& L = Leitor;
     if (L.rExtrai(1, "total").empty()) return;
     if (!L.rExtrai(2, "ICMSTot").empty()) {
         TICMSTot& t = NFe.total.ICMSTot;
@@ -813,8 +813,8 @@ void TNFeR::LerTotal() {
     }
 }
 
-void TNFeR::LerTransp() {
-    TLeitor& L = Leitor;
+void XmlReader::LerTransp() {
+    TagScanner& L = Leitor;
     TTransp& tr = NFe.transp;
     if (L.rExtrai(1, "transp").empty()) return;
     tr.modFrete = enumTexto<TModalidadeFrete>(L, "modFrete");
@@ -834,7 +834,7 @@ void TNFeR::LerTransp() {
         tr.retTransp.pICMSRet = L.rDecimal("pICMSRet", 4);
         tr.retTransp.vICMSRet = L.rDecimal("vICMSRet");
         tr.retTransp.CFOP = L.rTextoBruto("CFOP");
-        tr.retTransp.cMunFG = TLeitor::StrToInt(L.rTexto("cMunFG"));
+        tr.retTransp.cMunFG = TagScanner::StrToInt(L.rTexto("cMunFG"));
     }
     if (!L.rExtrai(2, "veicTransp").empty()) {
         tr.veicTransp.placa = L.rTexto("placa");
@@ -862,8 +862,8 @@ void TNFeR::LerTransp() {
     }
 }
 
-void TNFeR::LerCobr() {
-    TLeitor& L = Leitor;
+void XmlReader::LerCobr() {
+    TagScanner& L = Leitor;
     if (L.rExtrai(1, "cobr").empty()) return;
     if (!L.rExtrai(1, "fat").empty()) {
         TFat& f = NFe.cobr.fat;
@@ -881,8 +881,8 @@ void TNFeR::LerCobr() {
     }
 }
 
-void TNFeR::LerPag() {
-    TLeitor& L = Leitor;
+void XmlReader::LerPag() {
+    TagScanner& L = Leitor;
     const double versao = NFe.infNFe.GetVersao();
     if (versao < 3) return;
     NFe.pag.Clear();
@@ -906,8 +906,8 @@ void TNFeR::LerPag() {
     }
 }
 
-void TNFeR::LerInfAdic() {
-    TLeitor& L = Leitor;
+void XmlReader::LerInfAdic() {
+    TagScanner& L = Leitor;
     TInfAdic& ia = NFe.infAdic;
     if (!L.rExtrai(1, "infIntermed").empty()) {
         NFe.infIntermed.CNPJ = L.rTexto("CNPJ");
@@ -930,8 +930,8 @@ void TNFeR::LerInfAdic() {
     }
 }
 
-void TNFeR::LerOutros() {
-    TLeitor& L = Leitor;
+void XmlReader::LerOutros() {
+    TagScanner& L = Leitor;
     if (!L.rExtrai(1, "exporta").empty()) {
         TExporta& e = NFe.exporta;
         e.UFEmbarq = L.rTexto("UFEmbarq");
@@ -960,7 +960,7 @@ void TNFeR::LerOutros() {
     cana.forDia.Clear();
     for (int i = 1; !L.rExtrai(2, "forDia", "", i).empty(); ++i) {
         TForDia& f = cana.forDia.New();
-        f.dia = TLeitor::ConverteInteiro(L.rAtributo("dia"));
+        f.dia = TagScanner::ConverteInteiro(L.rAtributo("dia"));
         f.qtde = L.rDecimal("qtde", 10);
     }
     cana.deduc.Clear();

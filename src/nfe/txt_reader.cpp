@@ -1,4 +1,4 @@
-#include "nfe/NFeRTXT.h"
+#include "nfe/txt_reader.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,7 +8,7 @@
 
 #include "core/text_helpers.h"
 #include "nfe/NFe.h"
-#include "nfe/NotasFiscais.h"
+#include "nfe/document_list.h"
 #include "nfe/txt_reading_context.h"
 #include "nfe/txt_records.h"
 #include "nfe/txt_text.h"
@@ -34,13 +34,13 @@ std::out_of_range ErroIndice(long long indice) {
 
 } // namespace
 
-TNFeRTXT::TNFeRTXT(TNFe& NFe) : NFe_(&NFe) {}
+TxtReader::TxtReader(TNFe& NFe) : NFe_(&NFe) {}
 
-TNFeRTXT::TNFeRTXT(TNotasFiscais& Notas)
+TxtReader::TxtReader(DocumentList& Notas)
     : NFe_(Notas.Count() == 0 ? &Notas.Add().NFe : &Notas.Items(Notas.Count() - 1).NFe),
       ProximaNota_([&Notas]() -> TNFe& { return Notas.Add().NFe; }) {}
 
-bool TNFeRTXT::CarregarArquivo(const std::string& CaminhoArquivo) {
+bool TxtReader::CarregarArquivo(const std::string& CaminhoArquivo) {
     std::error_code erro;
     if (!std::filesystem::is_regular_file(CaminhoArquivo, erro)) return false;
     std::ifstream arquivo(CaminhoArquivo, std::ios::binary);
@@ -53,16 +53,16 @@ bool TNFeRTXT::CarregarArquivo(const std::string& CaminhoArquivo) {
     return true;
 }
 
-void TNFeRTXT::CarregarTexto(std::string_view Texto) { ConteudoArquivo_ = txt::DividirLinhas(Texto); }
+void TxtReader::CarregarTexto(std::string_view Texto) { ConteudoArquivo_ = txt::DividirLinhas(Texto); }
 
-void TNFeRTXT::SelecionarLayout(std::string_view versao) {
+void TxtReader::SelecionarLayout(std::string_view versao) {
     LayoutArquivoTXT_.clear();
     for (const std::string& linha : LayoutTXT(versao)) LayoutArquivoTXT_.push_back(PrepararLinhaLayout(linha));
     Indice_ = IndiceLayoutTXT(LayoutArquivoTXT_);
 }
 
 // Characters 3 to 6 of the A record are the version, everything from the 8th the Id.
-void TNFeRTXT::IniciarNota(std::string_view linhaA, bool novaNota) {
+void TxtReader::IniciarNota(std::string_view linhaA, bool novaNota) {
     std::string versao(linhaA.substr(std::min<std::size_t>(2, linhaA.size()), 4));
     if (novaNota) {
         if (!VersaoLayoutTXTConhecida(versao))
@@ -77,7 +77,7 @@ void TNFeRTXT::IniciarNota(std::string_view linhaA, bool novaNota) {
     NFe_->infNFe.versao = numero;
 }
 
-bool TNFeRTXT::LerTxt() {
+bool TxtReader::LerTxt() {
     if (ConteudoArquivo_.empty()) return false;
     const std::string& cabecalho = ConteudoArquivo_[0];
     if (!cabecalho.starts_with("NOTAFISCAL") && !cabecalho.starts_with("NOTA FISCAL") &&
@@ -105,39 +105,39 @@ bool TNFeRTXT::LerTxt() {
     return true;
 }
 
-std::string_view TNFeRTXT::ValorBruto(std::string_view TAG) const {
+std::string_view TxtReader::ValorBruto(std::string_view TAG) const {
     std::size_t n = static_cast<std::size_t>(Indice_.Posicao(ID_, TAG));
     std::string_view valor = n < Campos_.size() ? Campos_[n] : std::string_view{};
     if (valor.starts_with(kInicioLinha)) valor = {};
     return txt::SemBrancosIniciais(valor);
 }
 
-bool TNFeRTXT::TemCampo(std::string_view TAG) const { return Indice_.Posicao(ID_, TAG) > 0; }
+bool TxtReader::TemCampo(std::string_view TAG) const { return Indice_.Posicao(ID_, TAG) > 0; }
 
-std::string TNFeRTXT::LerTexto(std::string_view TAG) const {
+std::string TxtReader::LerTexto(std::string_view TAG) const {
     std::string_view valor = ValorBruto(TAG);
     if (valor.find('&') == std::string_view::npos && valor.find("<![CDATA[") == std::string_view::npos)
         return std::string(Trim(valor));
     return std::string(Trim(txt::DecodificarEntidades(std::string(valor))));
 }
 
-std::string TNFeRTXT::LerTextoBruto(std::string_view TAG) const { return std::string(ValorBruto(TAG)); }
+std::string TxtReader::LerTextoBruto(std::string_view TAG) const { return std::string(ValorBruto(TAG)); }
 
-int TNFeRTXT::LerInteiro(std::string_view TAG) const {
+int TxtReader::LerInteiro(std::string_view TAG) const {
     std::string_view valor = ValorBruto(TAG);
     auto numero = txt::NumeroInteiro("0" + SoNumeros(valor));
     if (!numero) txt::ErroConteudo(TAG, valor);
     return *numero;
 }
 
-double TNFeRTXT::LerReal(std::string_view TAG) const {
+double TxtReader::LerReal(std::string_view TAG) const {
     std::string_view valor = ValorBruto(TAG);
     auto numero = txt::NumeroDecimal(valor);
     if (!numero) txt::ErroConteudo(TAG, valor);
     return *numero;
 }
 
-Money TNFeRTXT::LerDecimal(std::string_view TAG) const {
+Money TxtReader::LerDecimal(std::string_view TAG) const {
     std::string_view valor = ValorBruto(TAG);
     auto numero = txt::NumeroDecimal(valor);
     // Beyond what the four-decimal amount can hold is as invalid as a text that does not parse.
@@ -145,7 +145,7 @@ Money TNFeRTXT::LerDecimal(std::string_view TAG) const {
     return Money::fromDouble(*numero);
 }
 
-DateTime TNFeRTXT::LerData(std::string_view TAG) const {
+DateTime TxtReader::LerData(std::string_view TAG) const {
     std::string_view valor = ValorBruto(TAG);
     if (valor.empty()) return {};
     auto data = txt::DataHora(valor, false);
@@ -153,7 +153,7 @@ DateTime TNFeRTXT::LerData(std::string_view TAG) const {
     return *data;
 }
 
-DateTime TNFeRTXT::LerDataHora(std::string_view TAG) const {
+DateTime TxtReader::LerDataHora(std::string_view TAG) const {
     std::string_view valor = ValorBruto(TAG);
     if (valor.empty()) return {};
     auto data = txt::DataHora(valor, true);
@@ -161,7 +161,7 @@ DateTime TNFeRTXT::LerDataHora(std::string_view TAG) const {
     return *data;
 }
 
-DateTime TNFeRTXT::LerHora(std::string_view TAG) const {
+DateTime TxtReader::LerHora(std::string_view TAG) const {
     std::string_view valor = ValorBruto(TAG);
     if (valor.empty()) return {};
     auto hora = txt::Hora(valor);
@@ -169,7 +169,7 @@ DateTime TNFeRTXT::LerHora(std::string_view TAG) const {
     return *hora;
 }
 
-ValorCampoTXT TNFeRTXT::LerCampo(TipoCampoTXT Tipo, std::string_view TAG) const {
+ValorCampoTXT TxtReader::LerCampo(TipoCampoTXT Tipo, std::string_view TAG) const {
     switch (Tipo) {
     case TipoCampoTXT::Texto: return LerTexto(TAG);
     case TipoCampoTXT::TextoBruto: return LerTextoBruto(TAG);
@@ -182,7 +182,7 @@ ValorCampoTXT TNFeRTXT::LerCampo(TipoCampoTXT Tipo, std::string_view TAG) const 
     return std::string{};
 }
 
-void TNFeRTXT::LerRegistro(const std::string& Registro) {
+void TxtReader::LerRegistro(const std::string& Registro) {
     Registro_ = Registro;
     std::string_view texto(Registro_);
     std::size_t inicio = texto.find(kInicioLinha);

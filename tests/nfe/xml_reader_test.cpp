@@ -1,4 +1,4 @@
-#include "nfe/NFeR.h"
+#include "nfe/xml_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "nfe/NotasFiscais.h"
+#include "nfe/document_list.h"
 #include "nfe/nfe_fields.h"
 
 namespace quiral::nfe {
@@ -43,7 +43,7 @@ std::string item(const std::string& nItem, const std::string& prod, const std::s
     return "<det nItem=\"" + nItem + "\"><prod>" + prod + "</prod><imposto>" + imposto + "</imposto></det>";
 }
 
-const TNFe& lerUm(TNotasFiscais& notas, const std::string& texto) {
+const TNFe& lerUm(DocumentList& notas, const std::string& texto) {
     EXPECT_TRUE(notas.LoadFromString(texto));
     EXPECT_EQ(notas.Count(), 1);
     return notas.Items(0).NFe;
@@ -56,8 +56,8 @@ std::vector<std::string> campos(const TNFe& nfe) {
     return linhas;
 }
 
-TEST(TNFeR, ReadsAProcessedNfce) {
-    TNotasFiscais notas;
+TEST(XmlReader, ReadsAProcessedNfce) {
+    DocumentList notas;
     ASSERT_TRUE(notas.LoadFromFile(caminho("nfce_processada.xml")));
     ASSERT_EQ(notas.Count(), 1);
     const TNFe& n = notas.Items(0).NFe;
@@ -116,8 +116,8 @@ TEST(TNFeR, ReadsAProcessedNfce) {
     EXPECT_EQ(n.procNFe.dhRecbto, DateTime::encode({2023, 10, 19}, {10, 22, 43}));
 }
 
-TEST(TNFeR, WithoutProtocolTheProtocolFieldsStayEmpty) {
-    TNotasFiscais processada, semProtocolo;
+TEST(XmlReader, WithoutProtocolTheProtocolFieldsStayEmpty) {
+    DocumentList processada, semProtocolo;
     ASSERT_TRUE(processada.LoadFromFile(caminho("nfce_processada.xml")));
     ASSERT_TRUE(semProtocolo.LoadFromFile(caminho("nfce_sem_protocolo.xml")));
     const TNFe& n = semProtocolo.Items(0).NFe;
@@ -130,8 +130,8 @@ TEST(TNFeR, WithoutProtocolTheProtocolFieldsStayEmpty) {
     EXPECT_EQ(campos(n), campos(esperado));
 }
 
-TEST(TNFeR, TwoDocumentsOfAFileInFileOrder) {
-    TNotasFiscais notas;
+TEST(XmlReader, TwoDocumentsOfAFileInFileOrder) {
+    DocumentList notas;
     ASSERT_TRUE(notas.LoadFromFile(caminho("duas_nfce.xml")));
     ASSERT_EQ(notas.Count(), 2);
     EXPECT_EQ(notas[0].NFe.ide.nNF, 12345);
@@ -140,17 +140,17 @@ TEST(TNFeR, TwoDocumentsOfAFileInFileOrder) {
     EXPECT_EQ(notas[1].NFe.det.Count(), 8);
 }
 
-TEST(TNFeR, FileEncodings) {
+TEST(XmlReader, FileEncodings) {
     for (const char* arquivo : {"utf8_sem_declaracao.xml", "iso_8859_1.xml"}) {
-        TNotasFiscais notas;
+        DocumentList notas;
         ASSERT_TRUE(notas.LoadFromFile(caminho(arquivo))) << arquivo;
         EXPECT_EQ(notas[0].NFe.emit.xNome, "PADARIA SÃO JOÃO") << arquivo;
         EXPECT_EQ(notas[0].NFe.det[0].prod.xProd, "PÃO FRANCÊS KG") << arquivo;
     }
 }
 
-TEST(TNFeR, TextWithoutDocumentAddsNothing) {
-    TNotasFiscais notas;
+TEST(XmlReader, TextWithoutDocumentAddsNothing) {
+    DocumentList notas;
     EXPECT_FALSE(notas.LoadFromString("<nfeProc><NFe><infNFe Id=\"NFe1\" versao=\"4.00\"></infNFe></nfeProc>"));
     EXPECT_EQ(notas.Count(), 0);
     EXPECT_FALSE(notas.LoadFromString(""));
@@ -167,7 +167,7 @@ class ValorDoProduto : public ::testing::TestWithParam<CasoValor> {};
 TEST_P(ValorDoProduto, DecimalTexts) {
     Partes p;
     p.itens = item("1", std::string("<CFOP>5102</CFOP><vProd>") + GetParam().texto + "</vProd>");
-    TNotasFiscais notas;
+    DocumentList notas;
     EXPECT_EQ(lerUm(notas, p.texto()).det[0].prod.vProd, dinheiro(GetParam().esperado)) << GetParam().texto;
 }
 
@@ -176,11 +176,11 @@ INSTANTIATE_TEST_SUITE_P(Casos, ValorDoProduto,
                                            CasoValor{"12,50", "12.5"}, CasoValor{"1.234,56", "1234.56"},
                                            CasoValor{"doze", "0"}, CasoValor{"", "0"}, CasoValor{" 3.10 ", "3.1"}));
 
-TEST(TNFeR, FieldTagInAnotherCaseIsFoundGroupTagIsNot) {
+TEST(XmlReader, FieldTagInAnotherCaseIsFoundGroupTagIsNot) {
     Partes p;
     p.itens = item("1", "<CFOP>5102</CFOP><VPROD>12.50</VPROD>") +
               "<det nItem=\"2\"><PROD><CFOP>5405</CFOP><vProd>1.00</vProd></PROD></det>";
-    TNotasFiscais notas;
+    DocumentList notas;
     const TNFe& n = lerUm(notas, p.texto());
     ASSERT_EQ(n.det.Count(), 2);
     EXPECT_EQ(n.det[0].prod.vProd, dinheiro("12.5"));
@@ -188,10 +188,10 @@ TEST(TNFeR, FieldTagInAnotherCaseIsFoundGroupTagIsNot) {
     EXPECT_EQ(n.det[1].prod.vProd, Money{});
 }
 
-TEST(TNFeR, ItemsAreNumberedByTheirAttributeInDocumentOrder) {
+TEST(XmlReader, ItemsAreNumberedByTheirAttributeInDocumentOrder) {
     Partes p;
     p.itens = item("3", "<CFOP>5102</CFOP>") + "\n  " + item("7", "<CFOP>5405</CFOP>") + item("2", "<CFOP>5102</CFOP>");
-    TNotasFiscais notas;
+    DocumentList notas;
     const TNFe& n = lerUm(notas, p.texto());
     ASSERT_EQ(n.det.Count(), 3);
     EXPECT_EQ(n.det[0].prod.nItem, 3);
@@ -200,26 +200,26 @@ TEST(TNFeR, ItemsAreNumberedByTheirAttributeInDocumentOrder) {
     EXPECT_EQ(n.det[2].prod.nItem, 2);
 }
 
-TEST(TNFeR, ItemsAfterTheTotalsAreNotRead) {
+TEST(XmlReader, ItemsAfterTheTotalsAreNotRead) {
     Partes p;
     p.resto = item("1", "<CFOP>5102</CFOP>");
-    TNotasFiscais notas;
+    DocumentList notas;
     EXPECT_EQ(lerUm(notas, p.texto()).det.Count(), 0);
 }
 
-TEST(TNFeR, WindowsLineEndsReadTheSame) {
+TEST(XmlReader, WindowsLineEndsReadTheSame) {
     std::string crlf;
     for (char c : lerArquivo("nfce_processada.xml")) {
         if (c == '>') crlf += ">\r\n  ";
         else if (c != '\n') crlf += c;
     }
-    TNotasFiscais a, b;
+    DocumentList a, b;
     ASSERT_TRUE(a.LoadFromFile(caminho("nfce_processada.xml")));
     ASSERT_TRUE(b.LoadFromString(crlf));
     EXPECT_EQ(campos(b.Items(0).NFe), campos(a.Items(0).NFe));
 }
 
-TEST(TNFeR, RejectedDocumentsKeepWhatWasReadBefore) {
+TEST(XmlReader, RejectedDocumentsKeepWhatWasReadBefore) {
     Partes bom;
     Partes semId = bom;
     semId.id = "NFe";
@@ -231,7 +231,7 @@ TEST(TNFeR, RejectedDocumentsKeepWhatWasReadBefore) {
     };
     for (const Caso& c : {Caso{semId.texto(), "Não encontrei o atributo: Id"},
                           Caso{versaoRuim.texto(), "Não encontrei o atributo: versao"}}) {
-        TNotasFiscais notas;
+        DocumentList notas;
         try {
             notas.LoadFromString("<nfeProc>" + bom.texto() + "</nfeProc>" + c.texto);
             ADD_FAILURE() << "no exception for " << c.mensagem;
@@ -244,13 +244,13 @@ TEST(TNFeR, RejectedDocumentsKeepWhatWasReadBefore) {
     }
 }
 
-TEST(TNFeR, ConversionErrorsStopTheDocument) {
+TEST(XmlReader, ConversionErrorsStopTheDocument) {
     Partes dataRuim;
     dataRuim.ide = "<cUF>31</cUF><dhEmi>2023-10-xxT10:22:15</dhEmi><nNF>5</nNF>";
     Partes itemRuim;
     itemRuim.itens = item("um", "<CFOP>5102</CFOP>");
     for (const Partes& p : {dataRuim, itemRuim}) {
-        TNotasFiscais notas;
+        DocumentList notas;
         EXPECT_THROW(notas.LoadFromString(p.texto()), EConversaoNFe);
         ASSERT_EQ(notas.Count(), 1);
         EXPECT_EQ(notas[0].NFe.ide.cUF, 31);
@@ -268,7 +268,7 @@ class IcmsDoItem : public ::testing::TestWithParam<CasoIcms> {};
 TEST_P(IcmsDoItem, CstAndCsosn) {
     Partes p;
     p.itens = item("1", "<CFOP>5102</CFOP>", std::string("<ICMS>") + GetParam().icms + "</ICMS>");
-    TNotasFiscais notas;
+    DocumentList notas;
     const TICMS& icms = lerUm(notas, p.texto()).det[0].imposto.ICMS;
     EXPECT_EQ(icms.CST, GetParam().cst) << GetParam().icms;
     EXPECT_EQ(icms.CSOSN, GetParam().csosn) << GetParam().icms;
@@ -291,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoIcms{"<ICMSST><CST>10</CST></ICMSST>", TCSTIcms::cst10, TCSOSNIcms::csosnVazio},
         CasoIcms{"<ICMS60><CST>60</CST></ICMS60>", TCSTIcms::cst60, TCSOSNIcms::csosnVazio}));
 
-TEST(TNFeR, CstNinetyOneIsWrittenAsNinety) {
+TEST(XmlReader, CstNinetyOneIsWrittenAsNinety) {
     EXPECT_EQ(enumToText(TCSTIcms::cstICMSOutraUF), "90");
 }
 
@@ -307,7 +307,7 @@ TEST_P(IpiDoItem, CstDefaultsByTheKindOfDocument) {
     Partes p;
     p.ide = std::string("<cUF>31</cUF><tpNF>") + GetParam().tpNF + "</tpNF>";
     p.itens = item("1", "<CFOP>1102</CFOP>", GetParam().ipi);
-    TNotasFiscais notas;
+    DocumentList notas;
     EXPECT_EQ(lerUm(notas, p.texto()).det[0].imposto.IPI.CST, GetParam().cst) << GetParam().ipi;
 }
 
@@ -320,12 +320,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoIpi{"1", "<IPI><cEnq>999</cEnq><IPINT><CST>52</CST></IPINT></IPI>", TCstIpi::ipi52},
                       CasoIpi{"1", "", TCstIpi::ipi00}));
 
-TEST(TNFeR, GroupsByLayoutVersion) {
+TEST(XmlReader, GroupsByLayoutVersion) {
     Partes v2;
     v2.versao = "2.00";
     v2.ide = "<cUF>31</cUF><dEmi>2010-05-03</dEmi><hSaiEnt>14:30:00</hSaiEnt><idDest>2</idDest>";
     v2.resto = "<pag><tPag>03</tPag><vPag>1.00</vPag></pag>";
-    TNotasFiscais notas;
+    DocumentList notas;
     const TNFe& n = lerUm(notas, v2.texto());
     EXPECT_EQ(n.ide.dEmi, DateTime::encode({2010, 5, 3}));
     EXPECT_EQ(n.ide.hSaiEnt, DateTime::encodeTime({14, 30, 0}));
@@ -335,7 +335,7 @@ TEST(TNFeR, GroupsByLayoutVersion) {
     Partes v3 = v2;
     v3.versao = "3.10";
     v3.ide = "<cUF>31</cUF><dhEmi>2015-05-03T09:00:00-03:00</dhEmi><idDest>2</idDest>";
-    TNotasFiscais notas3;
+    DocumentList notas3;
     const TNFe& n3 = lerUm(notas3, v3.texto());
     EXPECT_EQ(n3.ide.dEmi, DateTime::encode({2015, 5, 3}, {9, 0, 0}));
     EXPECT_EQ(n3.ide.idDest, TDestinoOperacao::doInterestadual);
@@ -343,17 +343,17 @@ TEST(TNFeR, GroupsByLayoutVersion) {
     EXPECT_EQ(n3.pag[0].tPag, TFormaPagamento::fpCartaoCredito);
 }
 
-TEST(TNFeR, RecipientAbsentIsNotAContributor) {
+TEST(XmlReader, RecipientAbsentIsNotAContributor) {
     Partes p;
-    TNotasFiscais notas;
+    DocumentList notas;
     EXPECT_EQ(lerUm(notas, p.texto()).dest.indIEDest, TindIEDest::inNaoContribuinte);
 }
 
-TEST(TNFeR, DamagedFilesDoNotCrash) {
+TEST(XmlReader, DamagedFilesDoNotCrash) {
     const std::string bom = lerArquivo("nfce_processada.xml");
     std::mt19937 rng(1958);
     auto tenta = [](const std::string& texto) {
-        TNotasFiscais notas;
+        DocumentList notas;
         try {
             notas.LoadFromString(texto);
         } catch (const std::exception&) {

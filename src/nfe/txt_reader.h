@@ -13,7 +13,7 @@
 namespace quiral::nfe {
 
 class TNFe;
-class TNotasFiscais;
+class DocumentList;
 
 // How a field value of a TXT record is converted.
 enum class TipoCampoTXT {
@@ -38,17 +38,17 @@ using ValorCampoTXT = std::variant<std::string, int, double, DateTime>;
 // Conversion errors raise std::runtime_error "Erro ao ler o campo <TAG>. Conteúdo inválido = <valor>";
 // a record that needs a list entry that does not exist (an item record before any H record,
 // I25 without I18 ...) and a file without a second line raise std::out_of_range.
-class TNFeRTXT {
+class TxtReader {
 public:
     // Reads into one document; every record of the file goes into it.
-    explicit TNFeRTXT(TNFe& NFe);
+    explicit TxtReader(TNFe& NFe);
     // Reads into the last document of the list (adding one when the list is empty). When the
     // header announces several notes ("NOTAFISCAL|2"), every further A record starts a new
     // document added to the list, so each note of the file gets its own document in file order.
-    explicit TNFeRTXT(TNotasFiscais& Notas);
+    explicit TxtReader(DocumentList& Notas);
 
-    TNFeRTXT(const TNFeRTXT&) = delete;
-    TNFeRTXT& operator=(const TNFeRTXT&) = delete;
+    TxtReader(const TxtReader&) = delete;
+    TxtReader& operator=(const TxtReader&) = delete;
 
     // False when the file does not exist. Otherwise loads its lines: a byte-order mark selects
     // UTF-8 or UTF-16, without one the bytes are Windows-1252; lines end at CR, LF or CR LF.

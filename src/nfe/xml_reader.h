@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "nfe/Leitor.h"
+#include "nfe/tag_scanner.h"
 #include "nfe/NFe.h"
 
 namespace quiral::nfe {
@@ -17,13 +17,13 @@ public:
 
 // The NF-e XML document reader: walks the groups of the NF-e layout in a fixed order with
 // its tag scanner and fills the document it is bound to.
-class TNFeR {
+class XmlReader {
 public:
-    explicit TNFeR(TNFe& nfe) : NFe(nfe) {}
-    TNFeR(const TNFeR&) = delete;
-    TNFeR& operator=(const TNFeR&) = delete;
+    explicit XmlReader(TNFe& nfe) : NFe(nfe) {}
+    XmlReader(const XmlReader&) = delete;
+    XmlReader& operator=(const XmlReader&) = delete;
 
-    TLeitor Leitor;
+    TagScanner Leitor;
     TNFe& NFe;
 
     // Fills NFe from Leitor.Arquivo(). Raises ELeituraNFe for a missing Id or versao and

@@ -16,7 +16,7 @@
 
 namespace quiral::nfe {
 
-// The kinds a field value is converted to by TLeitor::rCampo.
+// The kinds a field value is converted to by TagScanner::rCampo.
 enum class TTipoCampo {
     Texto,       // entities decoded, blanks trimmed
     TextoBruto,  // the raw value as it stands
@@ -102,12 +102,12 @@ std::size_t primeiroNaoAscii(std::string_view texto, std::size_t de = 0);
 // Groups are searched letter-case-sensitively, fields ignoring letter case. Searches go
 // through a tag index of the text built once, so reading a field costs a hash look-up and
 // a repeated group continues from where the previous one ended.
-class TLeitor {
+class TagScanner {
 public:
-    TLeitor();
-    ~TLeitor();
-    TLeitor(const TLeitor&) = delete;
-    TLeitor& operator=(const TLeitor&) = delete;
+    TagScanner();
+    ~TagScanner();
+    TagScanner(const TagScanner&) = delete;
+    TagScanner& operator=(const TagScanner&) = delete;
 
     // Sets the whole text (Windows-1252 bytes); Grupo becomes the whole text and the level
     // texts are cleared.

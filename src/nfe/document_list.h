@@ -9,16 +9,16 @@
 
 namespace quiral::nfe {
 
-class TNFeR;
+class XmlReader;
 
 // One document of a document list: the document and the XML reader bound to it.
-class NotaFiscal {
+class DocumentEntry {
 public:
     // A new document at its initial values for the list's configuration.
-    explicit NotaFiscal(const TConfiguracoesNFe& config);
-    ~NotaFiscal();
-    NotaFiscal(const NotaFiscal&) = delete;
-    NotaFiscal& operator=(const NotaFiscal&) = delete;
+    explicit DocumentEntry(const TConfiguracoesNFe& config);
+    ~DocumentEntry();
+    DocumentEntry(const DocumentEntry&) = delete;
+    DocumentEntry& operator=(const DocumentEntry&) = delete;
 
     TNFe NFe;
 
@@ -26,21 +26,21 @@ public:
     // (std::exception with a Portuguese message).
     bool LerXML(std::string_view AXML);
     // The XML reader bound to NFe, created on first use.
-    TNFeR& NFeR();
+    XmlReader& NFeR();
 
 private:
     // The reader is created by the XML-reading code, which supplies the deleter, so this
     // header does not need its definition.
-    std::unique_ptr<TNFeR, void (*)(TNFeR*)> FNFeR{nullptr, nullptr};
+    std::unique_ptr<XmlReader, void (*)(XmlReader*)> FNFeR{nullptr, nullptr};
 };
 
 // The document list. Owns its documents; Clear() destroys them.
-class TNotasFiscais {
+class DocumentList {
 public:
-    TNotasFiscais() = default;
-    explicit TNotasFiscais(TConfiguracoesNFe config) : Configuracoes(std::move(config)) {}
-    TNotasFiscais(const TNotasFiscais&) = delete;
-    TNotasFiscais& operator=(const TNotasFiscais&) = delete;
+    DocumentList() = default;
+    explicit DocumentList(TConfiguracoesNFe config) : Configuracoes(std::move(config)) {}
+    DocumentList(const DocumentList&) = delete;
+    DocumentList& operator=(const DocumentList&) = delete;
 
     // Model, state, environment, emission form and layout version given to new documents
     // (by default the NFC-e model 65 of "MG", as the program uses it).
@@ -48,18 +48,18 @@ public:
 
     void Clear() noexcept { FItems.clear(); }
     // Appends a new document at its initial values and returns it.
-    NotaFiscal& Add();
+    DocumentEntry& Add();
     int Count() const noexcept { return static_cast<int>(FItems.size()); }
     // Document i, counted from 0; std::out_of_range when there is no such document.
-    NotaFiscal& Items(int i);
-    const NotaFiscal& Items(int i) const;
-    NotaFiscal& operator[](int i) { return Items(i); }
-    const NotaFiscal& operator[](int i) const { return Items(i); }
+    DocumentEntry& Items(int i);
+    const DocumentEntry& Items(int i) const;
+    DocumentEntry& operator[](int i) { return Items(i); }
+    const DocumentEntry& operator[](int i) const { return Items(i); }
 
     // A document as Add() creates it, for comparing against the initial values.
     TNFe NovoDocumento() const;
 
-    // Reads an XML file holding one or more documents (one NotaFiscal each). True when the
+    // Reads an XML file holding one or more documents (one DocumentEntry each). True when the
     // list holds at least one document afterwards; false, without an exception, when the
     // text has no document. Unreadable files and rejected documents raise exceptions.
     // AGerarNFe is accepted for compatibility and not used.
@@ -67,7 +67,7 @@ public:
     bool LoadFromString(std::string_view AXMLString, bool AGerarNFe = false);
 
 private:
-    std::vector<std::unique_ptr<NotaFiscal>> FItems;
+    std::vector<std::unique_ptr<DocumentEntry>> FItems;
 };
 
 } // namespace quiral::nfe
