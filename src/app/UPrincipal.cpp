@@ -1,6 +1,8 @@
 #include "app/UPrincipal.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QShortcut>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -25,6 +27,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -38,6 +41,7 @@
 #include "app/terminal_model.h"
 #include "app/ufrmStatus.h"
 #include "core/version_text.h"
+#include "reconcile/folder_load.h"
 
 namespace quiral::app {
 namespace {
@@ -103,16 +107,16 @@ QString qtDateFormat(const FormatSettings& fs) {
     return out;
 }
 
-TfrmPrincipal::TfrmPrincipal(TDM& dm, InstallationPaths paths, FormatSettings fs,
+TfrmPrincipal::TfrmPrincipal(db::ErpSession& erp, InstallationPaths paths, FormatSettings fs,
                              std::string versionText, Clock clock, QWidget* parent)
     : QMainWindow(parent),
-      dm_(dm),
+      erp_(erp),
       paths_(std::move(paths)),
       fs_(std::move(fs)),
       versionText_(std::move(versionText)),
       clock_(std::move(clock)),
       page_(fs_, IniFile(paths_.settingsFile), *this),
-      comparison_(page_, dm_) {
+      comparison_(page_, erp_) {
     setObjectName(QStringLiteral("frmPrincipal"));
     setWindowTitle(QStringLiteral("NIVO QUIRAL XML"));
     QFont font(QStringLiteral("Segoe UI"), 8);
@@ -150,6 +154,16 @@ TfrmPrincipal::TfrmPrincipal(TDM& dm, InstallationPaths paths, FormatSettings fs
         if (shownOnce_ && PageControl1->widget(index) == TabSheet2) TabSheet2Show();
     });
 
+    job_ = new WorkerJob(this);
+    progressTimer_ = new QTimer(this);
+    progressTimer_->setInterval(50);
+    connect(progressTimer_, &QTimer::timeout, this, [this] { showJobProgress(); });
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::ApplicationShortcut);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (jobRunning()) cancelJob();
+    });
+
     resize(1020, 670);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
@@ -175,7 +189,7 @@ void TfrmPrincipal::buildNfcePage() {
     Label12 = makeLabel(QStringLiteral("Terminal:"), p, "Label12");
     DBGrid1 = new QTableView(p);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    terminalModel_ = new TerminalModel(dm_, this);
+    terminalModel_ = new TerminalModel(this);
     DBGrid1->setModel(terminalModel_);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -563,20 +577,18 @@ void TfrmPrincipal::FormShow() {
     DTi->setDate(toQDate(period.start));
     DTf->setDate(toQDate(period.end));
     // 5. Terminal list, first row current.
-    dm_.openTerminals(std::string(kTerminalListSql));
-    terminalModel_->reload();
-    if (!dm_.terminals.empty()) {
+    terminalModel_->setTerminals({});
+    terminalModel_->setTerminals(erp_.activeTerminals());
+    if (!terminalModel_->terminals().empty()) {
         terminalModel_->setCurrentRow(0);
         DBGrid1->selectionModel()->setCurrentIndex(terminalModel_->index(0, 0),
                                                    QItemSelectionModel::ClearAndSelect |
                                                        QItemSelectionModel::Rows);
-    } else {
-        dm_.currentTerminal = -1;
     }
     // 6. Import flags.
     QCheckBox* const boxes[3] = {CBCad_CodBarra, CBCadProd_RELAC, CBCadProd_Trib};
     for (int i = 0; i < 3; ++i) {
-        const bool on = readImportFlag(dm_, kImportFlags[i]);
+        const bool on = readImportFlag(erp_, kImportFlags[i]);
         boxes[i]->setChecked(on);
         boxes[i]->setEnabled(on);
     }
@@ -593,9 +605,9 @@ void TfrmPrincipal::FormShow() {
     DTi->setDate(toQDate(period.start));
     DTf->setDate(toQDate(period.end));
     // 8. Database name.
-    SetStatusPanel(1, dm_.IbConexaoNFe.databaseName());
+    SetStatusPanel(1, erp_.connection().databaseName());
     // 9. Company name; failures leave the panel empty.
-    SetStatusPanel(0, companyName(dm_));
+    SetStatusPanel(0, companyName(erp_));
 }
 
 void TfrmPrincipal::BitBtn2Click() { close(); }
@@ -607,7 +619,7 @@ void TfrmPrincipal::Button4Click() {
 
 template <typename F>
 void TfrmPrincipal::runCommand(F&& command) {
-    if (commandRunning_) return;
+    if (commandRunning_ || jobRunning()) return;
     struct Guard {
         TfrmPrincipal& window;
         explicit Guard(TfrmPrincipal& w) : window(w) {
@@ -641,7 +653,84 @@ void TfrmPrincipal::TabSheet2Show() {
 }
 
 void TfrmPrincipal::SpeedButton1Click() {
-    runCommand([this] { page_.SpeedButton1Click(); });
+    bool listed = false;
+    runCommand([this, &listed] { listed = page_.Localizar(); });
+    if (listed) startLoad();
+}
+
+void TfrmPrincipal::beginJob(const std::string& status) {
+    commandRunning_ = true;
+    setPageButtonsEnabled(false);
+    jobProgress_.clear();
+    shownProgress_ = jobProgress_.snapshot().version;
+    comparison_.cancelToken().reset();
+    Status(status);
+    if (frmStatus) frmStatus->setCancellable(true);
+    progressTimer_->start();
+}
+
+void TfrmPrincipal::endJob() {
+    progressTimer_->stop();
+    if (frmStatus) frmStatus->setCancellable(false);
+    Progress(0, 0);
+    Status("");
+    commandRunning_ = false;
+    setPageButtonsEnabled(true);
+}
+
+void TfrmPrincipal::showJobProgress() {
+    const SharedProgress::Snapshot now = jobProgress_.snapshot();
+    if (now.version == shownProgress_ || !frmStatus) return;
+    shownProgress_ = now.version;
+    if (!now.status.empty()) {
+        QString text = qs(now.status);
+        if (now.total > 0) text += QStringLiteral(" (%1 de %2)").arg(now.done).arg(now.total);
+        frmStatus->setText(text);
+    }
+    frmStatus->setProgress(now.done, now.total);
+}
+
+void TfrmPrincipal::cancelJob() {
+    if (!jobRunning()) return;
+    comparison_.cancelToken().requestStop();
+    if (frmStatus) frmStatus->setText(QStringLiteral("Cancelando..."));
+}
+
+void TfrmPrincipal::waitForJob() {
+    while (jobRunning()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+}
+
+void TfrmPrincipal::startLoad() {
+    if (jobRunning() || commandRunning_) return;
+    struct Result {
+        reconcile::FolderLoad load;
+        bool cancelled = false;
+        std::string error;
+    };
+    auto result = std::make_shared<Result>();
+    const std::vector<std::filesystem::path> files = page_.FileListBox1;
+    const unsigned workers = page_.loadThreads;
+    beginJob(reconcile::kLoadingStatus);
+    reconcile::CancelToken& cancel = comparison_.cancelToken();
+    job_->start(
+        [this, result, files, workers, &cancel] {
+            try {
+                result->load = reconcile::loadFolder(files, workers, jobProgress_, cancel);
+            } catch (const reconcile::Cancelled&) {
+                result->cancelled = true;
+            } catch (const std::exception& e) {
+                result->error = e.what();
+            }
+        },
+        [this, result] {
+            endJob();
+            if (!result->cancelled && result->error.empty()) page_.applyLoad(std::move(result->load));
+            syncFromPage();
+            if (!result->error.empty()) showApplicationError(qs(result->error));
+        });
 }
 
 void TfrmPrincipal::SpeedButton2Click() {
@@ -659,7 +748,34 @@ void TfrmPrincipal::Button2Click() {
 }
 
 void TfrmPrincipal::Button3Click() {
-    runCommand([this] { comparison_.Button3Click(); });
+    if (jobRunning() || commandRunning_) return;
+    syncToPage();
+    comparison_.terminal = terminalModel_->currentTerminal();
+    auto input = std::make_shared<reconcile::ComparisonInput>(comparison_.prepareRun());
+    auto outcome = std::make_shared<reconcile::ComparisonOutcome>();
+    beginJob("Aguarde, comparando com banco de dados");
+    job_->start(
+        [this, input, outcome] {
+            *outcome = reconcile::runComparison(std::move(*input), erp_, comparison_.posSession(), jobProgress_,
+                                                comparison_.cancelToken());
+        },
+        [this, outcome] {
+            endJob();
+            try {
+                comparison_.applyOutcome(std::move(*outcome));
+            } catch (const std::exception& e) {
+                showApplicationError(qs(e.what()));
+            }
+            syncFromPage();
+        });
+}
+
+void TfrmPrincipal::closeEvent(QCloseEvent* event) {
+    if (jobRunning()) {
+        comparison_.cancelToken().requestStop();
+        job_->waitForWork();
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void TfrmPrincipal::syncToPage() {

@@ -9,10 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "app/UDM.h"
 #include "app/core_main_window.h"
+#include "app/worker_job.h"
 #include "core/format_settings.h"
 #include "core/paths.h"
+#include "db/erp_session.h"
 #include "reconcile/nfce_comparison.h"
 #include "reconcile/nfce_page.h"
 #include "reconcile/nfce_page_ui.h"
@@ -31,6 +32,7 @@ class QPushButton;
 class QStatusBar;
 class QTabWidget;
 class QTableView;
+class QTimer;
 class QTreeWidget;
 class QWidget;
 
@@ -43,7 +45,7 @@ class TfrmStatus;
 class TfrmPrincipal : public QMainWindow, public reconcile::NfcePageUi {
     Q_OBJECT
 public:
-    TfrmPrincipal(TDM& dm, InstallationPaths paths, FormatSettings fs, std::string versionText,
+    TfrmPrincipal(db::ErpSession& erp, InstallationPaths paths, FormatSettings fs, std::string versionText,
                   Clock clock = systemToday, QWidget* parent = nullptr);
     ~TfrmPrincipal() override;
 
@@ -144,6 +146,7 @@ public:
     void SpeedButton1Click();
     void SpeedButton2Click();
     void Button2Click();
+    // Starts the comparison on a worker thread; ignored while a load or a comparison runs.
     void Button3Click();
 
     // reconcile::NfcePageUi
@@ -155,7 +158,15 @@ public:
     void SetStatusPanel(int panel, const std::string& text) override;
     void FocusPeriodStart() override;
 
+    // A load or a comparison runs on the worker.
+    bool jobRunning() const { return job_->running(); }
+    // "Cancelar" on the status pop-up, or Esc: stops the running load or comparison.
+    void cancelJob();
+    // Lets window messages run until the running job has been applied (tests).
+    void waitForJob();
+
     reconcile::NfcePage& page() { return page_; }
+    reconcile::NfceComparison& comparison() { return comparison_; }
     StringGridModel* stringGrid1Model() const { return grid1Model_; }
     StringGridModel* stringGrid2Model() const { return grid2Model_; }
     TerminalModel* terminalModel() const { return terminalModel_; }
@@ -164,6 +175,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -178,8 +190,14 @@ private:
     // display).
     template <typename F>
     void runCommand(F&& command);
+    // Runs the folder load of the listed files on the worker.
+    void startLoad();
+    // Shows the pop-up with "Cancelar" and the buttons disabled while a job runs.
+    void beginJob(const std::string& status);
+    void endJob();
+    void showJobProgress();
 
-    TDM& dm_;
+    db::ErpSession& erp_;
     InstallationPaths paths_;
     FormatSettings fs_;
     std::string versionText_;
@@ -194,6 +212,10 @@ private:
     std::vector<std::string> shownMemo_;
     bool shownOnce_ = false;
     bool commandRunning_ = false;
+    WorkerJob* job_ = nullptr;
+    SharedProgress jobProgress_;
+    std::uint64_t shownProgress_ = 0;
+    QTimer* progressTimer_ = nullptr;
 };
 
 // The date-picker display format for the operator's short date format ("dd/mm/yyyy" ->

@@ -4,7 +4,7 @@
 #include <QMessageBox>
 #include <iostream>
 
-#include "app/UDM.h"
+#include "db/erp_session.h"
 #include "app/UPrincipal.h"
 #include "app/core_startup.h"
 
@@ -31,13 +31,13 @@ void showStartupError(const StartupOutcome& outcome) {
 } // namespace
 
 int runQuiralXml(const InstallationPaths& paths, const FormatSettings& fs, Clock clock) {
-    TDM dm;
-    const StartupOutcome outcome = DataModuleCreate(dm, paths);
+    db::ErpSession erp;
+    const StartupOutcome outcome = DataModuleCreate(erp, paths);
     if (!outcome.ok()) {
         showStartupError(outcome);
         return outcome.kind == StartupOutcome::Kind::RegistryFound ? 0 : 1;
     }
-    TfrmPrincipal frmPrincipal(dm, paths, fs, outcome.versionText, std::move(clock));
+    TfrmPrincipal frmPrincipal(erp, paths, fs, outcome.versionText, std::move(clock));
     frmPrincipal.show();
     return QApplication::exec();
 }

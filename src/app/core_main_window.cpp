@@ -34,22 +34,12 @@ void applySavedPeriod(Period& period, const IniFile& settings, const FormatSetti
     apply("DATA_FIN", period.end);
 }
 
-bool readImportFlag(TDM& dm, std::string_view sigla) {
-    dm.IbBuscas.close();
-    dm.IbBuscas.setSql("select status from conftela where sigla = '" + std::string(sigla) + "' ");
-    dm.IbBuscas.open();
-    const bool on = !dm.IbBuscas.eof() && dm.IbBuscas.field("status").asString() == "SIM";
-    dm.IbBuscas.close();
-    return on;
-}
+bool readImportFlag(db::ErpSession& erp, std::string_view sigla) { return erp.importFlag(sigla); }
 
-std::string companyName(TDM& dm) {
+std::string companyName(db::ErpSession& erp) {
     try {
-        dm.IBEmpresa.close();
-        dm.IBEmpresa.setSql("select * from empresa");
-        dm.IBEmpresa.open();
-        if (dm.IBEmpresa.eof()) return {};
-        return dm.IBEmpresa.field("nome").asString();
+        const auto company = erp.company();
+        return company ? company->name : std::string();
     } catch (...) {
         return {};
     }

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/UDM.h"
+#include "db/erp_session.h"
 #include "core/date_time.h"
 #include "core/format_settings.h"
 #include "core/ini_file.h"
@@ -31,16 +31,15 @@ Period previousMonth(const Date& today);
 // date format; `period` then holds what was set before the failing key.
 void applySavedPeriod(Period& period, const IniFile& settings, const FormatSettings& fs);
 
-inline constexpr std::string_view kTerminalListSql =
-    "Select * from TERMINAL where (desativar = 'NAO' OR DESATIVAR IS NULL) ORDER BY NREG";
+using db::kTerminalListSql;
 
 // The import flags of the NF-e page, in the order of its check boxes.
 inline constexpr const char* kImportFlags[3] = {"IMPXML_CAD_BARRA", "IMPXML_CAD_P", "IMPXML_CAD_TRIB"};
 
-// Whether conftela's row `sigla` has status "SIM" exactly (no row: false). Uses IbBuscas.
-bool readImportFlag(TDM& dm, std::string_view sigla);
+// Whether conftela's row `sigla` has status "SIM" exactly (no row: false).
+bool readImportFlag(db::ErpSession& erp, std::string_view sigla);
 
-// Column `nome` of empresa's first row through IBEmpresa; empty on any failure.
-std::string companyName(TDM& dm);
+// Column `nome` of empresa's first row; empty on any failure.
+std::string companyName(db::ErpSession& erp);
 
 } // namespace quiral::app

@@ -11,13 +11,12 @@ namespace quiral::app {
 namespace {
 
 // Installation login on both connections; a refusal becomes the outcome's message.
-bool applyLogin(TDM& dm, const InstallationPaths& paths, const InstallationPaths::EnvLookup& env,
+bool applyLogin(db::ErpSession& erp, const InstallationPaths& paths, const InstallationPaths::EnvLookup& env,
                 StartupOutcome& outcome) {
     try {
         const FirebirdLogin login = readFirebirdLogin(paths.installationFile, env);
         const db::Credentials credentials{login.user, login.password, login.charset};
-        dm.IbConexaoNFe.setCredentials(credentials);
-        dm.DB_FRENTE.setCredentials(credentials);
+        erp.connection().setCredentials(credentials);
         return true;
     } catch (const InstallationSettingsError& e) {
         outcome.kind = StartupOutcome::Kind::InstallationRefused;
@@ -28,30 +27,30 @@ bool applyLogin(TDM& dm, const InstallationPaths& paths, const InstallationPaths
 
 } // namespace
 
-StartupOutcome DataModuleCreate(TDM& dm, const InstallationPaths& paths,
+StartupOutcome DataModuleCreate(db::ErpSession& erp, const InstallationPaths& paths,
                                 const InstallationPaths::EnvLookup& env) {
     StartupOutcome outcome;
     outcome.versionText = VersaoArquivo();
 
     std::error_code ec;
     if (std::filesystem::exists(paths.registryFile, ec)) {
-        if (applyLogin(dm, paths, env, outcome)) outcome.kind = StartupOutcome::Kind::RegistryFound;
+        if (applyLogin(erp, paths, env, outcome)) outcome.kind = StartupOutcome::Kind::RegistryFound;
         return outcome;
     }
 
     const IniFile settings(paths.settingsFile);
-    dm.IbConexaoNFe.disconnect();
+    erp.connection().disconnect();
     const std::string databaseName = settings.readString("DADOS", "Caminho_Dados");
     if (Trim(databaseName).empty()) {
         outcome.kind = StartupOutcome::Kind::NoDatabasePath;
         outcome.message = kConnectionErrorText;
         return outcome;
     }
-    if (!applyLogin(dm, paths, env, outcome)) return outcome;
+    if (!applyLogin(erp, paths, env, outcome)) return outcome;
 
-    dm.IbConexaoNFe.setDatabaseName(databaseName);
+    erp.connection().setDatabaseName(databaseName);
     try {
-        dm.IbConexaoNFe.connect();
+        erp.connection().connect();
     } catch (const std::exception& e) {
         outcome.kind = StartupOutcome::Kind::ConnectionFailed;
         outcome.message = kConnectionErrorText;

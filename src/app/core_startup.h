@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/UDM.h"
+#include "db/erp_session.h"
 #include "core/paths.h"
 
 namespace quiral::app {
@@ -16,7 +16,7 @@ inline constexpr const char* kConnectionErrorCaption = "::: ERRO 001 :::";
 
 struct StartupOutcome {
     enum class Kind {
-        Connected,            // settings branch: IbConexaoNFe is connected; open the main window
+        Connected,            // settings branch: the ERP connection is open; open the main window
         RegistryFound,        // the company registry exists: the company window takes over
         NoDatabasePath,       // "Caminho_Dados" empty or missing: nothing was tried
         ConnectionFailed,     // the ERP database did not open
@@ -29,11 +29,12 @@ struct StartupOutcome {
     bool ok() const { return kind == Kind::Connected; }
 };
 
-// The data module's creation: version text, login of the installation on both connections,
-// then either the registry branch (the registry file exists; the settings file is not read)
-// or the settings branch ("DADOS"/"Caminho_Dados" becomes IbConexaoNFe's database name and
-// the connection is opened). Never throws; the settings file is only read.
-StartupOutcome DataModuleCreate(TDM& dm, const InstallationPaths& paths,
+// The ERP session's start: version text, login of the installation (which the point-of-sale
+// sessions take from the ERP connection), then either the registry branch (the registry file
+// exists; the settings file is not read) or the settings branch ("DADOS"/"Caminho_Dados"
+// becomes the ERP connection's database name and the connection is opened). Never throws;
+// the settings file is only read.
+StartupOutcome DataModuleCreate(db::ErpSession& erp, const InstallationPaths& paths,
                                 const InstallationPaths::EnvLookup& env = processEnvironment);
 
 } // namespace quiral::app

@@ -1,17 +1,19 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <optional>
+#include <vector>
 
-#include "app/UDM.h"
+#include "db/erp_session.h"
 
 namespace quiral::app {
 
-// The terminal grid's model over the data module's terminal rows: columns TERMINAL and
-// ENDERECO; the row header marks the current terminal.
+// The terminal grid's model over the terminal list: columns TERMINAL and ENDERECO; the row
+// header marks the current terminal, the one a comparison uses.
 class TerminalModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    explicit TerminalModel(TDM& dm, QObject* parent = nullptr);
+    explicit TerminalModel(QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -19,14 +21,17 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
-    // Re-reads the data module's rows after TBTerminal was reopened.
-    void reload();
-    // Makes `row` the terminal the comparison uses.
+    // Replaces the rows; the first one becomes current (none when empty).
+    void setTerminals(std::vector<db::Terminal> terminals);
+    const std::vector<db::Terminal>& terminals() const { return terminals_; }
+    // Makes `row` the current terminal.
     void setCurrentRow(int row);
+    int currentRow() const { return current_; }
+    std::optional<db::Terminal> currentTerminal() const;
 
 private:
-    TDM& dm_;
-    int rows_ = 0;
+    std::vector<db::Terminal> terminals_;
+    int current_ = -1;
 };
 
 } // namespace quiral::app

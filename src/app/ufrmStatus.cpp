@@ -1,7 +1,10 @@
 #include "app/ufrmStatus.h"
 
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace quiral::app {
@@ -32,7 +35,16 @@ TfrmStatus::TfrmStatus(QWidget* parent)
     lblStatus->setFont(font);
     lblStatus->setStyleSheet(QStringLiteral("color: #0000FF;"));
     lblStatus->setAlignment(Qt::AlignCenter);
-    layout->addWidget(lblStatus, 1);
+    auto* line = new QHBoxLayout;
+    line->setContentsMargins(0, 0, 4, 0);
+    line->addWidget(lblStatus, 1);
+    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    btnCancelar->setFixedHeight(24);
+    btnCancelar->hide();
+    connect(btnCancelar, &QPushButton::clicked, this, &TfrmStatus::cancelRequested);
+    line->addWidget(btnCancelar, 0, Qt::AlignVCenter);
+    layout->addLayout(line, 1);
 
     progressBar = new QProgressBar(this);
     progressBar->setObjectName(QStringLiteral("progressBar"));
@@ -52,6 +64,16 @@ void TfrmStatus::setProgress(int done, int total) {
     progressBar->setRange(0, total);
     progressBar->setValue(std::min(done, total));
     progressBar->show();
+}
+
+void TfrmStatus::setCancellable(bool cancellable) { btnCancelar->setVisible(cancellable); }
+
+void TfrmStatus::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && btnCancelar->isVisible()) {
+        Q_EMIT cancelRequested();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TfrmStatus::centreOver(const QWidget* owner) {

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "cli/command.h"
+#include "cli/interrupt.h"
 #include "core/format_settings.h"
 #include "core/installation_settings.h"
 #include "core/paths.h"
@@ -72,7 +73,7 @@ int runCompare(const std::vector<std::string>& args, std::ostream& out, std::ost
     options.credentials.user = login.user;
     options.credentials.password = login.password;
     options.credentials.charset = login.charset;
-    return reconcile::runHeadlessComparison(options, out, err);
+    return reconcile::runHeadlessComparison(options, out, err, &Interrupt::instance().token());
 }
 
 const CommandRegistration registration{Command{

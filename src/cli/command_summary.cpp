@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/interrupt.h"
 #include "core/format_settings.h"
 #include "core/ini_file.h"
 #include "reconcile/nfce_page.h"
@@ -49,7 +50,13 @@ int runSummary(const std::vector<std::string>& args, std::ostream& out, std::ost
     reconcile::NfcePage page(fs, IniFile(std::filesystem::path{}), ui);
     page.Edit1 = folder;
     page.ListarPasta();
-    page.CarregarGradeXML();
+    page.loadCancel = &Interrupt::instance().token();
+    try {
+        page.CarregarGradeXML();
+    } catch (const reconcile::Cancelled&) {
+        err << "Carga cancelada\n";
+        return 1;
+    }
     for (const auto& line : page.Memo1) err << line << "\n";
 
     const auto& grid = page.StringGrid1;

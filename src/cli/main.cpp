@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/interrupt.h"
 #include "core/version_info.h"
 
 namespace quiral::cli {
@@ -30,6 +31,7 @@ void printHelp(std::ostream& out) {
 } // namespace
 
 int main(int argc, char** argv) {
+    quiral::cli::Interrupt& interrupt = quiral::cli::Interrupt::install();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
         printHelp(std::cout);
@@ -43,10 +45,10 @@ int main(int argc, char** argv) {
         if (command.name == args[0]) {
             std::vector<std::string> rest(args.begin() + 1, args.end());
             try {
-                return command.run(rest, std::cout, std::cerr);
+                return interrupt.exitStatus(command.run(rest, std::cout, std::cerr));
             } catch (const std::exception& e) {
                 std::cerr << e.what() << "\n";
-                return 1;
+                return interrupt.exitStatus(1);
             }
         }
     }

@@ -36,10 +36,15 @@ void Connection::Impl::disconnect() noexcept {
         t->rollbackQuietly();
         t->releaseStatements();
     }
+    Firebird::IAttachment* detaching = nullptr;
+    {
+        std::lock_guard lock(attachmentMutex);
+        detaching = attachment;
+        attachment = nullptr;
+    }
     fb::Status status;
-    attachment->detach(&status);
-    if (status.failed()) attachment->release();
-    attachment = nullptr;
+    detaching->detach(&status);
+    if (status.failed()) detaching->release();
 }
 
 Connection::Connection() : impl_(std::make_unique<Impl>()) {}
@@ -48,6 +53,7 @@ Connection::~Connection() = default;
 void Connection::setDatabaseName(std::string name) { impl_->databaseName = std::move(name); }
 const std::string& Connection::databaseName() const { return impl_->databaseName; }
 void Connection::setCredentials(Credentials credentials) { impl_->credentials = std::move(credentials); }
+const Credentials& Connection::credentials() const { return impl_->credentials; }
 bool Connection::connected() const { return impl_->attachment != nullptr; }
 Connection::Impl& Connection::impl() { return *impl_; }
 
@@ -67,7 +73,19 @@ void Connection::connect() {
         if (attachment) attachment->release();
         status.raise(c.credentials.password);
     }
+    std::lock_guard lock(c.attachmentMutex);
     c.attachment = attachment;
+}
+
+void Connection::cancelOperation() noexcept {
+    Impl& c = *impl_;
+    std::lock_guard lock(c.attachmentMutex);
+    if (!c.attachment) return;
+    try {
+        fb::Status status;
+        c.attachment->cancelOperation(&status, fb_cancel_raise);
+    } catch (...) {
+    }
 }
 
 void Connection::disconnect() { impl_->disconnect(); }
@@ -82,6 +100,7 @@ void Connection::dropDatabase() {
     fb::Status status;
     c.attachment->dropDatabase(&status);
     status.check();
+    std::lock_guard lock(c.attachmentMutex);
     c.attachment = nullptr;
 }
 

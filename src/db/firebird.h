@@ -47,10 +47,15 @@ public:
     void setDatabaseName(std::string name);
     const std::string& databaseName() const;
     void setCredentials(Credentials credentials);
+    const Credentials& credentials() const;
 
     void connect();     // throws FirebirdError; no login prompt ever
     void disconnect();  // rolls back open transactions, closes statements; never throws
     bool connected() const;
+    // Asks the server to stop the statement that runs on this connection now; the call that
+    // runs it then fails with the client's "operation was cancelled" error. Callable from any
+    // thread; does nothing when not connected or when nothing runs.
+    void cancelOperation() noexcept;
     // Removes the connected database file and disconnects (test and set-up tools only).
     void dropDatabase();
 

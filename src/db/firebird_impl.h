@@ -7,6 +7,7 @@
 #include <firebird/Interface.h>
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,8 @@ struct Connection::Impl {
     Credentials credentials;
     Firebird::IProvider* provider = nullptr;
     Firebird::IAttachment* attachment = nullptr;
+    // Guards `attachment` against a cancel sent from another thread while it is set or freed.
+    std::mutex attachmentMutex;
     std::vector<Transaction::Impl*> transactions;
 
     ~Impl();

@@ -2,7 +2,8 @@
 
 #include <ostream>
 
-#include "app/UDM.h"
+#include "db/erp_session.h"
+#include "reconcile/result_text.h"
 #include "core/format_settings.h"
 #include "core/ini_file.h"
 #include "core/text_helpers.h"
@@ -11,9 +12,6 @@
 
 namespace quiral::reconcile {
 namespace {
-
-constexpr const char* kTerminalList =
-    "Select * from TERMINAL where (desativar = 'NAO' OR DESATIVAR IS NULL) ORDER BY NREG";
 
 void printGrid(const StringGrid& grid, std::ostream& out) {
     for (int r = 0; r < grid.rowCount(); ++r) {
@@ -50,29 +48,31 @@ void printComparisonReport(const NfcePage& page, std::ostream& out) {
     for (const auto& line : page.Memo1) out << line << '\n';
 }
 
-int runHeadlessComparison(const HeadlessComparisonOptions& options, std::ostream& out, std::ostream& err) {
+int runHeadlessComparison(const HeadlessComparisonOptions& options, std::ostream& out, std::ostream& err,
+                          CancelToken* cancel) {
     const IniFile settings(options.settingsFile);
-    const std::string erp = options.erpDatabase ? *options.erpDatabase : settings.readString("DADOS", "Caminho_Dados");
-    if (Trim(erp).empty()) {
+    const std::string erpName = options.erpDatabase ? *options.erpDatabase : settings.readString("DADOS", "Caminho_Dados");
+    if (Trim(erpName).empty()) {
         err << "Não foi possível conectar no Banco!\n";
         return 1;
     }
-    TDM dm(options.credentials);
-    dm.IbConexaoNFe.setDatabaseName(erp);
+    db::ErpSession erp(options.credentials);
+    erp.connection().setDatabaseName(erpName);
+    std::vector<db::Terminal> terminals;
     try {
-        dm.IbConexaoNFe.connect();
-        dm.openTerminals(kTerminalList);
+        erp.connection().connect();
+        terminals = erp.activeTerminals();
     } catch (const std::exception& e) {
         err << "Não foi possível conectar no Banco!\n" << e.what() << "\n";
         return 1;
     }
-    dm.currentTerminal = -1;
-    for (std::size_t i = 0; i < dm.terminals.size(); ++i)
-        if (Trim(dm.terminals[i].TERMINAL) == Trim(options.terminal)) {
-            dm.currentTerminal = static_cast<int>(i);
+    std::optional<db::Terminal> terminal;
+    for (const auto& t : terminals)
+        if (Trim(t.name) == Trim(options.terminal)) {
+            terminal = t;
             break;
         }
-    if (dm.currentTerminal < 0) {
+    if (!terminal) {
         err << "Terminal não encontrado: " << options.terminal << "\n";
         return 1;
     }
@@ -85,8 +85,13 @@ int runHeadlessComparison(const HeadlessComparisonOptions& options, std::ostream
     page.ListarPasta();
     page.DTi = options.from;
     page.DTf = options.to;
-    NfceComparison comparison(page, dm);
+    NfceComparison comparison(page, erp, cancel);
+    comparison.terminal = terminal;
     comparison.Button3Click();
+    if (cancel && cancel->stopRequested()) {
+        err << kCancelledText << "\n";
+        return 1;
+    }
     printComparisonReport(page, out);
     return comparison.lastRunCompleted ? 0 : 1;
 }

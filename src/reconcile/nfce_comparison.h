@@ -1,64 +1,56 @@
 #pragma once
 
-// "Comparar BD x XML": the NFC-e page's documents against one terminal's point-of-sale
-// database over the period of DTi..DTf. Free of any window toolkit: results go to the page's
-// grids, labels and memo, messages and progress through the page's NfcePageUi.
+// "Comparar BD x XML" on the NFC-e page: the run's inputs are taken from the page, the run
+// itself (runComparison) needs no window, and its outcome is applied to the page in one step.
 
-#include <cstdint>
+#include <optional>
 #include <string>
 
-#include "app/UDM.h"
 #include "core/date_time.h"
 #include "core/money.h"
+#include "db/erp_session.h"
+#include "db/pos_session.h"
+#include "reconcile/comparison_run.h"
 #include "reconcile/nfce_page.h"
 
 namespace quiral::reconcile {
 
 class NfceComparison {
 public:
-    NfceComparison(NfcePage& page, TDM& dm);
+    // `cancel`: the stop request the runs watch; the comparison's own one when null.
+    NfceComparison(NfcePage& page, db::ErpSession& erp, CancelToken* cancel = nullptr);
 
-    // One whole run: reload the folder, check the emitter against the ERP company, store the
-    // period, connect the current terminal's database, mark every summary row "OK"/"DIF",
-    // then Comprar_BD_x_XML and Total_NFCe. Any failure shows its message and ends the run
-    // with the status pop-up closed; nothing is written to any database. A call while a run
-    // is in progress (the window's messages run during it) is ignored.
+    // The terminal the run compares (the terminal grid's current row).
+    std::optional<db::Terminal> terminal;
+
+    // One whole run on the calling thread: prepareRun, runComparison, applyOutcome. A call
+    // while a run or a load is in progress is ignored.
     void Button3Click();
 
-    // The sales ledger of the period against the summary rows (StringGrid2, counts, totals,
-    // summary strip). Needs DB_FRENTE connected and the period set by Button3Click.
-    // Throws db::FirebirdError when a statement fails.
-    void Comprar_BD_x_XML();
+    // The run's inputs as the page holds them now.
+    ComparisonInput prepareRun() const;
+    // Shows a finished run. A cancelled run leaves the grids and labels as they were and adds
+    // "Comparação cancelada" to the log; a stopped or failed run shows its message.
+    void applyOutcome(ComparisonOutcome&& outcome);
 
-    // The terminal's total of the period (LBToltalNFCe, LBQtde, two memo lines).
-    // Throws db::FirebirdError when the database cannot be reached.
-    void Total_NFCe();
+    // The session of the terminal's database; closed between runs.
+    db::PosSession& posSession() { return pos_; }
+    db::ErpSession& erpSession() { return erp_; }
+    // Stops the run in progress from any thread.
+    CancelToken& cancelToken() { return *cancel_; }
 
     bool running() const { return running_; }
-
-    // Run state.
     bool lastRunCompleted = false;  // the last run went through to the period total
-    std::string periodStartText;  // dd/mm/yyyy, then dd.mm.yyyy after the ledger
+    std::string periodStartText;    // dd/mm/yyyy, then dd.mm.yyyy after the ledger
     std::string periodEndText;
-    Date periodStart, periodEnd;
-    Money lookupTotal;            // sale totals of the looked-up documents
-    bool differenceFound = false; // a summary row was marked "DIF"
-    int salesCount = 0;
-    Money ledgerTotal, matchedXmlTotal, periodDiscountTotal, periodDiscountShareTotal;
-    Money terminalTotal;
-    int terminalCount = 0;
-
-    // Status texts, progress and message pumping happen once per this many rows.
-    static constexpr int kRepaintEvery = 256;
+    Reconciliation result;          // the last completed run
 
 private:
-    bool prepareRun();      // steps up to the terminal's connection; false: stopped
-    void lookUpDocuments();
-    void connectTerminal(const std::string& databaseName);
-    void endOfRun() noexcept;
-
     NfcePage& page_;
-    TDM& dm_;
+    db::ErpSession& erp_;
+    db::PosSession pos_;
+    CancelToken ownCancel_;
+    CancelToken* cancel_;
     bool running_ = false;
 };
 

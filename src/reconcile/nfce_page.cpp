@@ -4,7 +4,6 @@
 #include <system_error>
 
 #include "reconcile/busy_flag.h"
-#include "reconcile/nfce_parallel_load.h"
 #include "reconcile/summary_csv.h"
 #include "reconcile/xml_folder.h"
 
@@ -14,17 +13,10 @@ namespace {
 constexpr const char* kSettingsSection = "NFE";
 constexpr const char* kFolderKey = "CAMINHOIMP_NFCe";
 constexpr const char* kInvalidFile = "Arquivo NFe Inválido";
-constexpr const char* kLoadingStatus = "Aguarde, alimentando tabela";
 
-constexpr const char* kTitles1[kSummaryColumns] = {
-    "Data Aut.", "  NFCe", "Tot Produto", "  Desconto", "  Vr XML", "Chave", "Conf.",
-    "Vr BD", "Vr Dif", "     5102", "vr 5102", "5405", "vr 5405"};
 constexpr int kWidths1[kSummaryColumns] = {72, 70, 73, 65, 59, 277, 40, 50, 51, 52, 58, 54, 64};
 
-constexpr int kComparisonColumns = 18;
-constexpr const char* kTitles2[kComparisonColumns] = {
-    "NFCe BD", "5102", "Vr 5102", "5405", "Vr 5405", "Desc", "Rat. Desc", "Tot Produto", "",
-    "NFCe XML", "5102", "Vr 5102", "5405", "vr 5405", "Desc", "Tot Produto", "", "DIF"};
+constexpr int kComparisonColumns = kLedgerColumns;
 constexpr int kWidth2 = 52;
 
 // Hides the status pop-up and the progress bar however the load ends.
@@ -67,8 +59,8 @@ NfcePage::NfcePage(const FormatSettings& fs, IniFile settings, NfcePageUi& ui)
 }
 
 void NfcePage::writeTitles() {
-    for (int col = 0; col < kSummaryColumns; ++col) StringGrid1.setCell(col, 0, kTitles1[col]);
-    for (int col = 0; col < kComparisonColumns; ++col) StringGrid2.setCell(col, 0, kTitles2[col]);
+    for (int col = 0; col < kSummaryColumns; ++col) StringGrid1.setCell(col, 0, kSummaryTitles[static_cast<std::size_t>(col)]);
+    for (int col = 0; col < kComparisonColumns; ++col) StringGrid2.setCell(col, 0, kLedgerTitles[static_cast<std::size_t>(col)]);
 }
 
 void NfcePage::ListarPasta() {
@@ -94,6 +86,7 @@ void NfcePage::TabSheet2Show() {
     StringGrid1.setFixedRows(1);
     writeTitles();
     StringGrid1.clearRows(1);
+    summaryRows.clear();
     state.nextRow = 1;
 
     state.rememberedFolder = settings_.readString(kSettingsSection, kFolderKey, "");
@@ -102,14 +95,18 @@ void NfcePage::TabSheet2Show() {
 }
 
 void NfcePage::SpeedButton1Click() {
-    if (loading_) return;
+    if (Localizar()) CarregarGradeXML();
+}
+
+bool NfcePage::Localizar() {
+    if (loading_) return false;
     if (auto picked = ui_.OpenFileDialog(PastaInicialDialogo()))
         state.rememberedFolder = withTrailingSeparator(utf8FromPath(pathFromUtf8(*picked).parent_path()));
     Edit1 = state.rememberedFolder;
     settings_.writeString(kSettingsSection, kFolderKey, state.rememberedFolder);
     state.rememberedFolder = settings_.readString(kSettingsSection, kFolderKey, "");
     ListarPasta();
-    CarregarGradeXML();
+    return true;
 }
 
 void NfcePage::SpeedButton2Click() {
@@ -123,6 +120,7 @@ void NfcePage::SpeedButton2Click() {
 
     StringGrid1.clearRows(1);
     StringGrid2.clearRows(1);
+    summaryRows.clear();
     StringGrid1.setRowCount(1);
     StringGrid1.setFixedRows(1);
     StringGrid2.setRowCount(1);
@@ -139,75 +137,92 @@ void NfcePage::CarregarGradeXML() {
     BusyFlag loadingFlag(loading_);
 
     ui_.ProcessMessages();
+    class UiProgress : public ProgressSink {
+    public:
+        explicit UiProgress(NfcePageUi& ui) : ui_(ui) {}
+        void report(const std::string& status, int done, int total) override {
+            if (status != shown_) ui_.Status(shown_ = status);
+            ui_.Progress(done, total);
+            ui_.ProcessMessages();
+        }
+
+    private:
+        NfcePageUi& ui_;
+        std::string shown_ = kLoadingStatus;  // shown by the pop-up below
+    } progress(ui_);
+    CancelToken never;
+    FolderLoad load;
+    {
+        StatusShown status(ui_, kLoadingStatus);
+        load = loadFolder(FileListBox1, loadThreads, progress, loadCancel ? *loadCancel : never);
+    }
+    applyLoad(std::move(load));
+}
+
+void NfcePage::applyLoad(FolderLoad&& load) {
     state.xmlDiscountTotal = Money();
     state.xmlInvoiceTotal = Money();
     state.xmlDocumentCount = 0;
     state.period5102Total = Money();
     state.period5405Total = Money();
-
     const std::string zeroCount = formatFloat("####0", std::int64_t{0}, fs_);
     labels.LBContXML = labels.LBContBD = labels.LBContDif = zeroCount;
-    ui_.ProcessMessages();
 
+    summaryRows.clear();
     StringGrid1.clearRows(1);
     StringGrid1.setRowCount(1);
     StringGrid2.clearRows(1);
-    labels.LBTotNFCe = formatFloat("####0.00", Money(), fs_);
     state.nextRow = 1;
+    appendLoad(std::move(load));
 
-    {
-        StatusShown status(ui_, kLoadingStatus);
-        const std::vector<std::filesystem::path> files = FileListBox1;
-        const int total = static_cast<int>(files.size());
-        ui_.Progress(0, total);
-        summariseFilesInOrder(
-            files, fs_, loadThreads == 0 ? defaultLoadWorkers() : loadThreads,
-            [&](std::size_t index, FileSummary&& summary) { applyFileSummary(files[index], std::move(summary)); },
-            [&](std::size_t done) {
-                ui_.Progress(static_cast<int>(done), total);
-                ui_.ProcessMessages();
-            });
-
-        labels.LBTotNFCe = formatFloat("####0.00", state.xmlInvoiceTotal, fs_);
-        labels.LBContXML = formatFloat("####0", std::int64_t{state.xmlDocumentCount}, fs_);
-        labels.Lbdesc = formatFloat("#,##0.00", state.xmlDiscountTotal, fs_);
-        labels.LBTot_5102 = formatFloat("#,##0.00", state.period5102Total, fs_);
-        labels.LBTot_5405 = formatFloat("#,##0.00", state.period5405Total, fs_);
-    }
+    labels.LBTotNFCe = formatFloat("####0.00", state.xmlInvoiceTotal, fs_);
+    labels.LBContXML = formatFloat("####0", std::int64_t{state.xmlDocumentCount}, fs_);
+    labels.Lbdesc = formatFloat("#,##0.00", state.xmlDiscountTotal, fs_);
+    labels.LBTot_5102 = formatFloat("#,##0.00", state.period5102Total, fs_);
+    labels.LBTot_5405 = formatFloat("#,##0.00", state.period5405Total, fs_);
     ui_.FocusPeriodStart();
 }
 
 void NfcePage::ImportarNFCe(const std::filesystem::path& file) {
-    applyFileSummary(file, summariseFile(notas_, file, fs_));
+    FolderLoad load;
+    addFileSummary(load, file, summariseFile(notas_, file));
+    appendLoad(std::move(load));
 }
 
-void NfcePage::applyFileSummary(const std::filesystem::path& file, FileSummary&& summary) {
-    const std::string name = utf8FromPath(file.filename());
-    switch (summary.outcome) {
-    case FileSummary::Outcome::Rejected:
-        Memo1.push_back(std::string(kInvalidFile) + ": " + name + ": " + summary.error);
-        ui_.ShowMessage(kInvalidFile);
-        return;
-    case FileSummary::Outcome::Failed:
-        Memo1.push_back("Erro ao ler o arquivo " + name + ": " + summary.error);
-        return;
-    case FileSummary::Outcome::Read:
-        break;
+void NfcePage::appendLoad(FolderLoad&& load) {
+    const std::size_t first = summaryRows.size();
+    for (auto& row : load.rows) {
+        state.emitterName = row.emitterName;
+        state.emitterCnpj = row.emitterCnpj;
+        summaryRows.push_back(std::move(row));
     }
-    for (auto& document : summary.documents) {
-        const int row = state.nextRow;
-        if (StringGrid1.rowCount() <= row) StringGrid1.setRowCount(row + 1);
-        for (int col = 0; col < kSummaryColumns; ++col)
-            StringGrid1.setCell(col, row, std::move(document.cells[static_cast<std::size_t>(col)]));
+    state.xmlDocumentCount += load.totals.documents;
+    state.xmlDiscountTotal += load.totals.discount;
+    state.xmlInvoiceTotal += load.totals.invoice;
+    state.period5102Total += load.totals.total5102;
+    state.period5405Total += load.totals.total5405;
 
-        state.emitterName = std::move(document.emitterName);
-        state.emitterCnpj = std::move(document.emitterCnpj);
-        state.period5102Total += document.value5102;
-        state.period5405Total += document.value5405;
-        state.xmlDocumentCount += 1;
-        state.xmlDiscountTotal += document.vDesc;
-        state.xmlInvoiceTotal += document.vNF;
-        ++state.nextRow;
+    StringGrid1.setRowCount(static_cast<int>(summaryRows.size()) + 1);
+    for (std::size_t i = first; i < summaryRows.size(); ++i) {
+        SummaryCells cells = summaryCells(summaryRows[i], nullptr, fs_);
+        for (int col = 0; col < kSummaryColumns; ++col)
+            StringGrid1.setCell(col, static_cast<int>(i) + 1, std::move(cells[static_cast<std::size_t>(col)]));
+    }
+    state.nextRow = static_cast<int>(summaryRows.size()) + 1;
+
+    for (const auto& line : fileNoteLines(load.notes)) Memo1.push_back(logLineText(line, fs_));
+    for (const auto& note : load.notes)
+        if (note.kind == FileNote::Kind::Rejected) ui_.ShowMessage(kInvalidFile);
+}
+
+void NfcePage::showSummaryRows(const std::vector<LookupResult>* lookups) {
+    StringGrid1.clearRows(1);
+    StringGrid1.setRowCount(static_cast<int>(summaryRows.size()) + 1);
+    for (std::size_t i = 0; i < summaryRows.size(); ++i) {
+        const LookupResult* lookup = lookups && i < lookups->size() ? &(*lookups)[i] : nullptr;
+        SummaryCells cells = summaryCells(summaryRows[i], lookup, fs_);
+        for (int col = 0; col < kSummaryColumns; ++col)
+            StringGrid1.setCell(col, static_cast<int>(i) + 1, std::move(cells[static_cast<std::size_t>(col)]));
     }
 }
 

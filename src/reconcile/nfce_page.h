@@ -12,8 +12,10 @@
 #include "core/ini_file.h"
 #include "core/money.h"
 #include "nfe/document_list.h"
+#include "reconcile/folder_load.h"
 #include "reconcile/nfce_page_ui.h"
 #include "reconcile/nfce_summary.h"
+#include "reconcile/result_text.h"
 #include "reconcile/string_grid.h"
 
 namespace quiral::reconcile {
@@ -71,24 +73,40 @@ public:
     StringGrid StringGrid2;                         // 18 columns: comparison rows
     NfcePageLabels labels;
     std::vector<std::string> Memo1;
+    // The documents behind StringGrid1's rows, in row order.
+    std::vector<SummaryRow> summaryRows;
     Date DTi, DTf;                                  // the period pickers
     NfceRunState state;
 
     // Worker threads of a load; 0 takes one per hardware thread, 1 loads on the calling thread.
     unsigned loadThreads = 0;
+    // A stop request that ends CarregarGradeXML early with Cancelled (the page unchanged).
+    CancelToken* loadCancel = nullptr;
 
     // Commands. While a load runs (the window's messages run during it), further calls of
     // TabSheet2Show, SpeedButton1Click, SpeedButton2Click and CarregarGradeXML are ignored;
     // a command that reads the grid after calling CarregarGradeXML checks loading() first.
     void TabSheet2Show();
-    // "Localizar". Throws std::runtime_error when the settings file cannot be written.
+    // "Localizar": Localizar, then CarregarGradeXML.
+    // Throws std::runtime_error when the settings file cannot be written.
     void SpeedButton1Click();
+    // The folder part of "Localizar": the dialog, the folder box, the settings key and the
+    // file list. False while a load runs (nothing done).
+    bool Localizar();
     void SpeedButton2Click();   // "Limpar"
     // Loads every file of FileListBox1: StringGrid1 gets the title row and one row per
     // document; the XML totals and their labels are set. A file the XML reader rejects shows
     // "Arquivo NFe Inválido" and adds a line to Memo1; any other error reading a file adds a
     // line to Memo1; the load always goes on with the next file.
+    // The load runs on the calling thread; the window runs loadFolder on a worker instead and
+    // hands the result to applyLoad.
     void CarregarGradeXML();
+    // Shows a finished load: StringGrid1 gets the title row and one row per document, the
+    // XML totals and their labels are set, the notes of unreadable files go to Memo1 and a
+    // rejected file shows "Arquivo NFe Inválido".
+    void applyLoad(FolderLoad&& load);
+    // Writes the rows of summaryRows into StringGrid1 (with the lookup of each when given).
+    void showSummaryRows(const std::vector<LookupResult>* lookups = nullptr);
     // Summarises the documents of one file into the rows from state.nextRow on (adding the
     // rows), moves state.nextRow past them and adds them to the run totals.
     void ImportarNFCe(const std::filesystem::path& file);
@@ -110,7 +128,7 @@ public:
 
 private:
     void writeTitles();
-    void applyFileSummary(const std::filesystem::path& file, FileSummary&& summary);
+    void appendLoad(FolderLoad&& load);
 
     const FormatSettings& fs_;
     IniFile settings_;

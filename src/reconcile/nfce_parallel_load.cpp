@@ -12,7 +12,7 @@ namespace quiral::reconcile {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr auto kPumpInterval = std::chrono::milliseconds(100);
+constexpr auto kPumpInterval = std::chrono::milliseconds(50);
 
 class Pumper {
 public:
@@ -31,11 +31,10 @@ private:
 };
 
 void summariseOneByOne(const std::vector<std::filesystem::path>& files, std::size_t from,
-                       const FormatSettings& fs,
                        const std::function<void(std::size_t, FileSummary&&)>& apply, Pumper& pumper) {
     nfe::DocumentList notas;
     for (std::size_t i = from; i < files.size(); ++i) {
-        apply(i, summariseFile(notas, files[i], fs));
+        apply(i, summariseFile(notas, files[i]));
         pumper.whenDue(i + 1);
     }
 }
@@ -47,15 +46,14 @@ unsigned defaultLoadWorkers() {
     return threads == 0 ? 1 : threads;
 }
 
-void summariseFilesInOrder(const std::vector<std::filesystem::path>& files, const FormatSettings& fs,
-                           unsigned workers,
+void summariseFilesInOrder(const std::vector<std::filesystem::path>& files, unsigned workers,
                            const std::function<void(std::size_t, FileSummary&&)>& apply,
                            const std::function<void(std::size_t)>& pump) {
     Pumper pumper(pump);
     const std::size_t count = files.size();
     if (workers > count) workers = static_cast<unsigned>(count);
     if (workers <= 1) {
-        summariseOneByOne(files, 0, fs, apply, pumper);
+        summariseOneByOne(files, 0, apply, pumper);
         return;
     }
 
@@ -70,7 +68,7 @@ void summariseFilesInOrder(const std::vector<std::filesystem::path>& files, cons
         while (!stop.load(std::memory_order_relaxed)) {
             const std::size_t i = next.fetch_add(1);
             if (i >= count) break;
-            FileSummary summary = summariseFile(notas, files[i], fs);
+            FileSummary summary = summariseFile(notas, files[i]);
             {
                 std::lock_guard lock(mutex);
                 results[i] = std::move(summary);
@@ -93,7 +91,7 @@ void summariseFilesInOrder(const std::vector<std::filesystem::path>& files, cons
         // Fewer threads than asked for: those that started do the work.
     }
     if (threads.empty()) {
-        summariseOneByOne(files, 0, fs, apply, pumper);
+        summariseOneByOne(files, 0, apply, pumper);
         return;
     }
 

@@ -5,7 +5,6 @@
 #include <functional>
 #include <vector>
 
-#include "core/format_settings.h"
 #include "reconcile/nfce_summary.h"
 
 namespace quiral::reconcile {
@@ -16,8 +15,7 @@ namespace quiral::reconcile {
 // calling thread applies the summaries as they come in. `pump(done)` runs on the calling
 // thread about every `pumpInterval` (also while it waits for a file), with the number of
 // summaries applied so far. An exception from `apply` or `pump` stops the workers and leaves.
-void summariseFilesInOrder(const std::vector<std::filesystem::path>& files, const FormatSettings& fs,
-                           unsigned workers,
+void summariseFilesInOrder(const std::vector<std::filesystem::path>& files, unsigned workers,
                            const std::function<void(std::size_t index, FileSummary&& summary)>& apply,
                            const std::function<void(std::size_t done)>& pump);
 

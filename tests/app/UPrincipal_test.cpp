@@ -33,8 +33,8 @@ QDate qdate(int y, int m, int d) { return QDate(y, m, d); }
 class MainWindowTest : public ::testing::Test {
 protected:
     void connectErp() {
-        erp_.configure(dm_.IbConexaoNFe);
-        dm_.IbConexaoNFe.connect();
+        erp_.configure(dm_.connection());
+        dm_.connection().connect();
     }
     std::unique_ptr<TfrmPrincipal> makeWindow(Date today = {2025, 1, 15}) {
         return std::make_unique<TfrmPrincipal>(dm_, inst_.paths, FormatSettings::brazilian(),
@@ -43,7 +43,7 @@ protected:
 
     test::FirebirdTestDatabase erp_ = apptest::makeErp();
     apptest::TestInstallation inst_;
-    TDM dm_;
+    db::ErpSession dm_;
 };
 
 TEST_F(MainWindowTest, OpeningSetsTitlePagesPeriodTerminalsFlagsAndStatusBar) {
@@ -69,11 +69,11 @@ TEST_F(MainWindowTest, OpeningSetsTitlePagesPeriodTerminalsFlagsAndStatusBar) {
     EXPECT_EQ(w->DBGrid1->model()->index(1, 0).data().toString(), "CAIXA03");
     EXPECT_EQ(w->DBGrid1->model()->index(1, 1).data().toString(), "/pdv/caixa03.fdb");
     EXPECT_TRUE(w->DBGrid1->horizontalHeader()->isHidden());
-    EXPECT_EQ(dm_.currentTerminal, 0);
+    EXPECT_EQ(w->terminalModel()->currentRow(), 0);
     w->DBGrid1->setCurrentIndex(w->DBGrid1->model()->index(1, 0));
-    EXPECT_EQ(dm_.currentTerminal, 1);
-    ASSERT_NE(dm_.currentTerminalRow(), nullptr);
-    EXPECT_EQ(dm_.currentTerminalRow()->TERMINAL, "CAIXA03");
+    EXPECT_EQ(w->terminalModel()->currentRow(), 1);
+    ASSERT_TRUE(w->terminalModel()->currentTerminal().has_value());
+    EXPECT_EQ(w->terminalModel()->currentTerminal()->name, "CAIXA03");
 
     EXPECT_TRUE(w->CBCad_CodBarra->isChecked());
     EXPECT_TRUE(w->CBCad_CodBarra->isEnabledTo(w->Panel1));  // Panel1 itself is disabled

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/UDM.h"
+#include "db/erp_session.h"
 #include "core/paths.h"
 #include "firebird_test_database.h"
 #include "temp_dir.h"

@@ -61,19 +61,19 @@ TEST(SavedPeriod, UnreadableDateStopsAtThatKey) {
 class ErpTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        erp_.configure(dm_.IbConexaoNFe);
-        dm_.IbConexaoNFe.connect();
+        erp_.configure(dm_.connection());
+        dm_.connection().connect();
     }
     test::FirebirdTestDatabase erp_ = apptest::makeErp();
-    TDM dm_;
+    db::ErpSession dm_;
 };
 
 TEST_F(ErpTest, TerminalListHoldsActiveTerminalsInNregOrder) {
-    dm_.openTerminals(std::string(kTerminalListSql));
-    ASSERT_EQ(dm_.terminals.size(), 2u);
-    EXPECT_EQ(dm_.terminals[0].TERMINAL, "CAIXA01");  // desativar null
-    EXPECT_EQ(dm_.terminals[1].TERMINAL, "CAIXA03");  // 'NAO'
-    EXPECT_EQ(dm_.terminals[1].ENDERECO, "/pdv/caixa03.fdb");
+    const auto terminals = dm_.activeTerminals();
+    ASSERT_EQ(terminals.size(), 2u);
+    EXPECT_EQ(terminals[0].name, "CAIXA01");  // desativar null
+    EXPECT_EQ(terminals[1].name, "CAIXA03");  // 'NAO'
+    EXPECT_EQ(terminals[1].databaseName, "/pdv/caixa03.fdb");
 }
 
 TEST_F(ErpTest, ImportFlagIsOnOnlyForExactSim) {
@@ -88,8 +88,8 @@ TEST_F(ErpTest, CompanyNameFromFirstRowOrEmpty) {
     EXPECT_EQ(companyName(dm_), "MERCADO EXEMPLO LTDA");
     erp_.exec("delete from empresa");
     EXPECT_EQ(companyName(dm_), "");
-    dm_.IbConexaoNFe.disconnect();
-    dm_.IbConexaoNFe.setDatabaseName("/nao/existe.fdb");
+    dm_.connection().disconnect();
+    dm_.connection().setDatabaseName("/nao/existe.fdb");
     EXPECT_EQ(companyName(dm_), "");
 }
 

@@ -36,12 +36,12 @@ TEST(Startup, MissingDatabasePathEndsWithoutConnecting) {
         SCOPED_TRACE(c.what);
         TestInstallation inst;
         if (c.settings) inst.writeSettings(*c.settings);
-        TDM dm;
+        db::ErpSession dm;
         const StartupOutcome outcome = DataModuleCreate(dm, inst.paths, apptest::noEnvironment);
         EXPECT_EQ(outcome.kind, Kind::NoDatabasePath);
         EXPECT_EQ(outcome.message, "Não foi possível conectar no Banco!");
-        EXPECT_FALSE(dm.IbConexaoNFe.connected());
-        EXPECT_EQ(dm.IbConexaoNFe.databaseName(), "");
+        EXPECT_FALSE(dm.connection().connected());
+        EXPECT_EQ(dm.connection().databaseName(), "");
         EXPECT_EQ(std::filesystem::exists(inst.paths.settingsFile), c.settings.has_value());
     }
 }
@@ -50,12 +50,12 @@ TEST(Startup, DatabaseThatDoesNotOpenGivesTheSameMessage) {
     TestInstallation inst;
     const std::string missing = (inst.folder.path() / "nao-existe.fdb").string();
     inst.writeSettings("[DADOS]\nCaminho_Dados=" + missing + "\n");
-    TDM dm;
+    db::ErpSession dm;
     const StartupOutcome outcome = DataModuleCreate(dm, inst.paths, apptest::noEnvironment);
     EXPECT_EQ(outcome.kind, Kind::ConnectionFailed);
     EXPECT_EQ(outcome.message, "Não foi possível conectar no Banco!");
     EXPECT_FALSE(outcome.detail.empty());
-    EXPECT_FALSE(dm.IbConexaoNFe.connected());
+    EXPECT_FALSE(dm.connection().connected());
 }
 
 TEST(Startup, ConnectsTheDatabaseOfTheSettingsFileAndLeavesTheFileAlone) {
@@ -64,13 +64,12 @@ TEST(Startup, ConnectsTheDatabaseOfTheSettingsFileAndLeavesTheFileAlone) {
     const std::string settings = "; configuração\n[DADOS]\nCaminho_Dados=" + erp.name() +
                                  "\n[NFE]\nDATA_INI=01/02/2025\n";
     inst.writeSettings(settings);
-    TDM dm;
+    db::ErpSession dm;
     const StartupOutcome outcome = DataModuleCreate(dm, inst.paths, apptest::noEnvironment);
     ASSERT_EQ(outcome.kind, Kind::Connected) << outcome.detail;
     EXPECT_TRUE(outcome.ok());
-    EXPECT_TRUE(dm.IbConexaoNFe.connected());
-    EXPECT_EQ(dm.IbConexaoNFe.databaseName(), erp.name());
-    EXPECT_FALSE(dm.DB_FRENTE.connected());
+    EXPECT_TRUE(dm.connection().connected());
+    EXPECT_EQ(dm.connection().databaseName(), erp.name());
     EXPECT_EQ(outcome.versionText, VersaoArquivo());
     EXPECT_EQ(fileText(inst.paths.settingsFile), settings);
 }
@@ -80,11 +79,11 @@ TEST(Startup, RegistryFileTakesOverAndTheSettingsAreNotRead) {
     TestInstallation inst;
     inst.writeSettings("[DADOS]\nCaminho_Dados=" + erp.name() + "\n");
     TestInstallation::write(inst.paths.registryFile, "");
-    TDM dm;
+    db::ErpSession dm;
     const StartupOutcome outcome = DataModuleCreate(dm, inst.paths, apptest::noEnvironment);
     EXPECT_EQ(outcome.kind, Kind::RegistryFound);
-    EXPECT_FALSE(dm.IbConexaoNFe.connected());
-    EXPECT_EQ(dm.IbConexaoNFe.databaseName(), "");
+    EXPECT_FALSE(dm.connection().connected());
+    EXPECT_EQ(dm.connection().databaseName(), "");
 }
 
 TEST(Startup, PasswordFileOthersCanReadIsRefusedBeforeConnecting) {
@@ -95,17 +94,17 @@ TEST(Startup, PasswordFileOthersCanReadIsRefusedBeforeConnecting) {
     std::filesystem::permissions(inst.paths.installationFile,
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                                      std::filesystem::perms::group_read | std::filesystem::perms::others_read);
-    TDM dm;
+    db::ErpSession dm;
     const StartupOutcome outcome = DataModuleCreate(dm, inst.paths, apptest::noEnvironment);
     EXPECT_EQ(outcome.kind, Kind::InstallationRefused);
     EXPECT_NE(outcome.message.find("outros usuários"), std::string::npos) << outcome.message;
     EXPECT_EQ(outcome.message.find("segredo123"), std::string::npos);
-    EXPECT_FALSE(dm.IbConexaoNFe.connected());
+    EXPECT_FALSE(dm.connection().connected());
 
     // Restricted to its owner, the same file is used.
     std::filesystem::permissions(inst.paths.installationFile,
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-    TDM dm2;
+    db::ErpSession dm2;
     const StartupOutcome second = DataModuleCreate(dm2, inst.paths, apptest::noEnvironment);
     EXPECT_EQ(second.kind, Kind::Connected) << second.detail;
 }

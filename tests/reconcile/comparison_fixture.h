@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/UDM.h"
+#include "db/erp_session.h"
 #include "core/format_settings.h"
 #include "core/ini_file.h"
 #include "firebird_test_database.h"
@@ -69,14 +69,13 @@ public:
         pos.exec("insert into cliente (COD_cli, nome_cli) values (1, 'CONSUMIDOR FINAL');"
                  "insert into usuario (cod_usu, nome_usu) values (1, 'CAIXA 01')");
         setCompany(emitter.cnpj, "EMPRESA DE TESTE LTDA");
-        dm = std::make_unique<TDM>(erp.credentials());
-        erp.configure(dm->IbConexaoNFe);
-        dm->IbConexaoNFe.connect();
-        dm->terminals = {TerminalRow{"CAIXA 01", pos.name()}};
-        dm->currentTerminal = 0;
+        dm = std::make_unique<db::ErpSession>(erp.credentials());
+        erp.configure(dm->connection());
+        dm->connection().connect();
         page = std::make_unique<NfcePage>(fs, IniFile(settings), ui);
         page->TabSheet2Show();
         comparison = std::make_unique<NfceComparison>(*page, *dm);
+        comparison->terminal = db::Terminal{"CAIXA 01", pos.name()};
     }
     ~ComparisonWorld() {
         comparison.reset();
@@ -167,7 +166,7 @@ public:
     test::FirebirdTestDatabase pos;
     std::filesystem::path settings;
     ComparisonUi ui;
-    std::unique_ptr<TDM> dm;
+    std::unique_ptr<db::ErpSession> dm;
     std::unique_ptr<NfcePage> page;
     std::unique_ptr<NfceComparison> comparison;
 

@@ -1,6 +1,7 @@
 // The per-document lookup of a comparison run, its checks and its failures.
 
 #include "comparison_fixture.h"
+#include "reconcile/pos_statements.h"
 
 namespace quiral::reconcile::testing {
 namespace {
@@ -99,15 +100,16 @@ TEST(ComparisonRun, MemoHoldsTheRunsLinesInOrderAndThePeriodIsStored) {
     EXPECT_EQ(world.page->labels.Label23, "-0,01");
     EXPECT_EQ(world.page->labels.LBNomeTerminal, "CAIXA 01");
     // The run's reads end without leaving a transaction open on the point-of-sale database.
-    EXPECT_FALSE(world.dm->TransfFrente.active());
-    // The statements keep their texts; only the number and the period ends are parameters.
-    EXPECT_EQ(world.dm->QVenNFCe_itens.sql(),
+    EXPECT_FALSE(world.comparison->posSession().transactionActive());
+    // The statements keep their filters and texts; the period ends and the number range are
+    // parameters, and the items are read for every number at once.
+    EXPECT_EQ(std::string(statements::kItemGroups),
               "select NFCE_NUM,(i.CFOP_VENDAS_CF_EST_V) as CFOP,sum(trunc(i.quant*i.valor,2)-i.desconto-"
               "I.RATEIO_VALORDESC) as vTotal, sum(i.desconto)desconto,sum(I.RATEIO_VALORDESC)RATEIO_VALORDESC from "
               "vendas c inner join itens_venda i on i.cod_ven=c.cod_ven where c.chave_nfce is not null and offline=0 "
-              "and cancelada_ven = 0 and i.cancelado = 0 and nfce_cancelada= 'N' and nfce_num = :NUM and "
-              "NFCE_PROTOCOLO is not null group by 1,2 ");
-    EXPECT_EQ(world.dm->QVenNFCe.sql(),
+              "and cancelada_ven = 0 and i.cancelado = 0 and nfce_cancelada= 'N' and nfce_num between :NUM_MIN and "
+              ":NUM_MAX and NFCE_PROTOCOLO is not null group by 1,2 ");
+    EXPECT_EQ(std::string(statements::kPeriodTotal),
               "select sum(total_ven)vTotal from vendas c where c.chave_nfce is not null and offline=0 and "
               "c.chave_nfce is not null and cancelada_ven = 0 and nfce_cancelada= 'N'  and CAST(NFCE_DATA_AUT AS "
               "DATE) >= :DATA_INI and  CAST(NFCE_DATA_AUT AS DATE) <= :DATA_FIN and NFCE_PROTOCOLO is not null");
@@ -119,7 +121,7 @@ TEST(ComparisonRun, StopsWhenNothingIsLoaded) {
     world.run();
     EXPECT_EQ(world.ui.messages, std::vector<std::string>{"XML não carregado no GRID, VERIFIQUE!"});
     EXPECT_EQ(world.page->StringGrid2.rowCount(), 1);
-    EXPECT_FALSE(world.dm->DB_FRENTE.connected());
+    EXPECT_FALSE(world.comparison->posSession().isOpen());
 }
 
 TEST(ComparisonRun, StopsOnAnotherCompanysDocuments) {
@@ -155,24 +157,24 @@ TEST(ComparisonRun, StopsOnAnUnreadablePeriodEndAfterStoringIt) {
         EXPECT_TRUE(world.page->Memo1.empty());
         EXPECT_NE(IniFile(world.settings).readString("NFE", "DATA_INI"), "");
         EXPECT_EQ(world.page->StringGrid1.cell(6, world.summaryRow(1001)), "");
-        EXPECT_FALSE(world.dm->DB_FRENTE.connected());
+        EXPECT_FALSE(world.comparison->posSession().isOpen());
     }
 }
 
 TEST(ComparisonRun, TerminalWhoseDatabaseCannotBeOpenedReportsTheClientsErrorAndStaysUsable) {
     ComparisonWorld world;
     world.storeWithDocument(world.sale(1001, {{"5102", 15000}}));
-    world.dm->terminals[0].ENDERECO = (world.files.path() / "nao-existe.fdb").string();
+    world.comparison->terminal->databaseName = (world.files.path() / "nao-existe.fdb").string();
     world.run();
     ASSERT_EQ(world.ui.messages.size(), 1u);
     EXPECT_NE(world.ui.messages[0].find("nao-existe.fdb"), std::string::npos) << world.ui.messages[0];
     EXPECT_TRUE(world.ui.statusClosed());
-    EXPECT_FALSE(world.dm->DB_FRENTE.connected());
+    EXPECT_FALSE(world.comparison->posSession().isOpen());
     EXPECT_FALSE(world.comparison->running());
 
     // The next run on a good terminal works.
     world.ui.messages.clear();
-    world.dm->terminals[0].ENDERECO = world.pos.name();
+    world.comparison->terminal->databaseName = world.pos.name();
     world.run();
     EXPECT_TRUE(world.ui.messages.empty());
     EXPECT_EQ(world.page->StringGrid1.cell(6, world.summaryRow(1001)), "OK");

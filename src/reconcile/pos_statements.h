@@ -1,13 +1,18 @@
 #pragma once
 
-// The statements of a comparison run on the point-of-sale database. The number and the
-// period ends are bound as parameters (:NUM an integer, :DATA_INI and :DATA_FIN dates).
+// The statements a comparison run reads the point-of-sale database with: a fixed number per
+// run, whatever the month's size. Each reads a table at most once, so a database with only
+// its primary keys is read in linear time. Every value is a parameter: the period ends as
+// DATE values, and the lowest and highest document numbers a run asks about.
 
 namespace quiral::reconcile::statements {
 
-// The sale total of one document number.
-inline constexpr const char* kLookup =
-    "select total_ven from vendas where nfce_num = :NUM and NFCE_PROTOCOLO is not null";
+// The sale total of every document number in a range; several rows for a number come in the
+// order the per-number lookup ("... where nfce_num = N and NFCE_PROTOCOLO is not null")
+// returns them, and the first one counts.
+inline constexpr const char* kLookupTotals =
+    "select nfce_num, total_ven from vendas where nfce_num between :NUM_MIN and :NUM_MAX and NFCE_PROTOCOLO is "
+    "not null";
 
 // The authorised sales of the period, by number.
 inline constexpr const char* kSales =
@@ -17,12 +22,15 @@ inline constexpr const char* kSales =
     "CAST(NFCE_DATA_AUT AS DATE) >= :DATA_INI and  CAST(NFCE_DATA_AUT AS DATE) <= :DATA_FIN and NFCE_PROTOCOLO "
     "is not null order by 1";
 
-// One row per CFOP of the sales with a number: net item value, discounts, discount shares.
-inline constexpr const char* kItems =
+// One row per number and CFOP of the sales with a number in a range: net item value,
+// discounts, discount shares. The filters are those of the ledger's items of one number,
+// which takes every sale of that number, in the period or not.
+inline constexpr const char* kItemGroups =
     "select NFCE_NUM,(i.CFOP_VENDAS_CF_EST_V) as CFOP,sum(trunc(i.quant*i.valor,2)-i.desconto-I.RATEIO_VALORDESC) "
     "as vTotal, sum(i.desconto)desconto,sum(I.RATEIO_VALORDESC)RATEIO_VALORDESC from vendas c inner join "
     "itens_venda i on i.cod_ven=c.cod_ven where c.chave_nfce is not null and offline=0 and cancelada_ven = 0 and "
-    "i.cancelado = 0 and nfce_cancelada= 'N' and nfce_num = :NUM and NFCE_PROTOCOLO is not null group by 1,2 ";
+    "i.cancelado = 0 and nfce_cancelada= 'N' and nfce_num between :NUM_MIN and :NUM_MAX and NFCE_PROTOCOLO is not "
+    "null group by 1,2 ";
 
 // The total of the authorised sales of the period.
 inline constexpr const char* kPeriodTotal =

@@ -1,0 +1,35 @@
+#include "db/erp_session.h"
+
+namespace quiral::db {
+
+ErpSession::ErpSession(const Credentials& credentials) { connection_.setCredentials(credentials); }
+
+std::vector<Terminal> ErpSession::activeTerminals() {
+    Transaction transaction(connection_);
+    Query query(transaction);
+    query.setSql(std::string(kTerminalListSql));
+    std::vector<Terminal> terminals;
+    for (query.open(); !query.eof(); query.next())
+        terminals.push_back(Terminal{query.field("TERMINAL").asString(), query.field("ENDERECO").asString()});
+    return terminals;
+}
+
+std::optional<Company> ErpSession::company() {
+    Transaction transaction(connection_);
+    Query query(transaction);
+    query.setSql("select * from empresa");
+    query.open();
+    if (query.eof()) return std::nullopt;
+    return Company{query.field("nome").asString(), query.field("CPF_CGC").asString()};
+}
+
+bool ErpSession::importFlag(std::string_view sigla) {
+    Transaction transaction(connection_);
+    Query query(transaction);
+    // The program's own flag names, written into the text as the statement has always read.
+    query.setSql("select status from conftela where sigla = '" + std::string(sigla) + "' ");
+    query.open();
+    return !query.eof() && query.field("status").asString() == "SIM";
+}
+
+} // namespace quiral::db

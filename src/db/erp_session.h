@@ -1,0 +1,55 @@
+#pragma once
+
+// The ERP database of the company: its connection and the few reads the program makes on it
+// outside the modules that own their own statements. Each read is a scoped statement in a
+// transaction of its own.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/firebird.h"
+
+namespace quiral::db {
+
+// One row of the terminal list: TERMINAL and ENDERECO (the terminal's point-of-sale database
+// as the Firebird client takes it).
+struct Terminal {
+    std::string name;
+    std::string databaseName;
+    bool operator==(const Terminal&) const = default;
+};
+
+// The first row of empresa.
+struct Company {
+    std::string name;  // nome
+    std::string cnpj;  // CPF_CGC
+};
+
+inline constexpr std::string_view kTerminalListSql =
+    "Select * from TERMINAL where (desativar = 'NAO' OR DESATIVAR IS NULL) ORDER BY NREG";
+
+class ErpSession {
+public:
+    explicit ErpSession(const Credentials& credentials = {});
+    ErpSession(const ErpSession&) = delete;
+    ErpSession& operator=(const ErpSession&) = delete;
+
+    // The ERP connection, for the modules that run their own statements on it.
+    Connection& connection() { return connection_; }
+    const Connection& connection() const { return connection_; }
+
+    // The active terminals in NREG order. Throws FirebirdError.
+    std::vector<Terminal> activeTerminals();
+    // empresa's first row; nullopt when the table is empty. Throws FirebirdError.
+    std::optional<Company> company();
+    // Whether conftela's row `sigla` (one of the program's flag names) has status "SIM" exactly
+    // (no row: false). Throws FirebirdError.
+    bool importFlag(std::string_view sigla);
+
+private:
+    Connection connection_;
+};
+
+} // namespace quiral::db

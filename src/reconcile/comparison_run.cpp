@@ -1,0 +1,127 @@
+#include "reconcile/comparison_run.h"
+
+#include <exception>
+
+#include "core/text_helpers.h"
+#include "reconcile/pos_reader.h"
+
+namespace quiral::reconcile {
+namespace {
+
+// Closes the session however the run ends, and lets a cancel stop its running statement.
+class SessionScope {
+public:
+    SessionScope(db::PosSession& pos, CancelToken& cancel)
+        : pos_(pos), stopper_(cancel, [&pos] { pos.cancel(); }) {}
+    ~SessionScope() { pos_.close(); }
+    SessionScope(const SessionScope&) = delete;
+    SessionScope& operator=(const SessionScope&) = delete;
+
+private:
+    db::PosSession& pos_;
+    CancelToken::Stopper stopper_;
+};
+
+ComparisonOutcome stop(ComparisonOutcome outcome, std::string message) {
+    outcome.end = ComparisonOutcome::End::Stopped;
+    outcome.message = std::move(message);
+    return outcome;
+}
+
+void compareWithDatabase(ComparisonOutcome& out, const ComparisonInput& input, db::PosSession& pos,
+                         ProgressSink& progress, CancelToken& cancel) {
+    Reconciliation& result = out.result;
+    PosReader reader(pos, cancel);
+
+    progress.report("Comparando com banco de dados", 0, 0);
+    lookUpDocuments(result, reader.firstSaleTotals(summaryNumbers(result.summary)));
+    cancel.throwIfStopped();
+
+    progress.report("Comparando LIVRO DE SAÍDA  x  XML", 0, 0);
+    const std::vector<SaleRow> sales = reader.periodSales(input.from, input.to);
+    cancel.throwIfStopped();
+    const std::vector<ItemGroupRow> groups = reader.itemGroups(saleNumbers(sales));
+    cancel.throwIfStopped();
+    const int count = static_cast<int>(sales.size());
+    if (count > 0) progress.report("Comparando Livro de Saída: " + sales.front().numberText, 0, count);
+    walkLedger(result, sales, groups);
+    cancel.throwIfStopped();
+    if (count > 0) progress.report("Comparando Livro de Saída: " + sales.back().numberText, count, count);
+
+    addPeriodTotal(result, reader.periodTotal(input.from, input.to));
+}
+
+} // namespace
+
+ComparisonOutcome runComparison(ComparisonInput input, db::ErpSession& erp, db::PosSession& pos,
+                                ProgressSink& progress, CancelToken& cancel) {
+    ComparisonOutcome out;
+    out.emitterName = input.emitterName;
+    out.emitterCnpj = input.emitterCnpj;
+    try {
+        cancel.throwIfStopped();
+        FolderLoad xml;
+        if (input.reload) {
+            out.reload = loadFolder(input.files, input.loadWorkers, progress, cancel);
+            xml = *out.reload;
+            if (!xml.rows.empty()) {
+                out.emitterName = xml.rows.back().emitterName;
+                out.emitterCnpj = xml.rows.back().emitterCnpj;
+            }
+        } else {
+            xml = std::move(input.current);
+        }
+        if (xml.rows.empty()) return stop(std::move(out), kNothingLoaded);
+
+        const std::optional<db::Company> company = erp.company();
+        const db::Company c = company.value_or(db::Company{});
+        if (c.cnpj != out.emitterCnpj)
+            return stop(std::move(out), "Diferença XML Emitente x Empresa \n\nEmitente XML.: " + out.emitterName +
+                                            "\nEmpresa NIVO.: " + c.name);
+        out.companyName = c.name;
+
+        const FormatSettings& fs = input.fs;
+        out.periodStartText = formatShortDate(input.from, fs);
+        out.periodEndText = formatShortDate(input.to, fs);
+        input.settings.writeString("NFE", "DATA_INI", out.periodStartText);
+        input.settings.writeString("NFE", "DATA_FIN", out.periodEndText);
+        out.logCleared = true;
+        if (!parseShortDate(out.periodStartText, fs)) return stop(std::move(out), "Data inicial inválida");
+        if (!parseShortDate(out.periodEndText, fs)) return stop(std::move(out), "Data final inválida");
+
+        progress.report("Aguarde, comparando com banco de dados", 0, 0);
+        if (!input.terminal) return stop(std::move(out), kNoTerminal);
+        out.databaseName = input.terminal->databaseName;
+        cancel.throwIfStopped();
+
+        Reconciliation& result = out.result;
+        result.terminal = *input.terminal;
+        result.from = input.from;
+        result.to = input.to;
+        result.totals.xml = xml.totals;
+        result.summary = std::move(xml.rows);
+        // The notes of files the reload could not read stay in the log.
+        if (out.reload) result.log = fileNoteLines(out.reload->notes);
+
+        SessionScope session(pos, cancel);
+        try {
+            pos.open(input.terminal->databaseName);
+        } catch (const std::exception& e) {
+            if (cancel.stopRequested()) throw Cancelled();
+            out.end = ComparisonOutcome::End::Failed;
+            out.message = e.what();
+            return out;
+        }
+        compareWithDatabase(out, input, pos, progress, cancel);
+        out.end = ComparisonOutcome::End::Completed;
+    } catch (const Cancelled&) {
+        out.end = ComparisonOutcome::End::Cancelled;
+    } catch (const std::exception& e) {
+        out.end = cancel.stopRequested() ? ComparisonOutcome::End::Cancelled : ComparisonOutcome::End::Failed;
+        out.message = e.what();
+    }
+    if (out.end != ComparisonOutcome::End::Completed) out.result = Reconciliation{};
+    return out;
+}
+
+} // namespace quiral::reconcile

@@ -1,0 +1,48 @@
+#include "reconcile/folder_load.h"
+
+#include "reconcile/nfce_parallel_load.h"
+#include "reconcile/xml_folder.h"
+
+namespace quiral::reconcile {
+
+void addFileSummary(FolderLoad& load, const std::filesystem::path& file, FileSummary&& summary) {
+    switch (summary.outcome) {
+    case FileSummary::Outcome::Rejected:
+    case FileSummary::Outcome::Failed:
+        load.notes.push_back(FileNote{summary.outcome == FileSummary::Outcome::Rejected ? FileNote::Kind::Rejected
+                                                                                     : FileNote::Kind::Failed,
+                                      utf8FromPath(file.filename()),
+                                      std::move(summary.error)});
+        return;
+    case FileSummary::Outcome::Read:
+        break;
+    }
+    for (auto& row : summary.rows) {
+        load.totals.documents += 1;
+        load.totals.discount += row.vDesc;
+        load.totals.invoice += row.vNF;
+        load.totals.total5102 += row.value5102;
+        load.totals.total5405 += row.value5405;
+        load.rows.push_back(std::move(row));
+    }
+}
+
+FolderLoad loadFolder(const std::vector<std::filesystem::path>& files, unsigned workers, ProgressSink& progress,
+                      const CancelToken& cancel) {
+    FolderLoad load;
+    const int total = static_cast<int>(files.size());
+    cancel.throwIfStopped();
+    progress.report(kLoadingStatus, 0, total);
+    summariseFilesInOrder(
+        files, workers == 0 ? defaultLoadWorkers() : workers,
+        [&](std::size_t index, FileSummary&& summary) { addFileSummary(load, files[index], std::move(summary)); },
+        [&](std::size_t done) {
+            cancel.throwIfStopped();
+            progress.report(kLoadingStatus, static_cast<int>(done), total);
+        });
+    cancel.throwIfStopped();
+    progress.report(kLoadingStatus, total, total);
+    return load;
+}
+
+} // namespace quiral::reconcile

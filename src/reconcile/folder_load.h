@@ -1,0 +1,50 @@
+#pragma once
+
+// The load of a folder's NFC-e files: the XML side of a reconciliation.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/money.h"
+#include "reconcile/nfce_summary.h"
+#include "reconcile/run_control.h"
+
+namespace quiral::reconcile {
+
+struct XmlTotals {
+    int documents = 0;
+    Money discount;   // sum of vDesc
+    Money invoice;    // sum of vNF
+    Money total5102;  // sum of the documents' 5102 values
+    Money total5405;
+    bool operator==(const XmlTotals&) const = default;
+};
+
+// A file from which nothing was summarised because it could not be read.
+struct FileNote {
+    enum class Kind { Rejected, Failed };
+    Kind kind = Kind::Rejected;
+    std::string fileName;  // the name without its folder
+    std::string error;
+    bool operator==(const FileNote&) const = default;
+};
+
+struct FolderLoad {
+    std::vector<SummaryRow> rows;  // one per document, in file order
+    XmlTotals totals;
+    std::vector<FileNote> notes;   // in file order
+};
+
+// Adds one file's summary to a load.
+void addFileSummary(FolderLoad& load, const std::filesystem::path& file, FileSummary&& summary);
+
+// Summarises `files` in list order on `workers` threads (0: one per hardware thread).
+// Reports "Aguarde, alimentando tabela" with the count of files done at least ten times a
+// second. Throws Cancelled when `cancel` asks for a stop.
+FolderLoad loadFolder(const std::vector<std::filesystem::path>& files, unsigned workers, ProgressSink& progress,
+                      const CancelToken& cancel);
+
+inline constexpr const char* kLoadingStatus = "Aguarde, alimentando tabela";
+
+} // namespace quiral::reconcile

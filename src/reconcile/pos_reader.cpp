@@ -1,0 +1,79 @@
+#include "reconcile/pos_reader.h"
+
+#include "reconcile/pos_statements.h"
+
+namespace quiral::reconcile {
+namespace {
+
+constexpr int kCheckEvery = 1024;
+
+void bindRange(db::Query& query, NumberRange range) {
+    query.param("NUM_MIN").setInt(range.lowest);
+    query.param("NUM_MAX").setInt(range.highest);
+}
+
+void bindPeriod(db::Query& query, const Date& from, const Date& to) {
+    query.param("DATA_INI").setDate(from);
+    query.param("DATA_FIN").setDate(to);
+}
+
+} // namespace
+
+std::unordered_map<std::int64_t, Money> PosReader::firstSaleTotals(NumberRange range) {
+    std::unordered_map<std::int64_t, Money> totals;
+    if (range.empty()) return totals;
+    db::Query query(session_.transaction());
+    query.setSql(statements::kLookupTotals);
+    bindRange(query, range);
+    int rows = 0;
+    for (query.open(); !query.eof(); query.next()) {
+        if (++rows % kCheckEvery == 0) cancel_.throwIfStopped();
+        totals.try_emplace(query.field(0).asInt(), query.field(1).asMoney());
+    }
+    return totals;
+}
+
+std::vector<SaleRow> PosReader::periodSales(const Date& from, const Date& to) {
+    std::vector<SaleRow> sales;
+    db::Query query(session_.transaction());
+    query.setSql(statements::kSales);
+    bindPeriod(query, from, to);
+    for (query.open(); !query.eof(); query.next()) {
+        if (sales.size() % kCheckEvery == 0) cancel_.throwIfStopped();
+        SaleRow sale;
+        const db::Field number = query.field("nfce_num");
+        sale.numberText = number.asString();
+        if (!number.isNull()) sale.number = number.asInt();
+        sale.authorised = query.field("NFCE_DATA_AUT").asDateTime();
+        sale.customer = query.field("nome_cli").asString();
+        sale.vTotal = query.field("vTotal").asMoney();
+        sale.user = query.field("nome_usu").asString();
+        sales.push_back(std::move(sale));
+    }
+    return sales;
+}
+
+std::vector<ItemGroupRow> PosReader::itemGroups(NumberRange range) {
+    std::vector<ItemGroupRow> groups;
+    if (range.empty()) return groups;
+    db::Query query(session_.transaction());
+    query.setSql(statements::kItemGroups);
+    bindRange(query, range);
+    for (query.open(); !query.eof(); query.next()) {
+        if (groups.size() % kCheckEvery == 0) cancel_.throwIfStopped();
+        groups.push_back(ItemGroupRow{query.field("NFCE_NUM").asInt(), query.field("CFOP").asString(),
+                                      query.field("vTotal").asMoney(), query.field("desconto").asMoney(),
+                                      query.field("RATEIO_VALORDESC").asMoney()});
+    }
+    return groups;
+}
+
+Money PosReader::periodTotal(const Date& from, const Date& to) {
+    db::Query query(session_.transaction());
+    query.setSql(statements::kPeriodTotal);
+    bindPeriod(query, from, to);
+    query.open();
+    return query.eof() ? Money() : query.field("vTotal").asMoney();
+}
+
+} // namespace quiral::reconcile

@@ -1,0 +1,40 @@
+#pragma once
+
+// The program's texts for a reconciliation's values: the cells of the summary and ledger
+// rows and the log lines, with the operator's number and date formats. The page, the
+// command-line printer and the CSV writer show these texts.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/format_settings.h"
+#include "reconcile/reconciliation.h"
+
+namespace quiral::reconcile {
+
+inline constexpr int kSummaryColumns = 13;
+inline constexpr int kLedgerColumns = 18;
+using SummaryCells = std::array<std::string, kSummaryColumns>;
+using LedgerCells = std::array<std::string, kLedgerColumns>;
+
+extern const std::array<const char*, kSummaryColumns> kSummaryTitles;
+extern const std::array<const char*, kLedgerColumns> kLedgerTitles;
+
+// Date, nine-digit number, the three amounts blank-filled to 12 characters, key, the CFOP
+// marks and values; with a lookup also "OK"/"DIF", the sale total and the difference.
+SummaryCells summaryCells(const SummaryRow& row, const LookupResult* lookup, const FormatSettings& fs);
+
+// The database half, and the XML half from the sale's summary row (`summary`).
+LedgerCells ledgerCells(const LedgerRow& row, const std::vector<SummaryRow>& summary, const FormatSettings& fs);
+
+std::string logLineText(const LogLine& line, const FormatSettings& fs);
+
+// FormatarZeros(9, 0, number).
+std::string nineDigitNumber(std::int32_t number, const FormatSettings& fs);
+// An amount as the summary's amount columns show it: "###0.00" blank-filled to 12 characters.
+std::string summaryAmount(Money value, const FormatSettings& fs);
+
+inline constexpr const char* kCancelledText = "Comparação cancelada";
+
+} // namespace quiral::reconcile
