@@ -1,30 +1,35 @@
-// A whole "Comparar BD x XML" run over a generated month: 20,000 documents in the folder and
-// 20,000 sales of 8 items in the terminal's database, folder load included. Embedded, and
-// through the loopback server when QUIRAL_TEST_FB_HOST, QUIRAL_TEST_FB_USER,
+// A whole "Comparar BD x XML" run over a generated month, folder load included: N sales of
+// 8 items in the period (with their NFC-e files) plus 100,000 sales of the earlier months in
+// the terminal's database. The database comes with the two secondary indexes the schema
+// script carries (VENDAS.NFCE_NUM, ITENS_VENDA.COD_VEN) and with its primary keys only.
+// Embedded, and through the loopback server when QUIRAL_TEST_FB_HOST, QUIRAL_TEST_FB_USER,
 // QUIRAL_TEST_FB_PASSWORD and QUIRAL_TEST_FB_DIR are set (scripts/firebird-server.sh start).
 //
-//   bench_compare [--benchmark_filter=...]     QUIRAL_BENCH_SALES=N overrides 20000
-//   QUIRAL_BENCH_MONTH=DIR uses a month made beforehand with
-//   quiralxml-cli gen --seed 2024 --sales 20000 --share sem_xml=1 ... --pos DIR/PDV.FDB DIR/xml
+//   bench_compare [--benchmark_filter=...]
+//   QUIRAL_BENCH_EARLIER=N overrides the 100,000 earlier sales.
 
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 #include <pwd.h>
 #include <unistd.h>
 
-#include "app/UDM.h"
 #include "core/format_settings.h"
 #include "core/ini_file.h"
 #include "datagen/generator.h"
 #include "datagen/pos_database_writer.h"
+#include "db/erp_session.h"
 #include "reconcile/nfce_comparison.h"
 #include "reconcile/nfce_page.h"
 
@@ -54,9 +59,9 @@ public:
 
 constexpr std::uint64_t kSeed = 2024;
 
-int salesCount() {
-    const char* text = std::getenv("QUIRAL_BENCH_SALES");
-    return text ? std::atoi(text) : 20000;
+int earlierSales() {
+    const char* text = std::getenv("QUIRAL_BENCH_EARLIER");
+    return text ? std::atoi(text) : 100000;
 }
 
 std::optional<std::string> env(const char* name) {
@@ -65,41 +70,99 @@ std::optional<std::string> env(const char* name) {
     return std::string(v);
 }
 
-// One generated month: the XML folder, an embedded ERP database and the terminal's database
-// (embedded, or on the server).
-struct Month {
-    fs::path dir;
+const fs::path& workFolder() {
+    static const fs::path dir = fs::temp_directory_path() / ("quiral-bench-compare-" + std::to_string(::getpid()));
+    return dir;
+}
+
+void exec(const std::string& database, const db::Credentials& credentials, const std::string& sql) {
+    db::Connection c;
+    c.setCredentials(credentials);
+    c.setDatabaseName(database);
+    c.connect();
+    db::Transaction t(c);
+    db::Query q(t);
+    q.setSql(sql);
+    q.execute();
+    t.commit();
+}
+
+// The earlier months, made once: numbers 1 to N, a year before the period.
+const fs::path& earlierMonths() {
+    static const fs::path file = [] {
+        fs::create_directories(workFolder());
+        const fs::path pos = workFolder() / "earlier.fdb";
+        datagen::GeneratorOptions options;
+        options.seed = kSeed + 1;
+        options.emitter = datagen::emitterForSeed(kSeed);
+        options.sales = earlierSales();
+        options.from = {2023, 3, 1};
+        options.to = {2024, 2, 28};
+        options.firstNumber = 1;
+        options.posDatabase = pos.string();
+        datagen::generate(options);
+        return pos;
+    }();
+    return file;
+}
+
+// One period of `sales` sales over the earlier months: the XML folder and a database file,
+// with the secondary indexes or without them.
+struct Period {
     fs::path xmlFolder;
+    fs::path posFile;
+};
+
+const Period& period(int sales, bool indexes) {
+    static std::map<std::pair<int, bool>, Period> made;
+    const auto key = std::make_pair(sales, indexes);
+    if (auto found = made.find(key); found != made.end()) return found->second;
+    Period p;
+    const fs::path dir = workFolder() / ("period-" + std::to_string(sales));
+    p.xmlFolder = dir / "xml";
+    const fs::path withIndexes = dir / "pdv-indexes.fdb";
+    if (!fs::exists(withIndexes)) {
+        fs::create_directories(dir);
+        fs::copy_file(earlierMonths(), withIndexes);
+        datagen::GeneratorOptions options;
+        options.seed = kSeed;
+        options.sales = sales;
+        options.firstNumber = 200001;
+        options.xmlFolder = p.xmlFolder;
+        options.posDatabase = withIndexes.string();
+        options.createPosDatabase = false;
+        for (auto kind : {datagen::Planted::WithoutXml, datagen::Planted::XmlWithoutSale,
+                          datagen::Planted::TotalDifference, datagen::Planted::SplitDifference,
+                          datagen::Planted::DiscountDifference, datagen::Planted::Cancelled})
+            options.setShare(kind, 0.5);
+        datagen::generate(options);
+    }
+    p.posFile = withIndexes;
+    if (!indexes) {
+        p.posFile = dir / "pdv-pk.fdb";
+        fs::copy_file(withIndexes, p.posFile, fs::copy_options::overwrite_existing);
+        exec(p.posFile.string(), {}, "drop index IDX_ITENS_VENDA_COD_VEN");
+        exec(p.posFile.string(), {}, "drop index IDX_VENDAS_NFCE_NUM");
+    }
+    return made.emplace(key, p).first->second;
+}
+
+// The ERP database, the page and the comparison over one period's files and database.
+struct Run {
+    fs::path dir;
     fs::path serverFile;
-    std::string posDatabase;
     db::Credentials credentials;
     std::unique_ptr<FormatSettings> fs = std::make_unique<FormatSettings>();
     QuietUi ui;
-    std::unique_ptr<TDM> dm;
+    std::unique_ptr<db::ErpSession> erp;
     std::unique_ptr<reconcile::NfcePage> page;
     std::unique_ptr<reconcile::NfceComparison> comparison;
 
-    Month(bool server) {
-        dir = fs::temp_directory_path() / ("quiral-bench-compare-" + std::to_string(::getpid()) + (server ? "-s" : "-e"));
+    Run(int sales, bool indexes, bool server) {
+        const Period& p = period(sales, indexes);
+        dir = workFolder() / ("run-" + std::to_string(sales) + (indexes ? "-i" : "-p") + (server ? "-s" : "-e"));
         fs::create_directories(dir);
-        // A month made beforehand (quiralxml-cli gen --seed 2024 --pos DIR/PDV.FDB DIR/xml), or a new one.
-        const auto prepared = env("QUIRAL_BENCH_MONTH");
-        const fs::path source = prepared ? fs::path(*prepared) : dir;
-        xmlFolder = source / "xml";
-        std::string localPos = (source / "PDV.FDB").string();
-        if (!prepared) {
-            datagen::GeneratorOptions options;
-            options.seed = kSeed;
-            options.sales = salesCount();
-            options.xmlFolder = xmlFolder;
-            options.posDatabase = localPos;
-            for (auto kind : {datagen::Planted::WithoutXml, datagen::Planted::XmlWithoutSale,
-                              datagen::Planted::TotalDifference, datagen::Planted::SplitDifference,
-                              datagen::Planted::DiscountDifference, datagen::Planted::Cancelled})
-                options.setShare(kind, 0.5);
-            datagen::generate(options);
-        }
-        posDatabase = localPos;
+        std::string posDatabase = p.posFile.string();
         if (server) {
             const auto host = env("QUIRAL_TEST_FB_HOST"), user = env("QUIRAL_TEST_FB_USER"),
                        password = env("QUIRAL_TEST_FB_PASSWORD"), folder = env("QUIRAL_TEST_FB_DIR");
@@ -107,76 +170,51 @@ struct Month {
             credentials.user = *user;
             credentials.password = *password;
             // The server opens its own copy, in a folder its account can write.
-            serverFile = fs::path(*folder) / ("quiral-bench-" + std::to_string(::getpid()) + ".fdb");
-            fs::copy_file(localPos, serverFile, fs::copy_options::overwrite_existing);
+            serverFile = fs::path(*folder) / ("quiral-bench-" + std::to_string(::getpid()) + dir.filename().string() + ".fdb");
+            fs::copy_file(p.posFile, serverFile, fs::copy_options::overwrite_existing);
             if (const passwd* account = ::getpwnam("firebird"))
                 if (::chown(serverFile.c_str(), account->pw_uid, account->pw_gid) != 0)
                     throw std::runtime_error("chown " + serverFile.string());
             posDatabase = *host + ":" + serverFile.string();
         }
 
-        const std::string erp = (dir / "ERP.FDB").string();
-        datagen::createDatabaseFromScript(erp, datagen::erpSchemaScript(), credentials);
-        {
-            db::Connection c;
-            c.setCredentials(credentials);
-            c.setDatabaseName(erp);
-            c.connect();
-            db::Transaction t(c);
-            db::Query q(t);
-            q.setSql("insert into empresa (nome, CPF_CGC, Estado) values ('BENCH', :CNPJ, 'MG')");
-            q.param("CNPJ").setString(datagen::emitterForSeed(kSeed).cnpj);
-            q.execute();
-            t.commit();
+        const std::string erpFile = (dir / "ERP.FDB").string();
+        if (!fs::exists(erpFile)) {
+            datagen::createDatabaseFromScript(erpFile, datagen::erpSchemaScript(), credentials);
+            exec(erpFile, credentials,
+                 "insert into empresa (nome, CPF_CGC, Estado) values ('BENCH', '" + datagen::emitterForSeed(kSeed).cnpj +
+                     "', 'MG')");
         }
-        dm = std::make_unique<TDM>(credentials);
-        dm->IbConexaoNFe.setDatabaseName(erp);
-        dm->IbConexaoNFe.connect();
-        dm->terminals = {TerminalRow{"CAIXA 01", posDatabase}};
-        dm->currentTerminal = 0;
+        erp = std::make_unique<db::ErpSession>(credentials);
+        erp->connection().setDatabaseName(erpFile);
+        erp->connection().connect();
         page = std::make_unique<reconcile::NfcePage>(*fs, IniFile(dir / "Conf.ini"), ui);
         page->TabSheet2Show();
-        page->Edit1 = xmlFolder.string() + "/";
+        page->Edit1 = p.xmlFolder.string() + "/";
         page->ListarPasta();
         const datagen::GeneratorOptions defaults;
         page->DTi = defaults.from;
         page->DTf = defaults.to;
-        comparison = std::make_unique<reconcile::NfceComparison>(*page, *dm);
+        comparison = std::make_unique<reconcile::NfceComparison>(*page, *erp);
+        comparison->terminal = db::Terminal{"CAIXA 01", posDatabase};
     }
-    ~Month() {
+    ~Run() {
         comparison.reset();
         page.reset();
-        dm.reset();
+        erp.reset();
         std::error_code ignored;
-        fs::remove_all(dir, ignored);
         if (!serverFile.empty()) fs::remove(serverFile, ignored);
     }
 };
 
-// One generated month per kind of connection, made on first use and kept for every benchmark;
-// dropped before main returns (the Firebird client must still be up to close the attachments).
-std::unique_ptr<Month> months[2];
-std::string errors[2];
-
-Month* month(bool server) {
-    auto& m = months[server ? 1 : 0];
-    if (!m && errors[server ? 1 : 0].empty()) {
-        try {
-            m = std::make_unique<Month>(server);
-        } catch (const std::exception& e) {
-            errors[server ? 1 : 0] = e.what();
-        }
-    }
-    if (!m) throw std::runtime_error(errors[server ? 1 : 0]);
-    return m.get();
-}
-
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-void runComparison(benchmark::State& state, bool server) {
-    Month* m = nullptr;
+void compare(benchmark::State& state, bool server) {
+    const int sales = static_cast<int>(state.range(0));
+    const bool indexes = state.range(1) != 0;
+    std::unique_ptr<Run> run;
     try {
-        m = month(server);
+        run = std::make_unique<Run>(sales, indexes, server);
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         for (auto _ : state) {
@@ -185,29 +223,40 @@ void runComparison(benchmark::State& state, bool server) {
     }
     double load = 0, lookup = 0, ledger = 0;
     for (auto _ : state) {
-        m->comparison->Button3Click();
+        run->comparison->Button3Click();
         const auto end = Clock::now();
-        if (!m->comparison->lastRunCompleted || !m->ui.messages.empty()) {
-            state.SkipWithError(m->ui.messages.empty() ? "run did not complete" : m->ui.messages.front().c_str());
+        if (!run->comparison->lastRunCompleted || !run->ui.messages.empty()) {
+            state.SkipWithError(run->ui.messages.empty() ? "run did not complete" : run->ui.messages.front().c_str());
             break;
         }
-        load += ms(m->ui.lookupStart - m->ui.loadStart);
-        lookup += ms(m->ui.ledgerStart - m->ui.lookupStart);
-        ledger += ms(end - m->ui.ledgerStart);
+        load += ms(run->ui.lookupStart - run->ui.loadStart);
+        lookup += ms(run->ui.ledgerStart - run->ui.lookupStart);
+        ledger += ms(end - run->ui.ledgerStart);
     }
     const double runs = static_cast<double>(state.iterations());
     state.counters["load_ms"] = load / runs;
     state.counters["lookup_ms"] = lookup / runs;
     state.counters["ledger_total_ms"] = ledger / runs;
-    state.counters["documents"] = m->page->StringGrid1.rowCount() - 1;
-    state.counters["sales"] = m->page->StringGrid2.rowCount() - 1;
+    state.counters["db_ms"] = (lookup + ledger) / runs;
+    state.counters["documents"] = run->page->StringGrid1.rowCount() - 1;
+    state.counters["sales"] = run->page->StringGrid2.rowCount() - 1;
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-void BM_CompareEmbedded(benchmark::State& state) { runComparison(state, false); }
-void BM_CompareServer(benchmark::State& state) { runComparison(state, true); }
+void BM_CompareEmbedded(benchmark::State& state) { compare(state, false); }
+void BM_CompareServer(benchmark::State& state) { compare(state, true); }
 
-BENCHMARK(BM_CompareEmbedded)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_CompareServer)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+// Arguments: sales in the period, secondary indexes (1) or primary keys only (0).
+void periods(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"sales", "indexes"});
+    for (int sales : {5000, 20000})
+        for (int indexes : {1, 0}) b->Args({sales, indexes});
+}
+
+BENCHMARK(BM_CompareEmbedded)->Apply(periods)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_CompareServer)->Apply(periods)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace
 
@@ -216,6 +265,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (auto& m : months) m.reset();
+    std::error_code ignored;
+    fs::remove_all(workFolder(), ignored);
     return 0;
 }
