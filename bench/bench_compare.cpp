@@ -45,12 +45,16 @@ class QuietUi : public reconcile::NfcePageUi {
 public:
     std::vector<std::string> messages;
     Clock::time_point loadStart, lookupStart, ledgerStart;
+    void startRun() { loadStart = lookupStart = ledgerStart = {}; }
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
     std::optional<std::string> OpenFileDialog(const std::string&) override { return std::nullopt; }
     void Status(const std::string& text) override {
-        if (text == "Aguarde, alimentando tabela") loadStart = Clock::now();
-        else if (text == "Aguarde, comparando com banco de dados") lookupStart = Clock::now();
-        else if (text == "Comparando LIVRO DE SAÍDA  x  XML") ledgerStart = Clock::now();
+        // The first time each phase shows its text.
+        Clock::time_point* phase = text == "Aguarde, alimentando tabela"              ? &loadStart
+                                   : text == "Aguarde, comparando com banco de dados" ? &lookupStart
+                                   : text == "Comparando LIVRO DE SAÍDA  x  XML"      ? &ledgerStart
+                                                                                      : nullptr;
+        if (phase && *phase == Clock::time_point{}) *phase = Clock::now();
     }
     void Progress(int, int) override {}
     void ProcessMessages() override {}
@@ -124,6 +128,9 @@ const Period& period(int sales, bool indexes) {
     if (!fs::exists(withIndexes)) {
         fs::create_directories(dir);
         fs::copy_file(earlierMonths(), withIndexes);
+        // The generator adds the customer and the operator again.
+        exec(withIndexes.string(), {}, "delete from cliente");
+        exec(withIndexes.string(), {}, "delete from usuario");
         datagen::GeneratorOptions options;
         options.seed = kSeed;
         options.sales = sales;
@@ -223,6 +230,7 @@ void compare(benchmark::State& state, bool server) {
     }
     double load = 0, lookup = 0, ledger = 0;
     for (auto _ : state) {
+        run->ui.startRun();
         run->comparison->Button3Click();
         const auto end = Clock::now();
         if (!run->comparison->lastRunCompleted || !run->ui.messages.empty()) {

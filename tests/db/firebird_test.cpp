@@ -7,6 +7,8 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
+#include <chrono>
 
 #include "db/firebird.h"
 #include "firebird_test_database.h"
@@ -246,6 +248,38 @@ TEST_P(FirebirdBothWays, LockConflictFailsAtOnce) {
     read.setSql("select total_ven from vendas where cod_ven = 1");
     read.open();
     EXPECT_EQ(read.field(0).asMoney(), Money::fromUnits(10));
+}
+
+TEST_P(FirebirdBothWays, CancelFromAnotherThreadStopsTheRunningStatementAndTheConnectionGoesOn) {
+    // Some hundred million rows: runs for far longer than the test waits.
+    query->setSql("select count(*) from rdb$fields a, rdb$fields b, rdb$fields c, rdb$types d");
+    const auto start = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point cancelled;
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        cancelled = std::chrono::steady_clock::now();
+        connection->cancelOperation();
+    });
+    bool failed = false;
+    try {
+        query->open();
+    } catch (const FirebirdError& e) {
+        failed = true;
+        EXPECT_NE(std::string(e.what()).find("cancel"), std::string::npos) << e.what();
+    }
+    canceller.join();
+    const auto end = std::chrono::steady_clock::now();
+    EXPECT_TRUE(failed);
+    EXPECT_GT(end - start, std::chrono::milliseconds(250));
+    EXPECT_LT(end - cancelled, std::chrono::seconds(1));
+
+    transaction->rollback();
+    query->setSql("select 1 from rdb$database");
+    query->open();
+    EXPECT_EQ(query->field(0).asInt(), 1);
+    // With nothing running, a cancel does nothing.
+    query->close();
+    connection->cancelOperation();
 }
 
 TEST_P(FirebirdBothWays, BadStatementCarriesTheServerText) {

@@ -1,0 +1,103 @@
+// Every #include under src/ follows the layers: a folder uses only the folders below it, the
+// generated test data (datagen) is used only by the command-line tool, and the modules below
+// the windows use no Qt header.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSource = QUIRAL_SOURCE_DIR;
+
+// Rank of each folder of src/: a folder may include a folder of a lower rank, and itself.
+const std::map<std::string, int> kRank = {
+    {"core", 0},
+    {"db", 1},           {"nfe", 1},
+    {"reconcile", 2},    {"registry", 2},   {"purchase_import", 2}, {"datagen", 2},
+    {"app", 3},          {"cli", 3},
+};
+
+// Folders that may include datagen.
+const std::vector<std::string> kDatagenUsers = {"cli", "datagen"};
+
+// Folders that may use Qt.
+const std::vector<std::string> kQtUsers = {"app", "registry"};
+
+bool contains(const std::vector<std::string>& list, const std::string& name) {
+    return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+struct Include {
+    fs::path file;
+    int line;
+    std::string target;  // as written between the quotes or brackets
+};
+
+std::vector<Include> includesOf(const fs::path& file) {
+    static const std::regex include(R"(^\s*#\s*include\s*[<"]([^>"]+)[>"])");
+    std::vector<Include> out;
+    std::ifstream in(file);
+    std::string text;
+    for (int n = 1; std::getline(in, text); ++n) {
+        std::smatch m;
+        if (std::regex_search(text, m, include)) out.push_back({file, n, m[1].str()});
+    }
+    return out;
+}
+
+std::string where(const Include& i) {
+    return fs::relative(i.file, kSource).string() + ":" + std::to_string(i.line) + " includes " + i.target;
+}
+
+// Each violation as "file:line includes X (why)".
+std::vector<std::string> violations() {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(kSource)) {
+        if (!entry.is_regular_file()) continue;
+        const auto ext = entry.path().extension().string();
+        if (ext != ".h" && ext != ".cpp" && ext != ".in") continue;
+        const std::string folder = fs::relative(entry.path(), kSource).begin()->string();
+        const auto rank = kRank.find(folder);
+        if (rank == kRank.end()) continue;
+        for (const Include& i : includesOf(entry.path())) {
+            const auto slash = i.target.find('/');
+            const std::string top = slash == std::string::npos ? std::string() : i.target.substr(0, slash);
+            if (i.target.rfind('Q', 0) == 0 && !contains(kQtUsers, folder)) {
+                found.push_back(where(i) + " (Qt below the windows)");
+                continue;
+            }
+            const auto target = kRank.find(top);
+            if (target == kRank.end() || top == folder) continue;
+            if (top == "datagen" && !contains(kDatagenUsers, folder))
+                found.push_back(where(i) + " (generated test data in the product)");
+            else if (target->second >= rank->second)
+                found.push_back(where(i) + " (" + top + " is not below " + folder + ")");
+        }
+    }
+    return found;
+}
+
+TEST(Layering, NoFolderIncludesOneAboveOrBesideItsLayer) {
+    const auto found = violations();
+    std::string report;
+    for (const auto& v : found) report += v + "\n";
+    EXPECT_TRUE(found.empty()) << report;
+}
+
+TEST(Layering, TheCheckSeesTheIncludesOfEveryFolder) {
+    int reconcileFiles = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(kSource / "reconcile"))
+        if (entry.is_regular_file() && !includesOf(entry.path()).empty()) ++reconcileFiles;
+    EXPECT_GT(reconcileFiles, 5);
+}
+
+} // namespace

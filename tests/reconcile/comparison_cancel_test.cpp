@@ -1,0 +1,122 @@
+// A comparison run stopped while the point-of-sale database runs one of its statements:
+// through the loopback server, the run ends within a second, the page stays as it was
+// before the run with "Comparação cancelada" in the log, and the next run works.
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "comparison_fixture.h"
+
+namespace quiral::reconcile::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct PageSnapshot {
+    std::vector<std::vector<std::string>> grid1, grid2;
+    std::vector<std::string> memo;
+    std::string contBd, totalLivro, totalGeral;
+    bool operator==(const PageSnapshot&) const = default;
+};
+
+PageSnapshot snapshot(const NfcePage& page) {
+    PageSnapshot s;
+    for (int r = 0; r < page.StringGrid1.rowCount(); ++r) s.grid1.push_back(page.StringGrid1.row(r));
+    for (int r = 0; r < page.StringGrid2.rowCount(); ++r) s.grid2.push_back(page.StringGrid2.row(r));
+    s.memo = page.Memo1;
+    s.contBd = page.labels.LBContBD;
+    s.totalLivro = page.labels.LBTotalLivroSaida;
+    s.totalGeral = page.labels.LBToltalNFCe;
+    return s;
+}
+
+// A derived table of the numbers 0 to count-1, named `alias`.
+std::string numbersTable(int count, const std::string& alias) {
+    std::string digits = "(select 0 d from rdb$database";
+    for (int i = 1; i < 10; ++i) digits += " union all select " + std::to_string(i) + " from rdb$database";
+    digits += ")";
+    std::string from, sum;
+    int weight = 1;
+    for (int k = 0; weight < count; ++k, weight *= 10) {
+        const std::string name = "d" + std::to_string(k);
+        from += (from.empty() ? "" : " cross join ") + digits + " " + name;
+        sum += (sum.empty() ? "" : " + ") + std::to_string(weight) + " * " + name + ".d";
+    }
+    return "(select * from (select " + sum + " n from " + from + ") where n < " + std::to_string(count) + ") " + alias;
+}
+
+// Inserts `count` sales at `when` (a timestamp literal) with six items each, from code and
+// number `first` on.
+std::string manySalesSql(int count, int first, const std::string& when) {
+    const std::string f = std::to_string(first);
+    return "insert into vendas (cod_ven, nfce_num, nfce_data_aut, total_ven, chave_nfce, nfce_protocolo, offline, "
+           "cancelada_ven, nfce_cancelada, cod_cli, cod_usu) select " + f + " + s.n, " + f + " + s.n, " + when +
+           ", 10, 'K', 'P', 0, 0, 'N', 1, 1 from " + numbersTable(count, "s") +
+           ";insert into itens_venda select " + f + " + s.n, '5102', 1, 1.6667, 0, 0, 0 from " +
+           numbersTable(count, "s") + " cross join (select 1 k from rdb$database union all select 2 from rdb$database "
+           "union all select 3 from rdb$database union all select 4 from rdb$database union all select 5 from "
+           "rdb$database union all select 6 from rdb$database) i";
+}
+
+TEST(ComparisonCancel, StopDuringAStatementLeavesThePageAsItWasAndTheNextRunWorks) {
+    const auto server = test::testServer();
+    if (!server) GTEST_SKIP() << test::kNoTestServer;
+    ComparisonWorld world(server);
+    world.storeWithDocument(world.sale(1001, {{"5102", 15000}}));
+    // Many sales of the period without documents, so that the ledger's statements run a while.
+    world.pos.exec(manySalesSql(40000, 500000, "timestamp '2024-03-10 10:00:00'"));
+
+    world.run();
+    ASSERT_TRUE(world.comparison->lastRunCompleted);
+    const PageSnapshot before = snapshot(*world.page);
+
+    // Asks for the stop once the server runs a statement of the ledger for the page.
+    std::atomic<bool> done{false};
+    Clock::time_point stopAsked{};
+    std::thread watcher([&] {
+        db::Connection monitor;
+        world.pos.configure(monitor);
+        monitor.connect();
+        while (!done) {
+            db::Transaction t(monitor);
+            db::Query q(t);
+            q.setSql("select count(*) from mon$statements s where s.mon$state > 0 and s.mon$attachment_id <> "
+                     "current_connection and s.mon$sql_text containing 'itens_venda'");
+            q.open();
+            const bool running = q.field(0).asInt() > 0;
+            q.close();
+            t.rollback();
+            if (running) {
+                stopAsked = Clock::now();
+                world.comparison->cancelToken().requestStop();
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    world.comparison->cancelToken().reset();
+    world.run();
+    const auto ended = Clock::now();
+    done = true;
+    watcher.join();
+
+    ASSERT_NE(stopAsked, Clock::time_point{}) << "the run ended before its statement was seen";
+    EXPECT_LT(ended - stopAsked, std::chrono::seconds(1));
+    EXPECT_FALSE(world.comparison->lastRunCompleted);
+    EXPECT_TRUE(world.ui.messages.empty()) << world.ui.messages.front();
+    PageSnapshot expected = before;
+    expected.memo.push_back("Comparação cancelada");
+    EXPECT_EQ(snapshot(*world.page), expected);
+    EXPECT_FALSE(world.comparison->posSession().isOpen());
+    EXPECT_TRUE(world.ui.statusClosed());
+
+    world.comparison->cancelToken().reset();
+    world.page->Memo1.clear();
+    world.run();
+    EXPECT_TRUE(world.comparison->lastRunCompleted);
+    EXPECT_EQ(snapshot(*world.page), before);
+}
+
+} // namespace
+} // namespace quiral::reconcile::testing
