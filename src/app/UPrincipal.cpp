@@ -682,11 +682,7 @@ void TfrmPrincipal::showJobProgress() {
     const SharedProgress::Snapshot now = jobProgress_.snapshot();
     if (now.version == shownProgress_ || !frmStatus) return;
     shownProgress_ = now.version;
-    if (!now.status.empty()) {
-        QString text = qs(now.status);
-        if (now.total > 0) text += QStringLiteral(" (%1 de %2)").arg(now.done).arg(now.total);
-        frmStatus->setText(text);
-    }
+    if (!now.status.empty()) frmStatus->setText(qs(now.status));
     frmStatus->setProgress(now.done, now.total);
 }
 
@@ -807,8 +803,11 @@ void TfrmPrincipal::syncFromPage() {
         const bool appended = page_.Memo1.size() >= shownMemo_.size() &&
                               std::equal(shownMemo_.begin(), shownMemo_.end(), page_.Memo1.begin());
         if (!appended) Memo1->clear();
+        // One append for all new lines: a run may add tens of thousands.
+        QStringList lines;
         for (std::size_t i = appended ? shownMemo_.size() : 0; i < page_.Memo1.size(); ++i)
-            Memo1->appendPlainText(qs(page_.Memo1[i]));
+            lines << qs(page_.Memo1[i]);
+        if (!lines.isEmpty()) Memo1->appendPlainText(lines.join(QLatin1Char('\n')));
         shownMemo_ = page_.Memo1;
     }
     if (DTi->date() != toQDate(page_.DTi)) DTi->setDate(toQDate(page_.DTi));

@@ -58,9 +58,11 @@ void TfrmStatus::setText(const QString& text) { lblStatus->setText(text); }
 
 void TfrmStatus::setProgress(int done, int total) {
     if (total <= 0) {
+        titleLine_->setText(QStringLiteral("Aguarde..."));
         progressBar->hide();
         return;
     }
+    titleLine_->setText(QStringLiteral("Aguarde...   %1 de %2").arg(std::min(done, total)).arg(total));
     progressBar->setRange(0, total);
     progressBar->setValue(std::min(done, total));
     progressBar->show();

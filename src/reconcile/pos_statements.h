@@ -24,13 +24,15 @@ inline constexpr const char* kSales =
 
 // One row per number and CFOP of the sales with a number in a range: net item value,
 // discounts, discount shares. The filters are those of the ledger's items of one number,
-// which takes every sale of that number, in the period or not. The join compares
-// "cod_ven + 0" so that no index serves it: the server then reads each table once and joins
-// them by hashing, instead of looking a sale up by its key for every item of the database.
+// which takes every sale of that number, in the period or not. The sale's side of the join is
+// "c.cod_ven+0", so that the sale's primary key cannot serve it: with an index on
+// ITENS_VENDA.COD_VEN the server walks the range's sales and their items, and without one it
+// reads each table once and joins them by hashing, instead of looking a sale up by its key
+// for every item of the database.
 inline constexpr const char* kItemGroups =
     "select NFCE_NUM,(i.CFOP_VENDAS_CF_EST_V) as CFOP,sum(trunc(i.quant*i.valor,2)-i.desconto-I.RATEIO_VALORDESC) "
     "as vTotal, sum(i.desconto)desconto,sum(I.RATEIO_VALORDESC)RATEIO_VALORDESC from vendas c inner join "
-    "itens_venda i on i.cod_ven+0=c.cod_ven+0 where c.chave_nfce is not null and offline=0 and cancelada_ven = 0 "
+    "itens_venda i on i.cod_ven=c.cod_ven+0 where c.chave_nfce is not null and offline=0 and cancelada_ven = 0 "
     "and i.cancelado = 0 and nfce_cancelada= 'N' and nfce_num between :NUM_MIN and :NUM_MAX and NFCE_PROTOCOLO is not "
     "null group by 1,2 ";
 

@@ -106,7 +106,7 @@ TEST(ComparisonRun, MemoHoldsTheRunsLinesInOrderAndThePeriodIsStored) {
     EXPECT_EQ(std::string(statements::kItemGroups),
               "select NFCE_NUM,(i.CFOP_VENDAS_CF_EST_V) as CFOP,sum(trunc(i.quant*i.valor,2)-i.desconto-"
               "I.RATEIO_VALORDESC) as vTotal, sum(i.desconto)desconto,sum(I.RATEIO_VALORDESC)RATEIO_VALORDESC from "
-              "vendas c inner join itens_venda i on i.cod_ven+0=c.cod_ven+0 where c.chave_nfce is not null and "
+              "vendas c inner join itens_venda i on i.cod_ven=c.cod_ven+0 where c.chave_nfce is not null and "
               "offline=0 and cancelada_ven = 0 and i.cancelado = 0 and nfce_cancelada= 'N' and nfce_num between :NUM_MIN and "
               ":NUM_MAX and NFCE_PROTOCOLO is not null group by 1,2 ");
     EXPECT_EQ(std::string(statements::kPeriodTotal),
