@@ -263,8 +263,8 @@ void periods(benchmark::internal::Benchmark* b) {
         for (int indexes : {1, 0}) b->Args({sales, indexes});
 }
 
-BENCHMARK(BM_CompareEmbedded)->Apply(periods)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_CompareServer)->Apply(periods)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_CompareEmbedded)->Apply(periods)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_CompareServer)->Apply(periods)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 } // namespace
 

@@ -172,7 +172,11 @@ TfrmPrincipal::TfrmPrincipal(db::ErpSession& erp, InstallationPaths paths, Forma
     syncFromPage();
 }
 
-TfrmPrincipal::~TfrmPrincipal() = default;
+TfrmPrincipal::~TfrmPrincipal() {
+    // A job still running uses the page and the sessions: stop it before they go.
+    comparison_.cancelToken().requestStop();
+    job_->waitForWork();
+}
 
 void TfrmPrincipal::buildNfcePage() {
     QWidget* p = TabSheet2;
@@ -869,7 +873,10 @@ void TfrmPrincipal::Status(const std::string& text) {
             }
             return;
         }
-        if (!frmStatus) frmStatus = new TfrmStatus(this);
+        if (!frmStatus) {
+            frmStatus = new TfrmStatus(this);
+            connect(frmStatus, &TfrmStatus::cancelRequested, this, [this] { cancelJob(); });
+        }
         frmStatus->setText(qs(text));
         frmStatus->centreOver(this);
         frmStatus->show();
