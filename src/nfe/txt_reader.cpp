@@ -1,11 +1,13 @@
 #include "nfe/txt_reader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
+#include "core/system_error_text.h"
 #include "core/text_helpers.h"
 #include "nfe/NFe.h"
 #include "nfe/document_list.h"
@@ -44,7 +46,8 @@ bool TxtReader::CarregarArquivo(const std::string& CaminhoArquivo) {
     std::error_code erro;
     if (!std::filesystem::is_regular_file(CaminhoArquivo, erro)) return false;
     std::ifstream arquivo(CaminhoArquivo, std::ios::binary);
-    if (!arquivo.is_open()) throw std::runtime_error("Não foi possível abrir o arquivo " + CaminhoArquivo);
+    if (!arquivo.is_open())
+        throw std::runtime_error("Não foi possível abrir o arquivo " + CaminhoArquivo + ": " + systemErrorText(errno));
     std::string bytes;
     char bloco[65536];
     while (arquivo.read(bloco, sizeof bloco) || arquivo.gcount() > 0) bytes.append(bloco, static_cast<std::size_t>(arquivo.gcount()));
