@@ -182,7 +182,7 @@ void NfcePage::ImportarNFCe(const std::filesystem::path& file) {
 }
 
 void NfcePage::applyFileSummary(const std::filesystem::path& file, FileSummary&& summary) {
-    const std::string name = utf8FromPath(file.filename());
+    const std::string name = displayFromPath(file.filename());
     switch (summary.outcome) {
     case FileSummary::Outcome::Rejected:
         Memo1.push_back(std::string(kInvalidFile) + ": " + name + ": " + summary.error);
@@ -192,6 +192,8 @@ void NfcePage::applyFileSummary(const std::filesystem::path& file, FileSummary&&
         Memo1.push_back("Erro ao ler o arquivo " + name + ": " + summary.error);
         return;
     case FileSummary::Outcome::Read:
+        // Logged so that every file of a load is accounted for; no box, as for a file without NF-e.
+        if (summary.documents.empty()) Memo1.push_back("Nenhum documento NF-e em " + name);
         break;
     }
     for (auto& document : summary.documents) {
