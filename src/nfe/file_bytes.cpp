@@ -1,27 +1,40 @@
 #include "nfe/file_bytes.h"
 
-#include <filesystem>
-#include <fstream>
+#include <cstdio>
+#include <memory>
 #include <stdexcept>
 
 namespace quiral::nfe {
 
 std::string readFileBytes(const std::string& path) {
-    std::ifstream arquivo(path, std::ios::binary);
-    if (!arquivo.is_open()) throw std::runtime_error("Não foi possível abrir o arquivo " + path);
+    struct Fecha {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    const std::unique_ptr<std::FILE, Fecha> arquivo(std::fopen(path.c_str(), "rb"));
+    if (!arquivo) throw std::runtime_error("Não foi possível abrir o arquivo " + path);
     std::string bytes;
-    std::error_code erro;
-    const auto tamanho = std::filesystem::file_size(path, erro);
-    if (!erro && tamanho < (std::uintmax_t{1} << 31)) {
-        bytes.resize(static_cast<std::size_t>(tamanho));
-        arquivo.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        bytes.resize(static_cast<std::size_t>(arquivo.gcount()));
+    // The size the file has now, when it can be told; the file is read to its end anyway.
+    if (std::fseek(arquivo.get(), 0, SEEK_END) == 0) {
+        const long tamanho = std::ftell(arquivo.get());
+        if (tamanho > 0 && tamanho < (1L << 30)) bytes.reserve(static_cast<std::size_t>(tamanho) + 1);
+        std::rewind(arquivo.get());
     }
-    // Whatever the size said, the file is read to its end.
-    char bloco[65536];
-    while (arquivo.read(bloco, sizeof bloco) || arquivo.gcount() > 0)
-        bytes.append(bloco, static_cast<std::size_t>(arquivo.gcount()));
-    if (arquivo.bad()) throw std::runtime_error("Não foi possível ler o arquivo " + path);
+    char bloco[16384];
+    for (;;) {
+        if (bytes.capacity() > bytes.size()) {
+            // Straight into the string's spare room.
+            const std::size_t antes = bytes.size();
+            bytes.resize(bytes.capacity());
+            const std::size_t lidos = std::fread(bytes.data() + antes, 1, bytes.size() - antes, arquivo.get());
+            bytes.resize(antes + lidos);
+            if (lidos == 0) break;
+        } else {
+            const std::size_t lidos = std::fread(bloco, 1, sizeof bloco, arquivo.get());
+            if (lidos == 0) break;
+            bytes.append(bloco, lidos);
+        }
+    }
+    if (std::ferror(arquivo.get())) throw std::runtime_error("Não foi possível ler o arquivo " + path);
     return bytes;
 }
 

@@ -46,7 +46,10 @@ bool CabecalhoTxt(std::string_view bytes) {
     } else if (bytes.starts_with("\xEF\xBB\xBF")) {
         bytes.remove_prefix(3);
     }
-    const std::string_view linha = bytes.substr(0, bytes.find_first_of("\r\n"));
+    // The line ends at the first CR or LF (two memchr: an XML file is often one long line).
+    std::size_t fim = bytes.find('\n');
+    if (const std::size_t cr = bytes.substr(0, fim).find('\r'); cr != std::string_view::npos) fim = cr;
+    const std::string_view linha = bytes.substr(0, fim);
     return linha.starts_with("NOTAFISCAL") || linha.starts_with("NOTA FISCAL") ||
            linha.find("NOTAFISCAL|") != std::string_view::npos;
 }
