@@ -29,7 +29,9 @@
 #include "core/format_settings.h"
 #include "core/ini_file.h"
 #include "nfe/nfe_file_loader.h"
+#include "nfe/file_bytes.h"
 #include "nfe/txt_reader.h"
+#include "nfe/txt_text.h"
 #include "datagen/generator.h"
 #include "reconcile/nfce_page.h"
 #include "reconcile/stream_page_ui.h"
@@ -139,15 +141,29 @@ unsigned threadsFor(benchmark::State& state) {
     return state.range(0) == 0 ? std::max(1u, std::thread::hardware_concurrency()) : static_cast<unsigned>(state.range(0));
 }
 
+// The order files were loaded in before each was read once: the TXT-layout reader decoding
+// and splitting the whole file, then the XML reader reading the file again.
+bool loadReadingTwice(nfe::DocumentList& notas, const std::string& path) {
+    notas.Clear();
+    {
+        nfe::TxtReader leitor(notas);
+        leitor.CarregarTexto(nfe::txt::DecodificarArquivo(nfe::readFileBytes(path)));
+        if (leitor.LerTxt()) return true;
+    }
+    notas.Clear();
+    return notas.LoadFromFile(path, false);
+}
+
 // The NF-e load of every file of the folder (each file read once, TXT or XML decided from its
 // first line, the XML reader filling the model) and, in the same iteration, a pugixml DOM
 // parse of every file (read and parsed by load_file). The counters give both times and
-// their ratio.
+// their ratio, and the time of the former order that read each file twice.
 void BM_LoadAgainstDomParse(benchmark::State& state) {
     const auto files = *reconcile::listXmlFiles(folder().path);
     const unsigned threads = threadsFor(state);
     std::vector<nfe::DocumentList> lists(threads);
     double ours = 0;
+    double twice = 0;
     double dom = 0;
     std::size_t documents = 0;
     for (auto _ : state) {
@@ -158,6 +174,9 @@ void BM_LoadAgainstDomParse(benchmark::State& state) {
         });
         documents = 0;
         for (std::size_t c : counts) documents += c;
+        twice += timeOverFiles(files, threads, [&](const std::filesystem::path& file, unsigned w) {
+            benchmark::DoNotOptimize(loadReadingTwice(lists[w], file.string()));
+        });
 #ifdef QUIRAL_BENCH_PUGIXML
         dom += timeOverFiles(files, threads, [&](const std::filesystem::path& file, unsigned) {
             pugi::xml_document doc;
@@ -171,6 +190,7 @@ void BM_LoadAgainstDomParse(benchmark::State& state) {
     state.counters["threads"] = threads;
     state.counters["documents"] = static_cast<double>(documents);
     state.counters["nfe_load_s"] = ours / n;
+    state.counters["read_twice_s"] = twice / n;
 #ifdef QUIRAL_BENCH_PUGIXML
     state.counters["pugixml_dom_s"] = dom / n;
     state.counters["ratio"] = dom > 0 ? ours / dom : 0;

@@ -14,18 +14,6 @@ namespace {
 constexpr std::size_t npos = std::string_view::npos;
 } // namespace
 
-bool mesmosBytesSemCaixa(const char* a, const char* b, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i)
-        if (dobraCaixa(a[i]) != dobraCaixa(b[i])) return false;
-    return true;
-}
-
-bool mesmosBytes(const char* a, const char* b, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i)
-        if (a[i] != b[i]) return false;
-    return true;
-}
-
 std::size_t buscaTextoSemCaixa(std::string_view hay, std::string_view needle) {
     if (needle.empty()) return 0;
     if (needle.size() > hay.size()) return npos;
@@ -35,12 +23,6 @@ std::size_t buscaTextoSemCaixa(std::string_view hay, std::string_view needle) {
         if (dobraCaixa(hay[i]) == first && mesmosBytesSemCaixa(hay.data() + i + 1, needle.data() + 1, needle.size() - 1))
             return i;
     return npos;
-}
-
-std::string_view apara(std::string_view t) {
-    while (!t.empty() && branco(t.front())) t.remove_prefix(1);
-    while (!t.empty() && branco(t.back())) t.remove_suffix(1);
-    return t;
 }
 
 std::size_t buscaTexto(std::string_view texto, std::string_view agulha, std::size_t de) {

@@ -22,13 +22,26 @@ inline unsigned char dobraCaixa(char c) {
     auto b = static_cast<unsigned char>(c);
     return (b >= 'A' && b <= 'Z') ? static_cast<unsigned char>(b + ('a' - 'A')) : b;
 }
-// Whether n bytes at a and b are equal; with ASCII letter case ignored.
-bool mesmosBytes(const char* a, const char* b, std::size_t n);
-bool mesmosBytesSemCaixa(const char* a, const char* b, std::size_t n);
+// Whether n bytes at a and b are equal; with ASCII letter case ignored. Tag names are short:
+// a plain loop, inlined where the tag index compares them.
+inline bool mesmosBytes(const char* a, const char* b, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+inline bool mesmosBytesSemCaixa(const char* a, const char* b, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (dobraCaixa(a[i]) != dobraCaixa(b[i])) return false;
+    return true;
+}
 
 // Blanks are the space and every control character below it.
 inline bool branco(char c) { return static_cast<unsigned char>(c) <= ' '; }
 // The text without blanks at either end.
-std::string_view apara(std::string_view t);
+inline std::string_view apara(std::string_view t) {
+    while (!t.empty() && branco(t.front())) t.remove_prefix(1);
+    while (!t.empty() && branco(t.back())) t.remove_suffix(1);
+    return t;
+}
 
 } // namespace quiral::nfe
