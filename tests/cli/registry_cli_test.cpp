@@ -72,12 +72,14 @@ TEST(RegistryCommands, SetConfigPasswordStoresOnlyASaltedHash) {
     const auto file = folder.path() / "nivo" / "instalacao.ini";
     const std::string quoted = "'" + file.string() + "'";
 
-    auto mismatch = run("set-config-password --file " + quoted + " <<'EOF'\nsegredo\noutra\nEOF\n");
+    const std::string different = folder.write("diferentes.txt", "segredo\noutra\n");
+    const std::string same = folder.write("iguais.txt", " segredo \n segredo \n");
+    auto mismatch = run("set-config-password --file " + quoted + " < '" + different + "'");
     EXPECT_EQ(mismatch.status, 1);
     EXPECT_NE(mismatch.out.find("As senhas não conferem"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(file));
 
-    auto set = run("set-config-password --file " + quoted + " <<'EOF'\n segredo \n segredo \nEOF\n");
+    auto set = run("set-config-password --file " + quoted + " < '" + same + "'");
     EXPECT_EQ(set.status, 0) << set.out;
     const std::string text = readFile(file);
     EXPECT_NE(text.find("[CONFIGURACAO]"), std::string::npos) << text;
