@@ -12,8 +12,10 @@ db::Value textOrNull(const std::string& text) {
 }
 
 db::Parametros rowValues(const Company& c) {
-    return {textOrNull(c.cnpj),    textOrNull(c.razao),     textOrNull(c.fantasia), textOrNull(c.nivo_ip),
-            textOrNull(c.nivo_db), textOrNull(c.frente_ip), textOrNull(c.frente_db)};
+    db::Parametros values;
+    for (const std::string* text : {&c.cnpj, &c.razao, &c.fantasia, &c.nivo_ip, &c.nivo_db, &c.frente_ip, &c.frente_db})
+        values.push_back(textOrNull(*text));
+    return values;
 }
 
 } // namespace
@@ -52,14 +54,16 @@ std::int64_t CompanyRegistry::insert(const Company& company) {
 
 void CompanyRegistry::update(const Company& company) {
     db::Parametros values = rowValues(company);
-    values.push_back(company.id);
+    values.emplace_back(std::in_place_type<std::int64_t>, company.id);
     utils_.ExecutarSQL("UPDATE EMPRESAS SET cnpj = ?, razao = ?, fantasia = ?, nivo_ip = ?, nivo_db = ?,"
                        " frente_ip = ?, frente_db = ? WHERE id = ?",
                        values, true);
 }
 
 void CompanyRegistry::remove(std::int64_t id) {
-    utils_.ExecutarSQL("DELETE FROM EMPRESAS WHERE id = ?", {id}, true);
+    db::Parametros values;
+    values.emplace_back(std::in_place_type<std::int64_t>, id);
+    utils_.ExecutarSQL("DELETE FROM EMPRESAS WHERE id = ?", values, true);
 }
 
 void CompanyRegistry::createFile(const std::filesystem::path& file) {
