@@ -5,6 +5,17 @@
 #include "db/sql_parameters.h"
 
 namespace quiral::db {
+namespace {
+
+// Characters of a UTF-8 text (bytes that do not continue a sequence).
+std::size_t characters(const std::string& text) {
+    std::size_t n = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+} // namespace
 
 Value Dataset::value(std::string_view name) const {
     for (int i = 0; i < fieldCount(); ++i)
@@ -29,7 +40,7 @@ void TDynamicClientDataSet::Append(std::vector<Value> row) {
         const FieldDef& f = fields_[i];
         if (f.required && isNull(row[i])) throw std::invalid_argument("Campo obrigatório sem valor: " + f.name);
         if (f.type == FieldType::Text && f.size > 0 && std::holds_alternative<std::string>(row[i]) &&
-            std::get<std::string>(row[i]).size() > static_cast<std::size_t>(f.size))
+            characters(std::get<std::string>(row[i])) > static_cast<std::size_t>(f.size))
             throw std::invalid_argument("Texto longo demais para o campo " + f.name);
     }
     rows_.push_back(std::move(row));

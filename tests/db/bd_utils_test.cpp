@@ -334,6 +334,7 @@ TEST(DynamicClientDataSet, FieldsChainAndRowsRead) {
     EXPECT_THROW(data->AddField("nome", FieldType::Text, 1, false), std::invalid_argument);
 
     data->Append({std::int64_t{1}, std::string("ANA"), Value{}});
+    data->Append({std::int64_t{9}, std::string("JOÃOZ"), Value{}});  // five characters, six bytes
     data->Append({std::int64_t{2}, Value{}, DateTime::encode(Date{2024, 1, 2})});
     EXPECT_THROW(data->Append({Value{}, std::string("X"), Value{}}), std::invalid_argument);
     EXPECT_THROW(data->Append({std::int64_t{3}, std::string("LONGO DEMAIS"), Value{}}), std::invalid_argument);
@@ -341,6 +342,7 @@ TEST(DynamicClientDataSet, FieldsChainAndRowsRead) {
 
     data->open();
     EXPECT_EQ(toText(data->value("nome")), "ANA");
+    data->next();
     data->next();
     EXPECT_EQ(toInteger(data->value(0)), 2);
     EXPECT_TRUE(isNull(data->value(1)));
