@@ -1,6 +1,7 @@
 #include "registry/UMultEmp.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
@@ -226,9 +227,15 @@ void TFrMultEmp::showEvent(QShowEvent* event) {
 }
 
 void TFrMultEmp::closeEvent(QCloseEvent* event) {
-    // No title-bar buttons: the window closes only through a connection or "&Cancelar".
-    if (result() != Accepted && !exit_) event->ignore();
-    else QDialog::closeEvent(event);
+    if (result() == Accepted || exit_) return QDialog::closeEvent(event);
+    // No title-bar buttons: a close from the window manager is refused. A close the program
+    // asks for (the application quitting on a termination signal) ends it as "&Cancelar" does.
+    if (event->spontaneous()) {
+        event->ignore();
+        return;
+    }
+    BTCancelarMEmpClick();
+    event->accept();
 }
 
 void TFrMultEmp::FormShow() {

@@ -255,9 +255,6 @@ TEST_F(CompanyWindow, EscEndsWithCodeZeroOnConexaoAndDoesNothingOnConfigurar) {
     QTest::keyClick(w->Button6, Qt::Key_Escape);
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(w->requestedExit());
-    // Closing from the window manager does nothing either.
-    w->close();
-    EXPECT_TRUE(w->isVisible());
 
     w->Button6->click();
     ASSERT_EQ(w->PageControl1->currentWidget(), w->TSConexao);
@@ -270,6 +267,12 @@ TEST_F(CompanyWindow, EscEndsWithCodeZeroOnConexaoAndDoesNothingOnConfigurar) {
     again->BTCancelarMEmp->click();
     EXPECT_EQ(again->requestedExit(), std::optional<int>(0));
     EXPECT_FALSE(again->isVisible());
+
+    // A close the program asks for (the application quitting) ends it the same way.
+    auto quitting = open();
+    quitting->close();
+    EXPECT_EQ(quitting->requestedExit(), std::optional<int>(0));
+    EXPECT_FALSE(quitting->isVisible());
 }
 
 TEST_F(CompanyWindow, WrongPasswordsLeaveThePageLockedAndTheRightOneUnlocksIt) {
