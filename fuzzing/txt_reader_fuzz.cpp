@@ -8,14 +8,13 @@
 #include "fuzz_input.h"
 #include "nfe/document_list.h"
 #include "nfe/txt_reader.h"
-#include "nfe/txt_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     quiral::nfe::DocumentList notas;
     notas.Add();
     quiral::nfe::TxtReader leitor(notas);
     try {
-        leitor.CarregarTexto(quiral::nfe::txt::DecodificarArquivo(quiral::fuzz::asText(data, size)));
+        leitor.CarregarBytes(quiral::fuzz::asText(data, size));
         leitor.LerTxt();
     } catch (const std::exception&) {
         // Conversion errors and missing list entries are reported to the caller this way.

@@ -1,6 +1,6 @@
-// The XML load as the program runs it on one file: decoding, splitting into documents and
-// reading every group of each document, through the text entry point and through the file
-// loader (TXT layout first, then XML).
+// The XML load as the program runs it on one file's bytes: decoding, splitting into documents
+// and reading every group of each document, through the document list and through the file
+// loader (TXT layout first when the first line asks for it, then XML); also the text entry point.
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -12,18 +12,11 @@
 namespace {
 
 // Rejected documents are expected: the readers raise std::exception with a message.
-void loadText(std::string_view text) {
+template <typename Load>
+void tryLoad(Load load) {
     quiral::nfe::DocumentList notas;
     try {
-        notas.LoadFromString(text);
-    } catch (const std::exception&) {
-    }
-}
-
-void loadFile(const std::filesystem::path& path) {
-    quiral::nfe::DocumentList notas;
-    try {
-        quiral::nfe::loadNfeFile(notas, path.string());
+        load(notas);
     } catch (const std::exception&) {
     }
 }
@@ -31,9 +24,9 @@ void loadFile(const std::filesystem::path& path) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const quiral::fuzz::ScratchFile file("xml");
     const std::string_view bytes = quiral::fuzz::asText(data, size);
-    loadText(bytes);
-    loadFile(file.write(bytes));
+    tryLoad([&](quiral::nfe::DocumentList& notas) { quiral::nfe::loadNfeBytes(notas, bytes); });
+    tryLoad([&](quiral::nfe::DocumentList& notas) { notas.LoadFromBytes(bytes); });
+    tryLoad([&](quiral::nfe::DocumentList& notas) { notas.LoadFromString(bytes); });
     return 0;
 }

@@ -1,19 +1,14 @@
 // Loading XML files and texts into the document list.
 
-#include <cerrno>
-#include <filesystem>
-#include <fstream>
-#include <ios>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
-#include "core/system_error_text.h"
 #include "core/text_helpers.h"
 #include "core/win1252.h"
-#include "nfe/xml_reader.h"
 #include "nfe/document_list.h"
+#include "nfe/file_bytes.h"
+#include "nfe/xml_reader.h"
 
 namespace quiral::nfe {
 
@@ -101,6 +96,12 @@ bool carregaTexto(DocumentList& notas, std::string texto) {
     return notas.Count() > 0;
 }
 
+// The documents of file bytes: a text without a processing instruction is taken as UTF-8.
+bool carregaBytes(DocumentList& notas, std::string bytes) {
+    if (!temInstrucao(bytes)) bytes.insert(0, kDeclaracao);
+    return carregaTexto(notas, std::move(bytes));
+}
+
 } // namespace
 
 XmlReader& DocumentEntry::NFeR() {
@@ -114,30 +115,13 @@ bool DocumentEntry::LerXML(std::string_view AXML) {
 }
 
 bool DocumentList::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFe) {
-    // A folder opens like a file here and fails only on the first read.
-    std::error_code tipo;
-    if (std::filesystem::is_directory(CaminhoArquivo, tipo))
-        throw std::runtime_error("Não foi possível ler o arquivo \"" + CaminhoArquivo + "\": " +
-                                 systemErrorText(EISDIR));
-    std::ifstream arquivo(CaminhoArquivo, std::ios::binary);
-    if (!arquivo)
-        throw std::runtime_error("Não foi possível abrir o arquivo \"" + CaminhoArquivo + "\": " +
-                                 systemErrorText(errno));
-    std::string bytes;
-    int erroLeitura = 0;
-    try {
-        bytes.assign(std::istreambuf_iterator<char>(arquivo), std::istreambuf_iterator<char>());
-    } catch (const std::ios_base::failure&) {
-        // The stream buffer raises its own English text on a failed read.
-        erroLeitura = errno;
-        arquivo.setstate(std::ios::badbit);
-    }
-    if (arquivo.bad())
-        throw std::runtime_error("Não foi possível ler o arquivo \"" + CaminhoArquivo + "\": " +
-                                 systemErrorText(erroLeitura != 0 ? erroLeitura : errno));
-    if (!temInstrucao(bytes)) bytes.insert(0, kDeclaracao);
     (void)AGerarNFe;
-    return carregaTexto(*this, std::move(bytes));
+    return carregaBytes(*this, readFileBytes(CaminhoArquivo));
+}
+
+bool DocumentList::LoadFromBytes(std::string_view ABytes, bool AGerarNFe) {
+    (void)AGerarNFe;
+    return carregaBytes(*this, std::string(ABytes));
 }
 
 bool DocumentList::LoadFromString(std::string_view AXMLString, bool AGerarNFe) {
