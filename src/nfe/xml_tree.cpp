@@ -74,8 +74,9 @@ bool singleByteEncoding(const std::string& enc) {
 }
 
 std::string toUtf8(std::string_view bytes) {
-    if (bytes.substr(0, kBom.size()) == kBom) return std::string(bytes.substr(kBom.size()));
-    if (singleByteEncoding(declaredEncoding(bytes)) || !isValidUtf8(bytes)) return win1252ToUtf8(bytes);
+    const bool bom = bytes.substr(0, kBom.size()) == kBom;
+    if (bom) bytes.remove_prefix(kBom.size());
+    if ((!bom && singleByteEncoding(declaredEncoding(bytes))) || !isValidUtf8(bytes)) return win1252ToUtf8(bytes);
     return std::string(bytes);
 }
 

@@ -39,9 +39,9 @@ struct XmlElement {
 inline constexpr std::size_t kXmlTreeMaxDepth = 64;
 inline constexpr std::size_t kXmlTreeMaxBytes = 16u * 1024u * 1024u;
 
-// Reads the bytes of a whole file. The text is UTF-8 unless it starts with no byte-order mark
-// and either declares ISO-8859-1 / Windows-1252 or is not valid UTF-8, in which case it is
-// read as Windows-1252. Raises FiscalFileError for anything that is not one well-formed
+// Reads the bytes of a whole file. The text is read as Windows-1252 when it is not valid
+// UTF-8, or when it declares ISO-8859-1 / Windows-1252 and starts with no byte-order mark;
+// otherwise as UTF-8. Raises FiscalFileError for anything that is not one well-formed
 // element (with optional declaration, comments and processing instructions around it).
 XmlElement parseXmlTree(std::string_view bytes);
 

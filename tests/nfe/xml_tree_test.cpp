@@ -56,6 +56,8 @@ TEST(XmlTree, DecodesByDeclaredOrDetectedEncoding) {
         {"latin1 declared", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>a\xE7\xE3o</r>", "ação"},
         {"windows-1252 declared", "<?xml version='1.0' encoding='windows-1252'?><r>\x80</r>", "€"},
         {"not utf8, undeclared", "<r>a\xE7\xE3o</r>", "ação"},
+        {"byte-order mark", "\xEF\xBB\xBF<r>a\xC3\xA7\xC3\xA3o</r>", "ação"},
+        {"byte-order mark, then not utf8", "\xEF\xBB\xBF<r>a\xE7\xE3o</r>", "ação"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
