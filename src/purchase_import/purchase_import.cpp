@@ -101,6 +101,10 @@ FileOutcome PurchaseImport::importFile(const std::string& path) {
         ui_.information(kInvalidFile);
         return FileOutcome::Invalid;
     }
+    return importDocuments(notas);
+}
+
+FileOutcome PurchaseImport::importDocuments(const nfe::DocumentList& notas) {
     // 2-3.
     tree.clear();
     TreeBuilder builder(tree, fs_);

@@ -20,6 +20,10 @@
 #include "purchase_import/import_state.h"
 #include "purchase_import/import_ui.h"
 
+namespace quiral::nfe {
+class DocumentList;
+}
+
 namespace quiral::purchase_import {
 
 inline constexpr const char* kInvalidFile = "Arquivo NFe Inválido";
@@ -55,6 +59,8 @@ public:
     void beginRun();
     // Imports one file (ImportarNFe). Messages go to the ImportUi.
     FileOutcome importFile(const std::string& path);
+    // Steps after the load: the documents of a list read from one file.
+    FileOutcome importDocuments(const nfe::DocumentList& notas);
 
     // Test hook: called before each item is written; may throw to simulate a failure.
     std::function<void(int item)> beforeItem;
