@@ -8,6 +8,9 @@
 //   Senha=...
 //   Charset=WIN1252
 //
+//   [NFE]
+//   ImportarCompras=SIM      ; shows the NF-e purchase-import page (off when missing)
+//
 // A file holding a password must be readable by its owner only.
 
 #include <filesystem>
@@ -37,5 +40,9 @@ public:
 // owner have permissions on it.
 FirebirdLogin readFirebirdLogin(const std::filesystem::path& installationFile,
                                 const InstallationPaths::EnvLookup& env = processEnvironment);
+
+// Whether this installation uses the NF-e purchase import: "NFE"/"ImportarCompras" is "SIM"
+// (any letter case) or "1". Off when the file or the key is missing.
+bool purchaseImportEnabled(const std::filesystem::path& installationFile);
 
 } // namespace quiral
