@@ -39,13 +39,10 @@ inline constexpr const char* kInsertHeader =
 // Followed by the entry number just used.
 inline constexpr const char* kSetLedgerGenerator = "set generator lancnf1_nlanc_gen to ";
 
-// A supplier's earlier items: their product codes by the supplier's own code.
-inline constexpr const char* kSupplierHistory =
-    "select l2.COD_FORNEC, min(l2.codp) as codp from lancnf1 l1 join lancnf2 l2 on l2.nlanc = l1.nlanc "
-    "where l1.CNPJ_Destin = :CNPJ_DESTIN and l2.codp > 0 group by l2.COD_FORNEC";
-// The document numbers already in the ledger for one supplier, and for the company's own.
-inline constexpr const char* kSupplierDocuments = "select ndoc from lancnf1 where CNPJ_Destin = :CNPJ_DESTIN";
-inline constexpr const char* kOwnDocuments = "select ndoc from lancnf1 where PROPRIO_TERCEIRO = 'P'";
+// The ledger's headers (document numbers by supplier, own documents) and its items with a
+// product, read once per run; the history of a supplier's product codes is joined from them.
+inline constexpr const char* kLedgerHeaders = "select NLANC, CNPJ_Destin, NDOC, PROPRIO_TERCEIRO from lancnf1";
+inline constexpr const char* kLedgerHistory = "select NLANC, COD_FORNEC, CODP from lancnf2 where CODP > 0";
 inline constexpr const char* kCfopConversion = "select cfop_conv from tabcfop where codfiscal = :CODFISCAL";
 inline constexpr const char* kMaxItemNumber = "Select max(NREG) as NREG from lancnf2";
 inline constexpr const char* kInsertItem =

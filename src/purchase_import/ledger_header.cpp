@@ -152,7 +152,7 @@ void writeLedgerHeader(ImportContext& c, const nfe::TNFe& nfe, const CompanyRow&
     h.param("ValorTotalIPI").setString(ValorSQL(t.vIPI));
     h.execute();
 
-    c.cache.headerWritten(own ? "P" : "T", own ? SoNumeros(nfe.dest.CNPJCPF) : SoNumeros(nfe.emit.CNPJCPF),
+    c.cache.headerWritten(nlanc, own ? "P" : "T", own ? SoNumeros(nfe.dest.CNPJCPF) : SoNumeros(nfe.emit.CNPJCPF),
                           c.state.NDocAtual);
 }
 

@@ -28,67 +28,74 @@ std::int64_t RunCache::takeSupplierCode(db::Transaction& t) { return take(t, sup
 std::int64_t RunCache::takeProductNumber(db::Transaction& t) { return take(t, productNumber_, sql::kMaxProductNumber); }
 std::int64_t RunCache::takeProductCode(db::Transaction& t) { return take(t, productCode_, sql::kMaxProductCode); }
 
-bool RunCache::supplierDocumentExists(db::Transaction& t, const std::string& cnpj, const std::string& ndoc) {
-    auto it = supplierDocuments_.find(key(cnpj));
-    if (it == supplierDocuments_.end()) {
-        std::set<std::string> numbers;
+RunCache::Headers& RunCache::headers(db::Transaction& t) {
+    if (!headers_) {
+        Headers h;
         db::Query q(t);
-        q.setSql(sql::kSupplierDocuments);
-        q.param("CNPJ_DESTIN").setString(cnpj);
-        for (q.open(); !q.eof(); q.next())
-            if (!q.field(0).isNull()) numbers.insert(key(q.field(0).asString()));
-        it = supplierDocuments_.emplace(key(cnpj), std::move(numbers)).first;
+        q.setSql(sql::kLedgerHeaders);
+        for (q.open(); !q.eof(); q.next()) {
+            const std::string cnpj = q.field(1).isNull() ? std::string() : key(q.field(1).asString());
+            if (!q.field(2).isNull()) {
+                const std::string ndoc = key(q.field(2).asString());
+                h.documentsByCnpj[cnpj].insert(ndoc);
+                if (!q.field(3).isNull() && key(q.field(3).asString()) == "P") h.ownDocuments.insert(ndoc);
+            }
+            h.cnpjByEntry.emplace(q.field(0).asInt(), cnpj);
+        }
+        headers_ = std::move(h);
     }
-    return it->second.contains(key(ndoc));
+    return *headers_;
+}
+
+bool RunCache::supplierDocumentExists(db::Transaction& t, const std::string& cnpj, const std::string& ndoc) {
+    const auto& docs = headers(t).documentsByCnpj;
+    const auto it = docs.find(key(cnpj));
+    return it != docs.end() && it->second.contains(key(ndoc));
 }
 
 bool RunCache::ownDocumentExists(db::Transaction& t, const std::string& ndoc) {
-    if (!ownDocuments_) {
-        std::set<std::string> numbers;
-        db::Query q(t);
-        q.setSql(sql::kOwnDocuments);
-        for (q.open(); !q.eof(); q.next())
-            if (!q.field(0).isNull()) numbers.insert(key(q.field(0).asString()));
-        ownDocuments_ = std::move(numbers);
-    }
-    return ownDocuments_->contains(key(ndoc));
+    return headers(t).ownDocuments.contains(key(ndoc));
 }
 
-void RunCache::headerWritten(const std::string& proprioTerceiro, const std::string& cnpjDestin,
+void RunCache::headerWritten(std::int64_t nlanc, const std::string& proprioTerceiro, const std::string& cnpjDestin,
                              const std::string& ndoc) {
-    if (proprioTerceiro == "P" && ownDocuments_) ownDocuments_->insert(key(ndoc));
-    if (auto it = supplierDocuments_.find(key(cnpjDestin)); it != supplierDocuments_.end())
-        it->second.insert(key(ndoc));
+    if (!headers_) return;
+    headers_->documentsByCnpj[key(cnpjDestin)].insert(key(ndoc));
+    if (proprioTerceiro == "P") headers_->ownDocuments.insert(key(ndoc));
+    headers_->cnpjByEntry.emplace(nlanc, key(cnpjDestin));
 }
 
 std::optional<std::int64_t> RunCache::historyCode(db::Transaction& t, const std::string& cnpjDigits,
                                                   const std::string& supplierCode) {
-    auto it = history_.find(key(cnpjDigits));
-    if (it == history_.end()) {
-        std::unordered_map<std::string, std::int64_t> codes;
+    if (!history_) {
+        // The items are read on their own and joined with the headers here: without an index
+        // on lancnf2.NLANC the database would read the items once per header.
+        const auto& entries = headers(t).cnpjByEntry;
+        std::unordered_map<std::string, std::unordered_map<std::string, std::int64_t>> history;
         db::Query q(t);
-        q.setSql(sql::kSupplierHistory);
-        q.param("CNPJ_DESTIN").setString(cnpjDigits);
+        q.setSql(sql::kLedgerHistory);
         for (q.open(); !q.eof(); q.next()) {
-            if (q.field(0).isNull()) continue;
-            const std::int64_t codp = q.field(1).asInt();
-            auto [pos, inserted] = codes.emplace(key(q.field(0).asString()), codp);
+            if (q.field(1).isNull()) continue;
+            const auto entry = entries.find(q.field(0).asInt());
+            if (entry == entries.end()) continue;
+            const std::int64_t codp = q.field(2).asInt();
+            auto [pos, inserted] = history[entry->second].emplace(key(q.field(1).asString()), codp);
             if (!inserted && codp < pos->second) pos->second = codp;
         }
-        it = history_.emplace(key(cnpjDigits), std::move(codes)).first;
+        history_ = std::move(history);
     }
+    const auto supplier = history_->find(key(cnpjDigits));
+    if (supplier == history_->end()) return std::nullopt;
     // The code is compared without the blanks at its ends; a stored code with leading blanks
     // never equals it.
-    const auto found = it->second.find(std::string(Trim(supplierCode)));
-    if (found == it->second.end()) return std::nullopt;
+    const auto found = supplier->second.find(std::string(Trim(supplierCode)));
+    if (found == supplier->second.end()) return std::nullopt;
     return found->second;
 }
 
 void RunCache::itemWritten(const std::string& cnpjDigits, const std::string& supplierCode, std::int64_t codp) {
-    if (codp <= 0) return;
-    auto it = history_.find(key(cnpjDigits));
-    if (it == history_.end()) return;
-    auto [pos, inserted] = it->second.emplace(key(supplierCode), codp);
+    if (codp <= 0 || !history_) return;
+    auto [pos, inserted] = (*history_)[key(cnpjDigits)].emplace(key(supplierCode), codp);
     if (!inserted && codp < pos->second) pos->second = codp;
 }
 

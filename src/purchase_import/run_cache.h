@@ -1,10 +1,10 @@
 #pragma once
 
 // What an import run reads once and then keeps up to date itself: the highest codes of the
-// ledger, the suppliers and the products (counted up from there), the document numbers and
-// product history of each supplier met, the products by bar code and the CFOP conversions.
-// The ERP has only its primary keys, so each of these is a whole-table read; doing it once per
-// run instead of once per document or item keeps the time per document flat.
+// ledger, the suppliers and the products (counted up from there), the ledger's document numbers
+// and its product history, the products by bar code and the CFOP conversions. The ERP has only
+// its primary keys, so each of these is a whole-table read; doing it once per run instead of
+// once per document or item keeps the time per document from growing with the ledger.
 //
 // The values hold as long as no other program writes meanwhile. If one does, a key conflict
 // fails that document and its transaction is rolled back; invalidate() then makes the next
@@ -35,7 +35,8 @@ public:
     bool supplierDocumentExists(db::Transaction& t, const std::string& cnpj, const std::string& ndoc);
     bool ownDocumentExists(db::Transaction& t, const std::string& ndoc);
     // A header just written.
-    void headerWritten(const std::string& proprioTerceiro, const std::string& cnpjDestin, const std::string& ndoc);
+    void headerWritten(std::int64_t nlanc, const std::string& proprioTerceiro, const std::string& cnpjDestin,
+                       const std::string& ndoc);
 
     // codp of an earlier item of the supplier (digits of its CNPJ) with that supplier product
     // code (compared without blanks at the ends) and codp above 0.
@@ -59,10 +60,19 @@ private:
     };
     std::int64_t take(db::Transaction& t, Counter& c, const char* sql);
 
+    // The ledger headers: document numbers by CNPJ_Destin, the own documents, and the
+    // CNPJ_Destin of each entry (for the history).
+    struct Headers {
+        std::unordered_map<std::string, std::set<std::string>> documentsByCnpj;
+        std::set<std::string> ownDocuments;
+        std::unordered_map<std::int64_t, std::string> cnpjByEntry;
+    };
+    Headers& headers(db::Transaction& t);
+
     Counter ledger_, item_, supplier_, productNumber_, productCode_;
-    std::map<std::string, std::set<std::string>> supplierDocuments_;
-    std::optional<std::set<std::string>> ownDocuments_;
-    std::map<std::string, std::unordered_map<std::string, std::int64_t>> history_;
+    std::optional<Headers> headers_;
+    // Supplier (CNPJ_Destin) -> its product code -> the lowest codp above 0.
+    std::optional<std::unordered_map<std::string, std::unordered_map<std::string, std::int64_t>>> history_;
     std::optional<std::unordered_map<std::string, std::int64_t>> barcodes_;
     std::unordered_map<std::string, std::string> cfops_;
 };
