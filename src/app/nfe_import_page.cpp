@@ -94,6 +94,12 @@ void NfeImportPage::importFiles(const QStringList& files) {
     if (!import_) {
         connection_ = std::make_unique<db::Connection>();
         import_ = std::make_unique<purchase_import::PurchaseImport>(*connection_, *ui_, fs_, today);
+        // The worker waits while the window puts the finished tree in, so it is on screen before
+        // the file's message box.
+        import_->treeSettled = [this] {
+            auto tree = std::make_shared<const purchase_import::DocumentTree>(import_->tree);
+            QMetaObject::invokeMethod(this, [this, tree] { fileDone(tree); }, Qt::BlockingQueuedConnection);
+        };
     }
     import_->options = purchase_import::ImportOptions{w_.CBCad_CodBarra && w_.CBCad_CodBarra->isChecked(),
                                                       w_.CBCadProd_RELAC && w_.CBCadProd_RELAC->isChecked(),
@@ -118,11 +124,6 @@ void NfeImportPage::importFiles(const QStringList& files) {
                 [this](const std::string& name) {
                     const QString n = qs(name);
                     QMetaObject::invokeMethod(this, [this, n] { fileStarting(n); }, Qt::BlockingQueuedConnection);
-                },
-                [this](purchase_import::FileOutcome outcome) {
-                    if (outcome == purchase_import::FileOutcome::Invalid) return;
-                    auto tree = std::make_shared<const purchase_import::DocumentTree>(import_->tree);
-                    QMetaObject::invokeMethod(this, [this, tree] { fileDone(tree); }, Qt::QueuedConnection);
                 });
         } catch (const std::exception& e) {
             ui_->failure(e.what());

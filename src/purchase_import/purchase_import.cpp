@@ -109,7 +109,11 @@ FileOutcome PurchaseImport::importDocuments(const nfe::DocumentList& notas) {
     tree.clear();
     TreeBuilder builder(tree, fs_);
     builder.startRun();
+    auto settled = [this] {
+        if (treeSettled) treeSettled();
+    };
     if (notas.Count() == 0) {
+        settled();
         ui_.information(kCompleted);
         return FileOutcome::Completed;
     }
@@ -131,23 +135,28 @@ FileOutcome PurchaseImport::importDocuments(const nfe::DocumentList& notas) {
             } catch (const std::exception& e) {
                 run_->transaction.rollback();
                 run_->cache.invalidate();
+                settled();
                 ui_.failure(e.what());
                 return FileOutcome::Failed;
             }
+            settled();
             ui_.information(r.message);
             return FileOutcome::Refused;
         } catch (const ProductHistoryError& e) {
             run_->transaction.rollback();
             run_->cache.invalidate();
+            settled();
             ui_.error(e.what());
             return FileOutcome::Failed;
         } catch (const std::exception& e) {
             run_->transaction.rollback();
             run_->cache.invalidate();
+            settled();
             ui_.failure(e.what());
             return FileOutcome::Failed;
         }
     }
+    settled();
     ui_.information(kCompleted);
     return FileOutcome::Completed;
 }

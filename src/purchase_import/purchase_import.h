@@ -62,6 +62,10 @@ public:
     // Steps after the load: the documents of a list read from one file.
     FileOutcome importDocuments(const nfe::DocumentList& notas);
 
+    // Called when the tree of a file is complete (or stopped), before the file's last message,
+    // so a window can show it first.
+    std::function<void()> treeSettled;
+
     // Test hook: called before each item is written; may throw to simulate a failure.
     std::function<void(int item)> beforeItem;
 

@@ -60,7 +60,11 @@ TEST_F(NfeImportPageTest, TabShowsWhenTheInstallationEnablesTheImportAndCarregar
 
     NfeImportPage* page = w.nfeImportPage();
     std::vector<QString> messages;
-    page->showMessage = [&](NfeImportPage::MessageKind, const QString& text) { messages.push_back(text); };
+    std::vector<int> shownNodes;  // top-level nodes on screen when each message shows
+    page->showMessage = [&](NfeImportPage::MessageKind, const QString& text) {
+        messages.push_back(text);
+        shownNodes.push_back(w.trvwNFe->topLevelItemCount());
+    };
     const std::string first = invoiceFile(10, 3);
     const std::string second = invoiceFile(11, 2);
     QString startFolder;
@@ -80,6 +84,8 @@ TEST_F(NfeImportPageTest, TabShowsWhenTheInstallationEnablesTheImportAndCarregar
 
     EXPECT_EQ(startFolder, QStringLiteral("/pasta/das/nfce/"));
     EXPECT_EQ(messages, (std::vector<QString>{QStringLiteral("Importação completada "), QStringLiteral("Importação completada ")}));
+    ASSERT_EQ(shownNodes.size(), 2u);
+    EXPECT_EQ(shownNodes[0], 27 + 2 + 3 + 4);  // identification fields, Emit and Dest, three items, closing groups
     ASSERT_EQ(w.ListBox1->count(), 2);
     EXPECT_EQ(w.ListBox1->item(0)->text().toStdString(), std::filesystem::path(first).filename().string());
     // The tree shows the last file's document, put in with one insertion per file.
