@@ -47,6 +47,13 @@ FirebirdLogin readFirebirdLogin(const std::filesystem::path& installationFile,
     return login;
 }
 
+bool purchaseImportEnabled(const std::filesystem::path& installationFile) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(installationFile, ec)) return false;
+    const std::string value = UpperAscii(Trim(IniFile(installationFile).readString("NFE", "ImportarCompras")));
+    return value == "SIM" || value == "1";
+}
+
 std::string readConfigPasswordHash(const std::filesystem::path& installationFile) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(installationFile, ec)) return {};

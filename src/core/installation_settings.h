@@ -8,6 +8,9 @@
 //   Senha=...
 //   Charset=WIN1252
 //
+//   [NFE]
+//   ImportarCompras=SIM      ; shows the NF-e purchase-import page (off when missing)
+//
 //   [CONFIGURACAO]
 //   SenhaHash=$argon2id$...     (the company window's configuration password, hashed)
 //
@@ -40,6 +43,10 @@ public:
 // owner have permissions on it.
 FirebirdLogin readFirebirdLogin(const std::filesystem::path& installationFile,
                                 const InstallationPaths::EnvLookup& env = processEnvironment);
+
+// Whether this installation uses the NF-e purchase import: "NFE"/"ImportarCompras" is "SIM"
+// (any letter case) or "1". Off when the file or the key is missing.
+bool purchaseImportEnabled(const std::filesystem::path& installationFile);
 
 // The salted hash of the company window's configuration password ([CONFIGURACAO] SenhaHash),
 // or "" when none is set (or the file does not exist). Throws InstallationSettingsError when
