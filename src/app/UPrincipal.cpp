@@ -37,9 +37,11 @@
 #include "app/comparison_delegate.h"
 #include "app/core_startup.h"
 #include "app/error_display.h"
+#include "app/nfe_import_page.h"
 #include "app/string_grid_model.h"
 #include "app/terminal_model.h"
 #include "app/ufrmStatus.h"
+#include "core/installation_settings.h"
 #include "core/version_text.h"
 #include "reconcile/folder_load.h"
 
@@ -478,7 +480,14 @@ void TfrmPrincipal::buildNfePage() {
     buttons->addWidget(btnTestes);
     side->addLayout(buttons);
     layout->addLayout(side);
+
+    nfeImport_ = new NfeImportPage(
+        NfeImportPage::Widgets{trvwNFe, ListBox1, CBCad_CodBarra, CBCadProd_RELAC, CBCadProd_Trib, btnImportarXML, Edit1},
+        paths_, fs_, [this] { return erp_.connection().databaseName(); }, this);
+    connect(btnImportarXML, &QPushButton::clicked, this, [this] { btnImportarXMLClick(); });
 }
+
+void TfrmPrincipal::btnImportarXMLClick() { nfeImport_->btnImportarXMLClick(); }
 
 void TfrmPrincipal::buildSummaryStrip() {
     Panel2 = new QFrame(TabSheet2);
@@ -568,7 +577,7 @@ void TfrmPrincipal::FormShow() {
     {
         const QSignalBlocker block(PageControl1);
         PageControl1->setCurrentWidget(TabSheet2);
-        PageControl1->setTabVisible(PageControl1->indexOf(TabSheet1), false);
+        PageControl1->setTabVisible(PageControl1->indexOf(TabSheet1), purchaseImportEnabled(paths_.installationFile));
     }
     // 3. Log cleared.
     page_.Memo1.clear();

@@ -38,6 +38,7 @@ class QWidget;
 
 namespace quiral::app {
 
+class NfeImportPage;
 class StringGridModel;
 class TerminalModel;
 class TfrmStatus;
@@ -148,6 +149,9 @@ public:
     void Button2Click();
     // Starts the comparison on a worker thread; ignored while a load or a comparison runs.
     void Button3Click();
+    // The NF-e page's "Carregar XML": the purchase import (NfeImportPage).
+    void btnImportarXMLClick();
+    NfeImportPage* nfeImportPage() const { return nfeImport_; }
 
     // reconcile::NfcePageUi
     void ShowMessage(const std::string& text) override;
@@ -207,6 +211,7 @@ private:
     StringGridModel* grid1Model_ = nullptr;
     StringGridModel* grid2Model_ = nullptr;
     TerminalModel* terminalModel_ = nullptr;
+    NfeImportPage* nfeImport_ = nullptr;
     std::vector<std::filesystem::path> shownFiles_;
     const std::filesystem::path* shownFilesBuffer_ = nullptr;
     std::vector<std::string> shownMemo_;

@@ -1,6 +1,7 @@
 #include "core/money.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace quiral {
@@ -19,14 +20,20 @@ std::int64_t divideHalfAway(std::int64_t value, std::int64_t divisor) {
 } // namespace
 
 Money Money::fromDouble(double value) {
-    return Money(static_cast<std::int64_t>(std::nearbyint(value * kScale)));
+    const double scaled = std::nearbyint(value * kScale);
+    // NaN and values beyond the 64-bit count cannot be held (and would not convert): 0.
+    if (!(std::fabs(scaled) < 9.2e18)) return Money();
+    return Money(static_cast<std::int64_t>(scaled));
 }
 
 Money Money::roundedTo(int decimals) const {
     if (decimals >= 4) return *this;
     if (decimals < 0) decimals = 0;
     std::int64_t unit = kPow10[4 - decimals];
-    return Money(divideHalfAway(raw_, unit) * unit);
+    std::int64_t units = divideHalfAway(raw_, unit);
+    // At the very ends of the range rounding up would leave the type: cut instead.
+    if (units > INT64_MAX / unit || units < INT64_MIN / unit) units = raw_ / unit;
+    return Money(units * unit);
 }
 
 Money Money::truncatedTo(int decimals) const {
@@ -50,8 +57,9 @@ std::optional<Money> Money::parsePlain(std::string_view text) {
     std::int64_t units = 0;
     std::size_t intDigits = 0;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++intDigits) {
-        if (units > (INT64_MAX / kScale - 9) / 10) return std::nullopt;
-        units = units * 10 + (text[i] - '0');
+        const int d = text[i] - '0';
+        if (units > (INT64_MAX / kScale - d) / 10) return std::nullopt;
+        units = units * 10 + d;
     }
     std::int64_t frac = 0;
     std::size_t fracDigits = 0;
@@ -68,9 +76,14 @@ std::optional<Money> Money::parsePlain(std::string_view text) {
     }
     if (i != text.size() || intDigits + fracDigits == 0) return std::nullopt;
     for (std::size_t k = fracDigits; k < 4; ++k) frac *= 10;
+    // Every amount the type holds reads back from its own text; one beyond it is not an amount.
+    if (units > (INT64_MAX - frac) / kScale) return std::nullopt;
     std::int64_t raw = units * kScale + frac;
     // Half to even on the fifth decimal and beyond.
-    if (roundDigit > 5 || (roundDigit == 5 && (stickyBeyond || (raw & 1)))) ++raw;
+    if (roundDigit > 5 || (roundDigit == 5 && (stickyBeyond || (raw & 1)))) {
+        if (raw == INT64_MAX) return std::nullopt;
+        ++raw;
+    }
     return Money(negative ? -raw : raw);
 }
 

@@ -36,6 +36,8 @@ InstallationPaths InstallationPaths::windows() {
         std::filesystem::path("C:\\Windows\\instalacao.ini"),
         std::filesystem::path("C:\\Program Files\\NIVO\\multiemp.db"),
         std::filesystem::path("C:\\Program Files\\Nivo\\NFCe.csv"),
+        std::filesystem::path("C:\\Program Files\\NIVO\\dados\\"),
+        std::filesystem::path("C:\\NIVOFRENTE\\Database\\"),
     };
 }
 
@@ -50,7 +52,7 @@ InstallationPaths InstallationPaths::xdg(const EnvLookup& env) {
     const std::filesystem::path configDir = *config / "nivo";
     const std::filesystem::path dataDir = *data / "nivo";
     return {configDir / "Conf.ini", configDir / "instalacao.ini", dataDir / "multiemp.db",
-            dataDir / "NFCe.csv"};
+            dataDir / "NFCe.csv", dataDir / "dados" / "", *data / "nivofrente" / "Database" / ""};
 }
 
 InstallationPaths InstallationPaths::forThisSystem() {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/ini_file.h"
+#include "datagen/demo_purchase_import.h"
 #include "datagen/pos_database_writer.h"
 
 namespace quiral::datagen {
@@ -83,6 +84,7 @@ DemoInstallation createDemoInstallation(const DemoOptions& options) {
     result.settingsFile = configDir / "Conf.ini";
     result.erpDatabase = dataDir / "ERP.FDB";
     result.xmlFolder = root / "xml";
+    result.nfeFolder = root / "nfe";
 
     if (fs::exists(result.erpDatabase) || fs::exists(result.settingsFile)) {
         if (!options.replace)
@@ -90,6 +92,7 @@ DemoInstallation createDemoInstallation(const DemoOptions& options) {
         fs::remove_all(configDir);
         fs::remove_all(dataDir);
         fs::remove_all(result.xmlFolder);
+        fs::remove_all(result.nfeFolder);
     }
     fs::create_directories(configDir);
     fs::create_directories(dataDir);
@@ -137,6 +140,9 @@ DemoInstallation createDemoInstallation(const DemoOptions& options) {
     const IniFile settings(result.settingsFile);
     settings.writeString("DADOS", "Caminho_Dados", result.erpDatabase.string());
     settings.writeString("NFE", "CAMINHOIMP_NFCe", result.xmlFolder.string() + "/");
+    addPurchaseImportDemo(configDir / "instalacao.ini", result.nfeFolder, result.erpDatabase.string(), emitter,
+                          options.seed, options.credentials);
+    settings.writeString("NFE", "CAMINHOIMP_XML", result.nfeFolder.string() + "/");
     return result;
 }
 

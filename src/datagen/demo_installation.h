@@ -24,6 +24,7 @@ struct DemoInstallation {
     std::filesystem::path settingsFile;  // dir/config/nivo/Conf.ini
     std::filesystem::path erpDatabase;   // dir/data/nivo/ERP.FDB
     std::filesystem::path xmlFolder;     // dir/xml
+    std::filesystem::path nfeFolder;     // dir/nfe: supplier NF-e files for the purchase import
     std::vector<std::string> terminals;  // listed terminals, in list order
     Manifest firstTerminal;              // what the XML folder and the first terminal hold
 };

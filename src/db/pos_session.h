@@ -23,6 +23,8 @@ public:
     // Rolls back and disconnects. Never throws.
     void close() noexcept;
     bool isOpen() const { return connection_.connected(); }
+    // The login of the next open().
+    void setCredentials(const Credentials& credentials) { connection_.setCredentials(credentials); }
     const std::string& databaseName() const { return connection_.databaseName(); }
 
     Transaction& transaction() { return transaction_; }

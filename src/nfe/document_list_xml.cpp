@@ -1,17 +1,14 @@
 // Loading XML files and texts into the document list.
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "core/text_helpers.h"
 #include "core/win1252.h"
-#include "nfe/xml_reader.h"
 #include "nfe/document_list.h"
+#include "nfe/file_bytes.h"
+#include "nfe/xml_reader.h"
 
 namespace quiral::nfe {
 
@@ -99,6 +96,12 @@ bool carregaTexto(DocumentList& notas, std::string texto) {
     return notas.Count() > 0;
 }
 
+// The documents of file bytes: a text without a processing instruction is taken as UTF-8.
+bool carregaBytes(DocumentList& notas, std::string bytes) {
+    if (!temInstrucao(bytes)) bytes.insert(0, kDeclaracao);
+    return carregaTexto(notas, std::move(bytes));
+}
+
 } // namespace
 
 XmlReader& DocumentEntry::NFeR() {
@@ -112,17 +115,13 @@ bool DocumentEntry::LerXML(std::string_view AXML) {
 }
 
 bool DocumentList::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFe) {
-    std::ifstream arquivo(CaminhoArquivo, std::ios::binary);
-    if (!arquivo)
-        throw std::runtime_error("Não foi possível abrir o arquivo \"" + CaminhoArquivo + "\": " +
-                                 std::strerror(errno));
-    std::string bytes((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
-    if (arquivo.bad())
-        throw std::runtime_error("Não foi possível ler o arquivo \"" + CaminhoArquivo + "\": " +
-                                 std::strerror(errno));
-    if (!temInstrucao(bytes)) bytes.insert(0, kDeclaracao);
     (void)AGerarNFe;
-    return carregaTexto(*this, std::move(bytes));
+    return carregaBytes(*this, readFileBytes(CaminhoArquivo));
+}
+
+bool DocumentList::LoadFromBytes(std::string_view ABytes, bool AGerarNFe) {
+    (void)AGerarNFe;
+    return carregaBytes(*this, std::string(ABytes));
 }
 
 bool DocumentList::LoadFromString(std::string_view AXMLString, bool AGerarNFe) {

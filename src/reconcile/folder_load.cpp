@@ -11,10 +11,13 @@ void addFileSummary(FolderLoad& load, const std::filesystem::path& file, FileSum
     case FileSummary::Outcome::Failed:
         load.notes.push_back(FileNote{summary.outcome == FileSummary::Outcome::Rejected ? FileNote::Kind::Rejected
                                                                                      : FileNote::Kind::Failed,
-                                      utf8FromPath(file.filename()),
+                                      displayFromPath(file.filename()),
                                       std::move(summary.error)});
         return;
     case FileSummary::Outcome::Read:
+        // Noted so that every file of a load is accounted for; no box, unlike a rejected file.
+        if (summary.rows.empty())
+            load.notes.push_back(FileNote{FileNote::Kind::NoDocument, displayFromPath(file.filename()), {}});
         break;
     }
     for (auto& row : summary.rows) {

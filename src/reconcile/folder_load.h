@@ -21,9 +21,9 @@ struct XmlTotals {
     bool operator==(const XmlTotals&) const = default;
 };
 
-// A file from which nothing was summarised because it could not be read.
+// A file from which nothing was summarised: it could not be read, or it held no document.
 struct FileNote {
-    enum class Kind { Rejected, Failed };
+    enum class Kind { Rejected, Failed, NoDocument };
     Kind kind = Kind::Rejected;
     std::string fileName;  // the name without its folder
     std::string error;

@@ -37,7 +37,11 @@ std::vector<LogLine> fileNoteLines(const std::vector<FileNote>& notes) {
     lines.reserve(notes.size());
     for (const auto& note : notes) {
         LogLine line;
-        line.kind = note.kind == FileNote::Kind::Rejected ? LogLine::Kind::FileRejected : LogLine::Kind::FileFailed;
+        switch (note.kind) {
+        case FileNote::Kind::Rejected: line.kind = LogLine::Kind::FileRejected; break;
+        case FileNote::Kind::Failed: line.kind = LogLine::Kind::FileFailed; break;
+        case FileNote::Kind::NoDocument: line.kind = LogLine::Kind::FileWithoutDocument; break;
+        }
         line.fileName = note.fileName;
         line.text = note.error;
         lines.push_back(std::move(line));

@@ -70,6 +70,7 @@ struct LogLine {
     enum class Kind {
         FileRejected,      // fileName, text (error)
         FileFailed,        // fileName, text (error)
+        FileWithoutDocument, // fileName
         LookupDifference,  // summaryIndex, xml (vNF), db (sale total), difference
         LookupSeparator,   // the line of underscores after the lookup differences
         LedgerHeading,     // "Comparado LIVRO DE SAÍDA  x  XML"

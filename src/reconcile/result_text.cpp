@@ -87,6 +87,8 @@ std::string logLineText(const LogLine& line, const FormatSettings& fs) {
         return "Arquivo NFe Inválido: " + line.fileName + ": " + line.text;
     case Kind::FileFailed:
         return "Erro ao ler o arquivo " + line.fileName + ": " + line.text;
+    case Kind::FileWithoutDocument:
+        return "Nenhum documento NF-e em " + line.fileName;
     case Kind::LookupDifference:
         return "NFC-e com diferença: " + nineDigitNumber(line.nNF, fs) + "  XML: " +
                formatFloat("###0.00", line.xml, fs) + "  BD: " + amount(line.db, fs) + "  Dif" +

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "core/win1252.h"
+
 namespace quiral::reconcile {
 namespace {
 
@@ -23,6 +25,11 @@ std::filesystem::path pathFromUtf8(std::string_view text) {
 std::string utf8FromPath(const std::filesystem::path& path) {
     auto text = path.u8string();
     return std::string(text.begin(), text.end());
+}
+
+std::string displayFromPath(const std::filesystem::path& path) {
+    std::string text = utf8FromPath(path);
+    return isValidUtf8(text) ? text : win1252ToUtf8(text);
 }
 
 bool matchesXmlMask(std::string_view fileName) {

@@ -83,4 +83,16 @@ TEST_F(InstallationSettingsTest, WithoutFileUsesEnvironmentThenDefaults) {
     EXPECT_EQ(login.charset, "WIN1252");
 }
 
+TEST_F(InstallationSettingsTest, PurchaseImportIsOffUnlessTheFileEnablesIt) {
+    EXPECT_FALSE(quiral::purchaseImportEnabled(file_));
+    const std::pair<const char*, bool> cases[] = {
+        {"[FIREBIRD]\nUsuario=SYSDBA\n", false}, {"[NFE]\nImportarCompras=NAO\n", false},
+        {"[NFE]\nImportarCompras=sim\n", true}, {"[NFE]\nImportarCompras=1\n", true}};
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text);
+        write(text, kOwnerOnly);
+        EXPECT_EQ(quiral::purchaseImportEnabled(file_), expected);
+    }
+}
+
 } // namespace

@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"nfce_zero.xml", {kRowZero}, {"1", "5,00", "10,00", "0,00", "0,00"}, {}, {}},
         FileCase{"nfce_neither.xml", {kRowNeither}, {"1", "123456789012,34", "0,00", "0,00", "0,00"}, {}, {}},
         FileCase{"nfce_duas.xml", {kRow501, kRow502}, {"2", "15,00", "0,00", "0,00", "15,00"}, {}, {}},
-        FileCase{"sem_nfe.xml", {}, kNothing, {}, {}},
+        FileCase{"sem_nfe.xml", {}, kNothing, {}, {"Nenhum documento NF-e em sem_nfe.xml"}},
         FileCase{"rejeitado.xml", {}, kNothing, {"Arquivo NFe Inválido"},
                  {"Arquivo NFe Inválido", "rejeitado.xml", "Não encontrei o atributo: Id"}},
         FileCase{"txt_quebrado.xml", {}, kNothing, {}, {"txt_quebrado.xml"}}),
@@ -159,9 +159,10 @@ TEST_F(NfcePageTest, AMixedFolderGivesOneRowPerDocumentAndGoesOnAfterBadFiles) {
     EXPECT_EQ(dataRows(page->StringGrid1), kMixedRows);
     EXPECT_EQ(loadLabels(page->labels), kMixedLabels);
     EXPECT_EQ(ui.messages, (std::vector<std::string>{"Arquivo NFe Inválido"}));
-    ASSERT_EQ(page->Memo1.size(), 2u);
+    ASSERT_EQ(page->Memo1.size(), 3u);
     EXPECT_NE(page->Memo1[0].find("rejeitado.xml"), std::string::npos);
-    EXPECT_NE(page->Memo1[1].find("txt_quebrado.xml"), std::string::npos);
+    EXPECT_EQ(page->Memo1[1], "Nenhum documento NF-e em sem_nfe.xml");
+    EXPECT_NE(page->Memo1[2].find("txt_quebrado.xml"), std::string::npos);
     // The emitter of the last document summarised (nfce_zero.xml).
     EXPECT_EQ(page->state.emitterName, "MERCADO EXEMPLO LTDA");
     EXPECT_EQ(page->state.emitterCnpj, "12345678000195");
@@ -179,7 +180,7 @@ TEST_F(NfcePageTest, LoadingTwiceGivesTheSameRowsWithoutPilingUp) {
     EXPECT_EQ(page->StringGrid2.rowCount(), 5);
     EXPECT_EQ(page->StringGrid2.cell(3, 4), "");
     EXPECT_EQ(page->StringGrid2.cell(17, 0), "DIF");
-    EXPECT_EQ(page->Memo1.size(), 4u);
+    EXPECT_EQ(page->Memo1.size(), 6u);
 }
 
 TEST_F(NfcePageTest, LimparClearsTheLoadButKeepsTheCfopLabels) {

@@ -1,0 +1,18 @@
+# Sourced by ./fuzz: each target's dictionary and seed folders (fixtures of the tests first).
+# Keep the target names in step with fuzzing/CMakeLists.txt.
+fuzz_dict() {
+    case $1 in
+        xml_load) echo fuzzing/dict/nfe_xml.dict ;;
+        txt_reader) echo fuzzing/dict/nfe_txt.dict ;;
+        settings) echo fuzzing/dict/settings.dict ;;
+        conversions) echo fuzzing/dict/conversions.dict ;;
+    esac
+}
+fuzz_seeds() {
+    case $1 in
+        xml_load) echo tests/nfe/data/xml tests/nfe/data/dump tests/nfe/data/txt tests/reconcile/data/nfce ;;
+        txt_reader) echo tests/nfe/data/txt tests/nfe/data/dump tests/reconcile/data/nfce ;;
+        settings) echo fuzzing/seeds/settings ;;
+        conversions) echo fuzzing/seeds/conversions ;;
+    esac
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+// The values the steps of an import hand to one another, and the operator's options.
+
+#include <cstdint>
+#include <string>
+
+namespace quiral::purchase_import {
+
+// One set per running program; never reset between documents or runs, each value keeps
+// what was last written.
+struct ImportState {
+    std::int32_t CodFornecAtual = 0;  // supplier code of the document being imported
+    std::string UFDestino;            // the recipient's state
+    std::string CodProdAtual;         // product code of the current item; "0" means none
+    std::string CodProdFornec;        // the supplier's product code of the current item
+    std::string CfopConvertido;       // converted CFOP of the current item
+    std::string NLancAtual;           // NLANC of the ledger header being written
+    std::string NDocAtual;            // document number as stored in lancnf1.NDOC (9 digits)
+    std::string TipoNota;             // "P": issued by the company itself; "T": by a supplier
+};
+
+// The three product-registration options (the NF-e page's check boxes).
+struct ImportOptions {
+    bool registerByBarcode = false;    // CBCad_CodBarra
+    bool registerUnrelated = false;    // CBCadProd_RELAC
+    bool registerAsTaxed = false;      // CBCadProd_Trib
+};
+
+} // namespace quiral::purchase_import

@@ -1,0 +1,64 @@
+#pragma once
+
+// Statement texts of the import. Values taken from a document are always parameters; only
+// numbers the program makes itself (entry numbers, nine-digit document numbers, digits of a
+// CNPJ) are written into a text.
+
+namespace quiral::purchase_import::sql {
+
+inline constexpr const char* kSupplierByDocument = "select CODIGO from fornec where CPF_CGC = :CPF_CGC";
+inline constexpr const char* kMaxSupplierCode = "Select max(codigo) as vcodigo from fornec";
+inline constexpr const char* kInsertSupplier =
+    "insert into fornec(CODIGO,NOME,ENDERECO,BAIRRO,CIDADE,ESTADO,CEP,TELEFONE,CPF_CGC,INSCEST,NUM_END,NOMEFANTASIA,CODIGOCIDADE) "
+    "values (:CODIGO,:NOME,:ENDERECO,:BAIRRO,:CIDADE,:ESTADO,:CEP,:TELEFONE,:CPF_CGC,:INSCEST,:NUM_END,:NOMEFANTASIA,:CODIGOCIDADE) ";
+// Followed by the digits of the emitter's CNPJ/CPF and "'".
+inline constexpr const char* kSupplierByDigitsPrefix = "select * from fornec where cpf_cgc ='";
+inline constexpr const char* kCompany = "select * from empresa";
+// Followed by the nine-digit number and kOwnDuplicateSuffix.
+inline constexpr const char* kOwnDuplicatePrefix = "Select ndoc from lancnf1 where ndoc = '";
+inline constexpr const char* kOwnDuplicateSuffix = "' and PROPRIO_TERCEIRO = 'P' ";
+inline constexpr const char* kSupplierDuplicate =
+    "select ndoc from lancnf1 where ndoc = :NDOC and CNPJ_Destin = :CNPJ_DESTIN";
+inline constexpr const char* kMaxLedgerNumber = "Select max(nlanc) as nlanc from lancnf1";
+inline constexpr const char* kSupplierRow = "select * from fornec where cpf_cgc = :CPF_CGC";
+inline constexpr const char* kClientRow = "select * from clientes where cpf = :CPF";
+inline constexpr const char* kInsertHeader =
+    "insert into lancnf1(NLANC,Entrada_Saida,PROPRIO_TERCEIRO,NDOC,SERIE,modelo,TIPO_CLI_FOR,CodFor,Nome_Destin,Endereco_Destin,Bairro_Destin, "
+    "Cidade_Destin,UF_Destin,Cep_Destin,Fone_Fax_Destin,CNPJ_Destin,NUM_END,InscEst_Destin,CFPO,CONDPGTO,OBS,NaturezaOperacao, "
+    "DataEntrega,DataEmissao,DataSaida,TotalNota,TotalProdutos,BASECALCULO,ValorICMS,Desconto,BaseSubstituicao,DIG_BCI_SUB, "
+    "ICMSSubstituicao,DIG_VRICMS_SUB,ipi,FRETE,Seguro,OUTRASDESPESAS,situacao_nfe,protocolo,chave_nfe,Lote_NFE,FRETE_BCI, "
+    "DIG_FRETE_NF,DIG_RATEIO_ST,DIG_DESC_RATEIO,DIG_DESCONTO_BCI,DIG_DESPESA_BCI,DIG_SEGURO_BCI,DIG_FRETE, "
+    "DIG_DESCONTO,DIG_DESPESAS,DIG_SEGURO,DIG_BCI,DIG_VRICMS,DIG_IPI,DIG_TOTPRODUTO,DIG_TOTNF, "
+    "DIG_VRICMS_SUB_NF,ValorTotalIPI) values (:NLANC,:Entrada_Saida,:PROPRIO_TERCEIRO,:NDOC,:SERIE,:modelo,:TIPO_CLI_FOR,:CodFor,:Nome_Destin,:Endereco_Destin,:Bairro_Destin, "
+    ":Cidade_Destin,:UF_Destin,:Cep_Destin,:Fone_Fax_Destin,:CNPJ_Destin,:NUM_END,:InscEst_Destin,:CFPO,:CONDPGTO,:OBS,:NaturezaOperacao, "
+    ":DataEntrega,:DataEmissao,:DataSaida,:TotalNota,:TotalProdutos,:BASECALCULO,:ValorICMS,:Desconto,:BaseSubstituicao,:DIG_BCI_SUB, "
+    ":ICMSSubstituicao,:DIG_VRICMS_SUB,:ipi,:FRETE,:Seguro,:OUTRASDESPESAS,:situacao_nfe,:protocolo,:chave_nfe,:Lote_NFE,:FRETE_BCI, "
+    ":DIG_FRETE_NF,:DIG_RATEIO_ST,:DIG_DESC_RATEIO,:DIG_DESCONTO_BCI,:DIG_DESPESA_BCI,:DIG_SEGURO_BCI,:DIG_FRETE, "
+    ":DIG_DESCONTO,:DIG_DESPESAS,:DIG_SEGURO,:DIG_BCI,:DIG_VRICMS,:DIG_IPI,:DIG_TOTPRODUTO,:DIG_TOTNF, "
+    ":DIG_VRICMS_SUB_NF,:ValorTotalIPI)";
+// Followed by the entry number just used.
+inline constexpr const char* kSetLedgerGenerator = "set generator lancnf1_nlanc_gen to ";
+
+// The ledger's headers (document numbers by supplier, own documents) and its items with a
+// product, read once per run; the history of a supplier's product codes is joined from them.
+inline constexpr const char* kLedgerHeaders = "select NLANC, CNPJ_Destin, NDOC, PROPRIO_TERCEIRO from lancnf1";
+inline constexpr const char* kLedgerHistory = "select NLANC, COD_FORNEC, CODP from lancnf2 where CODP > 0";
+inline constexpr const char* kCfopConversion = "select cfop_conv from tabcfop where codfiscal = :CODFISCAL";
+inline constexpr const char* kMaxItemNumber = "Select max(NREG) as NREG from lancnf2";
+inline constexpr const char* kInsertItem =
+    "insert into lancnf2(NREG,NLANC,CODP,COD_FORNEC, DESCRICAO,Refcx, QTDE, VALOR, VALORTOTAL,CFOP,CST,CSOSN,NBM,DESCONTO_VALOR,frete_it,ICMS,BCI_IT,VRICMS_IT,BASE_ICMSUB,VALOR_ICMSUB,BCR,IPI,IPI_IT ) "
+    "values (:NREG,:NLANC,:CODP,:COD_FORNEC, :DESCRICAO,:Refcx, :QTDE, :VALOR, :VALORTOTAL,:CFOP,:CST,:CSOSN,:NBM,:DESCONTO_VALOR,:frete_it,:ICMS,:BCI_IT,:VRICMS_IT,:BASE_ICMSUB,:VALOR_ICMSUB,:BCR,:IPI,:IPI_IT) ";
+
+inline constexpr const char* kAliqSequenceMG = "select sequencia from ALIQ where aliq = 18";
+inline constexpr const char* kAliqSequenceES = "select sequencia from ALIQ where aliq = 17";
+inline constexpr const char* kProductsByBarcode = "select CODIGO, CODIGOBARRA from produto where CODIGOBARRA is not null";
+inline constexpr const char* kMaxProductNumber = "Select max(numero) as vnumero from produto";
+inline constexpr const char* kMaxProductCode = "Select max(codigo) as vcodigo from produto";
+inline constexpr const char* kInsertProductShort =
+    "insert into produto(NUMERO,CODIGO,CODFOR,DESCRICAO,ABREVIACAO,REF,CODIGOBARRA,NBM,MODEL_EXTERNO,DESATIVA) "
+    "values (:NUMERO,:CODIGO,:CODFOR,:DESCRICAO,:ABREVIACAO, :REF, :CODIGOBARRA, :NBM,:MODEL_EXTERNO,:DESATIVA) ";
+inline constexpr const char* kInsertProductTaxed =
+    "insert into produto(NUMERO,CODIGO,CODFOR,DESCRICAO,ABREVIACAO,REF,CODIGOBARRA,NBM,MODEL_EXTERNO,SitTributaria,cst,CSOSN,SEQUENCIA,ALIQ,ALIQ_ECF,DESATIVA) "
+    "values (:NUMERO,:CODIGO,:CODFOR,:DESCRICAO,:ABREVIACAO, :REF, :CODIGOBARRA, :NBM,:MODEL_EXTERNO,:SitTributaria,:cst,:CSOSN,:SEQUENCIA,:ALIQ,:ALIQ_ECF,:DESATIVA) ";
+
+} // namespace quiral::purchase_import::sql

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+namespace quiral::purchase_import {
+
+// What an import needs of whoever runs it: the window implements it with message boxes,
+// tests fake it, the command-line tool prints. Calls come from the thread running the import.
+class ImportUi {
+public:
+    virtual ~ImportUi() = default;
+    // An information box: "Arquivo NFe Inválido", "Importação completada ", the refusals.
+    virtual void information(const std::string& text) = 0;
+    // An error dialog with an OK button: "Erro: ..." (the import then goes on or stops as
+    // the step says).
+    virtual void error(const std::string& text) = 0;
+    // A failure that ends the command (a database error): the error's own text.
+    virtual void failure(const std::string& text) = 0;
+};
+
+} // namespace quiral::purchase_import

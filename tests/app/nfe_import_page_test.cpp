@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "app/UPrincipal.h"
+#include "app/nfe_import_page.h"
+#include "app_test_support.h"
+#include "core/ini_file.h"
+#include "core/version_text.h"
+#include "datagen/supplier_nfe.h"
+
+namespace {
+
+using namespace quiral;
+using namespace quiral::app;
+
+int countItems(QTreeWidgetItem* item) {
+    int n = 1;
+    for (int i = 0; i < item->childCount(); ++i) n += countItems(item->child(i));
+    return n;
+}
+
+class NfeImportPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        erp_.configure(dm_.connection());
+        dm_.connection().connect();
+        apptest::TestInstallation::write(inst_.paths.installationFile, "[NFE]\nImportarCompras=SIM\n");
+    }
+    std::string invoiceFile(std::int64_t number, int items) {
+        datagen::SupplierInvoiceOptions o;
+        o.invoices = 1;
+        o.itemsPerInvoice = items;
+        o.firstNumber = number;
+        o.recipient.cnpj = "12345678000195";
+        o.recipient.name = "MERCADO EXEMPLO LTDA";
+        const auto inv = datagen::makeSupplierInvoices(o).front();
+        return files_.write(datagen::supplierNfeFileName(inv), datagen::renderSupplierNfeXml(inv));
+    }
+
+    test::FirebirdTestDatabase erp_ = apptest::makeErp();
+    apptest::TestInstallation inst_;
+    test::TempDir files_;
+    db::ErpSession dm_;
+};
+
+TEST_F(NfeImportPageTest, TabShowsWhenTheInstallationEnablesTheImportAndCarregarXmlImports) {
+    TfrmPrincipal w(dm_, inst_.paths, FormatSettings::brazilian(), VersaoArquivo(), [] { return Date{2026, 12, 16}; });
+    w.FormShow();
+    EXPECT_TRUE(w.PageControl1->isTabVisible(w.PageControl1->indexOf(w.TabSheet1)));
+    EXPECT_TRUE(w.CBCad_CodBarra->isChecked());
+    EXPECT_FALSE(w.CBCadProd_RELAC->isChecked());
+
+    NfeImportPage* page = w.nfeImportPage();
+    std::vector<QString> messages;
+    std::vector<int> shownNodes;  // top-level nodes on screen when each message shows
+    page->showMessage = [&](NfeImportPage::MessageKind, const QString& text) {
+        messages.push_back(text);
+        shownNodes.push_back(w.trvwNFe->topLevelItemCount());
+    };
+    const std::string first = invoiceFile(10, 3);
+    const std::string second = invoiceFile(11, 2);
+    QString startFolder;
+    page->pickFiles = [&](const QString& title, const QString& start) {
+        EXPECT_EQ(title, QStringLiteral("Selecione a NFE"));
+        startFolder = start;
+        return QStringList{QString::fromStdString(first), QString::fromStdString(second)};
+    };
+    w.Edit1->setText(QStringLiteral("/pasta/das/nfce/"));
+    QSignalSpy finished(page, &NfeImportPage::runFinished);
+    QSignalSpy inserted(w.trvwNFe->model(), &QAbstractItemModel::rowsInserted);
+    w.btnImportarXML->click();
+    EXPECT_FALSE(w.btnImportarXML->isEnabled());
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_TRUE(finished.front().front().toBool());
+    EXPECT_TRUE(w.btnImportarXML->isEnabled());
+
+    EXPECT_EQ(startFolder, QStringLiteral("/pasta/das/nfce/"));
+    EXPECT_EQ(messages, (std::vector<QString>{QStringLiteral("Importação completada "), QStringLiteral("Importação completada ")}));
+    ASSERT_EQ(shownNodes.size(), 2u);
+    EXPECT_EQ(shownNodes[0], 27 + 2 + 3 + 4);  // identification fields, Emit and Dest, three items, closing groups
+    ASSERT_EQ(w.ListBox1->count(), 2);
+    EXPECT_EQ(w.ListBox1->item(0)->text().toStdString(), std::filesystem::path(first).filename().string());
+    // The tree shows the last file's document, put in with one insertion per file.
+    EXPECT_EQ(inserted.count(), 2);
+    int nodes = 0;
+    QStringList groups;
+    for (int i = 0; i < w.trvwNFe->topLevelItemCount(); ++i) {
+        nodes += countItems(w.trvwNFe->topLevelItem(i));
+        if (!w.trvwNFe->topLevelItem(i)->text(0).contains('=')) groups << w.trvwNFe->topLevelItem(i)->text(0);
+    }
+    EXPECT_EQ(groups, (QStringList{"Emit", "Dest", "Produto1", "Produto2", "Total", "Transp", "Cobr", "InfAdic"}));
+    EXPECT_GT(nodes, 150);
+    // The folder of the files is remembered, and becomes the current XML folder.
+    const std::string folder = files_.path().string() + "/";
+    EXPECT_EQ(IniFile(inst_.paths.settingsFile).readString("NFE", "CAMINHOIMP_XML"), folder);
+    EXPECT_EQ(IniFile(inst_.paths.settingsFile).readString("NFE", "NDOC_XML"), "000000011");
+    EXPECT_EQ(w.Edit1->text().toStdString(), folder);
+
+    // Once more: both are refused as already imported; the list keeps growing.
+    messages.clear();
+    w.btnImportarXML->click();
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_EQ(messages, (std::vector<QString>{QStringLiteral("Nota: 000000010 Já importada, VERIFIQUE!"),
+                                              QStringLiteral("Nota: 000000011 Já importada, VERIFIQUE!")}));
+    EXPECT_EQ(w.ListBox1->count(), 4);
+}
+
+TEST_F(NfeImportPageTest, TabStaysHiddenWithoutTheSettingAndCancelClearsTheFolder) {
+    apptest::TestInstallation::write(inst_.paths.installationFile, "[FIREBIRD]\nUsuario=SYSDBA\n");
+    TfrmPrincipal w(dm_, inst_.paths, FormatSettings::brazilian(), VersaoArquivo(), [] { return Date{2026, 12, 16}; });
+    w.FormShow();
+    EXPECT_FALSE(w.PageControl1->isTabVisible(w.PageControl1->indexOf(w.TabSheet1)));
+
+    IniFile(inst_.paths.settingsFile).writeString("NFE", "CAMINHOIMP_XML", "/compras/");
+    w.nfeImportPage()->pickFiles = [](const QString&, const QString&) { return QStringList{}; };
+    w.btnImportarXML->click();
+    EXPECT_EQ(IniFile(inst_.paths.settingsFile).readString("NFE", "CAMINHOIMP_XML"), "");
+    EXPECT_EQ(w.ListBox1->count(), 0);
+}
+
+TEST(NfeImportPageTree, AppliedInOneInsertion) {
+    purchase_import::DocumentTree tree;
+    for (int i = 0; i < 50; ++i) {
+        const int p = tree.add(purchase_import::DocumentTree::kNone, "Produto" + std::to_string(i + 1));
+        for (int k = 0; k < 20; ++k) tree.add(p, "campo=" + std::to_string(k));
+    }
+    QTreeWidget view;
+    view.addTopLevelItem(new QTreeWidgetItem(QStringList{"antigo"}));
+    QSignalSpy inserted(view.model(), &QAbstractItemModel::rowsInserted);
+    NfeImportPage::applyTree(&view, tree);
+    EXPECT_EQ(inserted.count(), 1);
+    ASSERT_EQ(view.topLevelItemCount(), 50);
+    EXPECT_EQ(view.topLevelItem(49)->text(0), QStringLiteral("Produto50"));
+    EXPECT_EQ(view.topLevelItem(49)->childCount(), 20);
+}
+
+} // namespace

@@ -1,0 +1,131 @@
+// quiralxml-cli import and tree on generated supplier NF-e files, against a real ERP database.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+#include "core/format_settings.h"
+#include "datagen/supplier_nfe.h"
+#include "db/firebird.h"
+#include "firebird_test_database.h"
+#include "temp_dir.h"
+
+namespace {
+
+using namespace quiral;
+
+std::string dot(Money value, int decimals) {
+    FormatSettings fs;
+    fs.decimalSeparator = '.';
+    return formatFixed(value, decimals, fs);
+}
+
+struct CliResult {
+    int status = -1;
+    std::string out;
+};
+
+// Runs quiralxml-cli with its settings in `home` (no settings of the machine running the tests).
+CliResult runCli(const std::string& home, const std::string& arguments) {
+    const std::string command = "XDG_CONFIG_HOME='" + home + "/config' XDG_DATA_HOME='" + home + "/data' '" +
+                                QUIRAL_CLI_PATH + "' " + arguments + " 2>&1";
+    CliResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return result;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
+    const int raw = pclose(pipe);
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return result;
+}
+
+class CliImport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        erp.exec("insert into empresa (nome, CPF_CGC, Estado) values ('SUPERMERCADO BOA COMPRA', '11222333000181', 'MG');"
+                 "insert into tabcfop (codfiscal, cfop_conv) values ('5102', '1102')");
+        datagen::SupplierInvoiceOptions o;
+        o.invoices = 2;
+        o.itemsPerInvoice = 4;
+        o.suppliers = 1;
+        o.firstNumber = 70;
+        o.recipient.cnpj = "11222333000181";
+        o.recipient.name = "SUPERMERCADO BOA COMPRA";
+        invoices = datagen::makeSupplierInvoices(o);
+    }
+    std::vector<std::string> rows(const std::string& sql) {
+        auto c = erp.connect();
+        std::vector<std::string> out;
+        {
+            db::Transaction t(*c);
+            t.start();
+            db::Query q(t);
+            q.setSql(sql);
+            for (q.open(); !q.eof(); q.next()) {
+                std::string line;
+                for (int i = 0; i < q.fieldCount(); ++i) line += (i ? "|" : "") + (q.field(i).isNull() ? "<null>" : q.field(i).asString());
+                out.push_back(line);
+            }
+        }
+        c->disconnect();
+        return out;
+    }
+
+    test::FirebirdTestDatabase erp = test::FirebirdTestDatabase::embedded("erp.sql");
+    test::TempDir home;
+    std::vector<datagen::SupplierInvoice> invoices;
+};
+
+TEST_F(CliImport, XmlAndTxtWriteTheLedgerRowsAndPrintTheTree) {
+    const auto xml = home.write("nfe/a.xml", datagen::renderSupplierNfeXml(invoices[0]));
+    const auto txt = home.write("nfe/b.txt", datagen::renderSupplierNfeTxt(invoices[1]));
+    const auto r = runCli(home.path().string(), "import --erp '" + erp.name() + "' --cad-barra --cad-relac '" + xml + "' '" + txt + "'");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("== a.xml\n[Mensagem] Importação completada \n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("== b.txt\n[Mensagem] Importação completada \n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nProduto4\n  nItem=4\n"), std::string::npos) << r.out;
+
+    const auto& s = invoices[0].supplier;
+    EXPECT_EQ(rows("select NLANC, NDOC, ENTRADA_SAIDA, PROPRIO_TERCEIRO, TIPO_CLI_FOR, CODFOR, CNPJ_DESTIN, CFPO, "
+                   "cast(TOTALNOTA as numeric(15,2)) from lancnf1 order by NLANC"),
+              (std::vector<std::string>{"1|000000070|E|T|F|1|" + s.cnpj + "|1102|" + dot(invoices[0].invoiceTotal(), 2),
+                                        "2|000000071|E|T|F|1|" + s.cnpj + "|1102|" + dot(invoices[1].invoiceTotal(), 2)}));
+    EXPECT_EQ(rows("select count(*), min(NREG), max(NREG) from lancnf2"), std::vector<std::string>{"8|1|8"});
+    EXPECT_EQ(rows("select distinct CFOP from lancnf2"), std::vector<std::string>{"1102"});
+    EXPECT_EQ(rows("select count(*) from lancnf2 where CODP is null"), std::vector<std::string>{"0"});
+    EXPECT_EQ(rows("select NOME from fornec"), std::vector<std::string>{s.name});
+    const auto item = invoices[1].items[0];
+    EXPECT_EQ(rows("select COD_FORNEC, DESCRICAO, QTDE, VALORTOTAL from lancnf2 where NREG = 5"),
+              std::vector<std::string>{item.code + "|" + item.description + "|" + dot(item.quantity.roundedTo(2), 4) + "|" +
+                                       dot(item.value(), 2)});
+
+    // Again: refused as already imported, exit status 1, nothing more written.
+    const auto again = runCli(home.path().string(), "import --erp '" + erp.name() + "' '" + xml + "'");
+    EXPECT_EQ(again.status, 1);
+    EXPECT_NE(again.out.find("[Mensagem] Nota: 000000070 Já importada, VERIFIQUE!"), std::string::npos) << again.out;
+    EXPECT_EQ(rows("select count(*) from lancnf1"), std::vector<std::string>{"2"});
+}
+
+TEST_F(CliImport, TreeOfAFileWithoutImporting) {
+    const auto xml = home.write("nfe/a.xml", datagen::renderSupplierNfeXml(invoices[0]));
+    const auto r = runCli(home.path().string(), "tree '" + xml + "'");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.substr(0, 10), "dhRecbto= ");
+    EXPECT_NE(r.out.find("\nEmit\n  CNPJCPF= " + invoices[0].supplier.cnpj + "\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n  EnderEmit\n"), std::string::npos);
+    EXPECT_NE(r.out.find("\n    UFMG\n"), std::string::npos);
+    EXPECT_NE(r.out.find("\nTotal\n  ICMSTot\n"), std::string::npos);
+
+    const auto bad = runCli(home.path().string(), "tree '" + home.write("x.xml", "<NFe><infNFe versao=\"4.00\"></infNFe></NFe>") + "'");
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.out.find("Arquivo NFe Inválido"), std::string::npos) << bad.out;
+    EXPECT_EQ(runCli(home.path().string(), "tree").status, 2);
+    EXPECT_EQ(runCli(home.path().string(), "import").status, 2);
+}
+
+} // namespace
