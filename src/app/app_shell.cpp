@@ -7,6 +7,7 @@
 #include "app/UDM.h"
 #include "app/UPrincipal.h"
 #include "app/core_startup.h"
+#include "app/window_geometry.h"
 
 namespace quiral::app {
 namespace {
@@ -38,6 +39,8 @@ int runQuiralXml(const InstallationPaths& paths, const FormatSettings& fs, Clock
         return outcome.kind == StartupOutcome::Kind::RegistryFound ? 0 : 1;
     }
     TfrmPrincipal frmPrincipal(dm, paths, fs, outcome.versionText, std::move(clock));
+    new WindowGeometryMemory(frmPrincipal, {frmPrincipal.StringGrid1, frmPrincipal.StringGrid2},
+                             paths.windowStateFile);
     frmPrincipal.show();
     return QApplication::exec();
 }

@@ -30,13 +30,17 @@ std::filesystem::path homeDir(const InstallationPaths::EnvLookup& env) {
 
 } // namespace
 
-InstallationPaths InstallationPaths::windows() {
-    return {
+InstallationPaths InstallationPaths::windows(const EnvLookup& env) {
+    InstallationPaths paths{
         std::filesystem::path("C:\\Windows\\Conf.ini"),
         std::filesystem::path("C:\\Windows\\instalacao.ini"),
         std::filesystem::path("C:\\Program Files\\NIVO\\multiemp.db"),
         std::filesystem::path("C:\\Program Files\\Nivo\\NFCe.csv"),
     };
+    // Built as text: on other systems a path would not take "\\" as a separator.
+    if (const auto appData = env("APPDATA"); appData && !appData->empty())
+        paths.windowStateFile = std::filesystem::path(*appData + "\\NIVO\\quiralxml.ini");
+    return paths;
 }
 
 InstallationPaths InstallationPaths::xdg(const EnvLookup& env) {
@@ -50,7 +54,7 @@ InstallationPaths InstallationPaths::xdg(const EnvLookup& env) {
     const std::filesystem::path configDir = *config / "nivo";
     const std::filesystem::path dataDir = *data / "nivo";
     return {configDir / "Conf.ini", configDir / "instalacao.ini", dataDir / "multiemp.db",
-            dataDir / "NFCe.csv"};
+            dataDir / "NFCe.csv", configDir / "quiralxml.conf"};
 }
 
 InstallationPaths InstallationPaths::forThisSystem() {

@@ -22,6 +22,7 @@ TEST(InstallationPaths, FollowsXdgHomes) {
     EXPECT_EQ(p.installationFile, "/cfg/nivo/instalacao.ini");
     EXPECT_EQ(p.registryFile, "/dat/nivo/multiemp.db");
     EXPECT_EQ(p.csvFile, "/dat/nivo/NFCe.csv");
+    EXPECT_EQ(p.windowStateFile, "/cfg/nivo/quiralxml.conf");
 }
 
 TEST(InstallationPaths, DefaultsUnderHomeWhenXdgUnsetEmptyOrRelative) {
@@ -37,6 +38,7 @@ TEST(InstallationPaths, DefaultsUnderHomeWhenXdgUnsetEmptyOrRelative) {
         EXPECT_EQ(p.installationFile, "/home/op/.config/nivo/instalacao.ini");
         EXPECT_EQ(p.registryFile, "/home/op/.local/share/nivo/multiemp.db");
         EXPECT_EQ(p.csvFile, "/home/op/.local/share/nivo/NFCe.csv");
+        EXPECT_EQ(p.windowStateFile, "/home/op/.config/nivo/quiralxml.conf");
     }
 }
 
@@ -51,6 +53,18 @@ TEST(InstallationPaths, WindowsPlacesAreFixed) {
     EXPECT_EQ(p.settingsFile.string(), "C:\\Windows\\Conf.ini");
     EXPECT_EQ(p.registryFile.string(), "C:\\Program Files\\NIVO\\multiemp.db");
     EXPECT_EQ(p.csvFile.string(), "C:\\Program Files\\Nivo\\NFCe.csv");
+}
+
+TEST(InstallationPaths, WindowsWindowStateIsPerUser) {
+    const auto p = InstallationPaths::windows([](std::string_view name) -> std::optional<std::string> {
+        if (name == "APPDATA") return "C:\\Users\\op\\AppData\\Roaming";
+        return std::nullopt;
+    });
+    EXPECT_EQ(p.settingsFile.string(), "C:\\Windows\\Conf.ini");
+    EXPECT_EQ(p.windowStateFile.string(), "C:\\Users\\op\\AppData\\Roaming\\NIVO\\quiralxml.ini");
+    // Without a user profile the state is not remembered.
+    const auto none = InstallationPaths::windows([](std::string_view) { return std::optional<std::string>(); });
+    EXPECT_TRUE(none.windowStateFile.empty());
 }
 
 } // namespace
