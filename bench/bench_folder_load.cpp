@@ -1,5 +1,7 @@
-// Loads a folder of 20,000 generated NFC-e files (about 6 KB and 8 items each) the way
-// "Localizar" does and reports the wall time and the process's peak memory.
+// Loads a folder of 20,000 generated NFC-e files (about 10 KB and 8 items each) the way
+// "Localizar" does and reports the wall time and the process's peak memory. Side by side, in
+// the same run, the NF-e load of every file (loadNfeFile) and a DOM parse of the same files
+// with pugixml (when the build found it), on one thread and on one per hardware thread.
 //
 // Build with -DQUIRAL_BUILD_BENCH=ON; run build/bench/bench_folder_load. The folder is
 // generated once into the temporary folder (QUIRAL_BENCH_FOLDER names another place and
@@ -11,14 +13,25 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <thread>
+#include <vector>
+
+#ifdef QUIRAL_BENCH_PUGIXML
+#include <pugixml.hpp>
+#endif
 
 #include "core/format_settings.h"
 #include "core/ini_file.h"
+#include "nfe/nfe_file_loader.h"
+#include "nfe/file_bytes.h"
 #include "nfe/txt_reader.h"
+#include "nfe/txt_text.h"
 #include "datagen/generator.h"
 #include "reconcile/nfce_page.h"
 #include "reconcile/stream_page_ui.h"
@@ -106,8 +119,89 @@ void BM_CarregarGradeXML(benchmark::State& state) {
 // 0: one worker per hardware thread (what the program uses); 1: everything on the calling thread.
 BENCHMARK(BM_CarregarGradeXML)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// Runs `work(file, worker)` over every file, split in turn between `threads` workers; the
+// wall time in seconds.
+template <typename Work>
+double timeOverFiles(const std::vector<std::filesystem::path>& files, unsigned threads, Work work) {
+    const auto start = std::chrono::steady_clock::now();
+    if (threads <= 1) {
+        for (const auto& file : files) work(file, 0u);
+    } else {
+        std::vector<std::thread> workers;
+        for (unsigned w = 0; w < threads; ++w)
+            workers.emplace_back([&, w] {
+                for (std::size_t i = w; i < files.size(); i += threads) work(files[i], w);
+            });
+        for (auto& t : workers) t.join();
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+unsigned threadsFor(benchmark::State& state) {
+    return state.range(0) == 0 ? std::max(1u, std::thread::hardware_concurrency()) : static_cast<unsigned>(state.range(0));
+}
+
+// The order files were loaded in before each was read once: the TXT-layout reader decoding
+// and splitting the whole file, then the XML reader reading the file again.
+bool loadReadingTwice(nfe::DocumentList& notas, const std::string& path) {
+    notas.Clear();
+    {
+        nfe::TxtReader leitor(notas);
+        leitor.CarregarTexto(nfe::txt::DecodificarArquivo(nfe::readFileBytes(path)));
+        if (leitor.LerTxt()) return true;
+    }
+    notas.Clear();
+    return notas.LoadFromFile(path, false);
+}
+
+// The NF-e load of every file of the folder (each file read once, TXT or XML decided from its
+// first line, the XML reader filling the model) and, in the same iteration, a pugixml DOM
+// parse of every file (read and parsed by load_file). The counters give both times and
+// their ratio, and the time of the former order that read each file twice.
+void BM_LoadAgainstDomParse(benchmark::State& state) {
+    const auto files = *reconcile::listXmlFiles(folder().path);
+    const unsigned threads = threadsFor(state);
+    std::vector<nfe::DocumentList> lists(threads);
+    double ours = 0;
+    double twice = 0;
+    double dom = 0;
+    std::size_t documents = 0;
+    for (auto _ : state) {
+        std::vector<std::size_t> counts(threads, 0);
+        ours += timeOverFiles(files, threads, [&](const std::filesystem::path& file, unsigned w) {
+            nfe::loadNfeFile(lists[w], file.string());
+            counts[w] += static_cast<std::size_t>(lists[w].Count());
+        });
+        documents = 0;
+        for (std::size_t c : counts) documents += c;
+        twice += timeOverFiles(files, threads, [&](const std::filesystem::path& file, unsigned w) {
+            benchmark::DoNotOptimize(loadReadingTwice(lists[w], file.string()));
+        });
+#ifdef QUIRAL_BENCH_PUGIXML
+        dom += timeOverFiles(files, threads, [&](const std::filesystem::path& file, unsigned) {
+            pugi::xml_document doc;
+            const pugi::xml_parse_result parsed = doc.load_file(file.c_str());
+            benchmark::DoNotOptimize(parsed.status);
+            benchmark::DoNotOptimize(doc.first_child().name());
+        });
+#endif
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["threads"] = threads;
+    state.counters["documents"] = static_cast<double>(documents);
+    state.counters["nfe_load_s"] = ours / n;
+    state.counters["read_twice_s"] = twice / n;
+#ifdef QUIRAL_BENCH_PUGIXML
+    state.counters["pugixml_dom_s"] = dom / n;
+    state.counters["ratio"] = dom > 0 ? ours / dom : 0;
+#endif
+}
+// 1: one thread; 0: one per hardware thread.
+BENCHMARK(BM_LoadAgainstDomParse)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 // The parts of one file's load, each over the whole folder on one thread: the TXT-layout
-// reader's attempt (which refuses XML files), the XML reader, and both with the summary.
+// reader's attempt (which refuses XML files from their first line), the XML reader, the
+// whole NF-e load (the file read once), and the page's load of one file with its summary.
 void BM_Parts(benchmark::State& state) {
     const auto files = *reconcile::listXmlFiles(folder().path);
     const FormatSettings fs = FormatSettings::brazilian();
@@ -126,13 +220,16 @@ void BM_Parts(benchmark::State& state) {
                 notas.Clear();
                 benchmark::DoNotOptimize(notas.LoadFromFile(file.string(), false));
                 break;
+            case 2:
+                benchmark::DoNotOptimize(nfe::loadNfeFile(notas, file.string()));
+                break;
             default:
                 benchmark::DoNotOptimize(reconcile::summariseFile(notas, file, fs).documents.size());
             }
         }
     }
 }
-BENCHMARK(BM_Parts)->ArgName("txt0_xml1_all2")->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_Parts)->ArgName("txt0_xml1_load2_page3")->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 

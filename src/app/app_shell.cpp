@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <iostream>
+#include <optional>
 
 #include "app/UDM.h"
 #include "app/UPrincipal.h"
 #include "app/core_startup.h"
+#include "app/qt_interaction.h"
 #include "app/window_geometry.h"
+#include "registry/UMultEmp.h"
 
 namespace quiral::app {
 namespace {
@@ -17,16 +20,18 @@ void showStartupError(const StartupOutcome& outcome) {
     // The client's own text helps whoever installs the program; it never holds a password.
     if (outcome.kind == Kind::ConnectionFailed && !outcome.detail.empty())
         std::cerr << "quiralxml: " << outcome.detail << '\n';
-    const bool registry = outcome.kind == Kind::RegistryFound;
-    const QString text =
-        registry ? QStringLiteral("O cadastro de empresas (multiemp.db) ainda não é suportado nesta "
-                                  "versão. Remova o arquivo e informe o banco de dados em Conf.ini, "
-                                  "seção [DADOS], chave Caminho_Dados.")
-                 : QString::fromStdString(outcome.message);
-    QMessageBox box(registry ? QMessageBox::Information : QMessageBox::Critical,
-                    QString::fromUtf8(registry ? kApplicationTitle : kConnectionErrorCaption), text,
-                    QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kConnectionErrorCaption),
+                    QString::fromStdString(outcome.message), QMessageBox::Ok);
     box.exec();
+}
+
+// The company window, modal, before the main window; nullopt once a company's ERP database
+// is connected, else the exit code the operator asked for.
+std::optional<int> runCompanyWindow(TDM& dm, const InstallationPaths& paths) {
+    QtInteraction interaction;
+    registry::TFrMultEmp FrMultEmp(dm.IbConexaoNFe, paths, interaction);
+    if (FrMultEmp.exec() == QDialog::Accepted) return std::nullopt;
+    return FrMultEmp.requestedExit().value_or(0);
 }
 
 } // namespace
@@ -34,9 +39,11 @@ void showStartupError(const StartupOutcome& outcome) {
 int runQuiralXml(const InstallationPaths& paths, const FormatSettings& fs, Clock clock) {
     TDM dm;
     const StartupOutcome outcome = DataModuleCreate(dm, paths);
-    if (!outcome.ok()) {
+    if (outcome.kind == StartupOutcome::Kind::RegistryFound) {
+        if (const std::optional<int> exitCode = runCompanyWindow(dm, paths)) return *exitCode;
+    } else if (!outcome.ok()) {
         showStartupError(outcome);
-        return outcome.kind == StartupOutcome::Kind::RegistryFound ? 0 : 1;
+        return 1;
     }
     TfrmPrincipal frmPrincipal(dm, paths, fs, outcome.versionText, std::move(clock));
     new WindowGeometryMemory(frmPrincipal, {frmPrincipal.StringGrid1, frmPrincipal.StringGrid2},

@@ -41,7 +41,9 @@ void quitEventLoopOnTerminationSignals() {
         signalfd_siginfo info{};
         while (::read(fd, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
         }
-        QCoreApplication::quit();
+        // exit() also ends a modal window's loop (the company window runs before the main
+        // loop starts, where quit() does nothing).
+        QCoreApplication::exit(0);
     });
 }
 #else

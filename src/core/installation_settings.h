@@ -8,7 +8,10 @@
 //   Senha=...
 //   Charset=WIN1252
 //
-// A file holding a password must be readable by its owner only.
+//   [CONFIGURACAO]
+//   SenhaHash=$argon2id$...     (the company window's configuration password, hashed)
+//
+// A file holding a password or a password hash must be readable by its owner only.
 
 #include <filesystem>
 #include <stdexcept>
@@ -37,5 +40,14 @@ public:
 // owner have permissions on it.
 FirebirdLogin readFirebirdLogin(const std::filesystem::path& installationFile,
                                 const InstallationPaths::EnvLookup& env = processEnvironment);
+
+// The salted hash of the company window's configuration password ([CONFIGURACAO] SenhaHash),
+// or "" when none is set (or the file does not exist). Throws InstallationSettingsError when
+// users other than the file's owner have permissions on it.
+std::string readConfigPasswordHash(const std::filesystem::path& installationFile);
+// Stores the hash, keeping every other line; the file (and its folder) are created when
+// missing, and the file is left readable and writable by its owner only. Throws
+// std::runtime_error when it cannot be written.
+void writeConfigPasswordHash(const std::filesystem::path& installationFile, const std::string& hash);
 
 } // namespace quiral

@@ -36,6 +36,8 @@ InstallationPaths InstallationPaths::windows(const EnvLookup& env) {
         std::filesystem::path("C:\\Windows\\instalacao.ini"),
         std::filesystem::path("C:\\Program Files\\NIVO\\multiemp.db"),
         std::filesystem::path("C:\\Program Files\\Nivo\\NFCe.csv"),
+        std::filesystem::path("C:\\Program Files\\NIVO\\dados\\"),
+        std::filesystem::path("C:\\NIVOFRENTE\\Database\\"),
     };
     // Built as text: on other systems a path would not take "\\" as a separator.
     if (const auto appData = env("APPDATA"); appData && !appData->empty())
@@ -54,7 +56,8 @@ InstallationPaths InstallationPaths::xdg(const EnvLookup& env) {
     const std::filesystem::path configDir = *config / "nivo";
     const std::filesystem::path dataDir = *data / "nivo";
     return {configDir / "Conf.ini", configDir / "instalacao.ini", dataDir / "multiemp.db",
-            dataDir / "NFCe.csv", configDir / "quiralxml.conf"};
+            dataDir / "NFCe.csv", dataDir / "dados" / "", *data / "nivofrente" / "Database" / "",
+            configDir / "quiralxml.conf"};
 }
 
 InstallationPaths InstallationPaths::forThisSystem() {

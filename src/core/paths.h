@@ -19,6 +19,9 @@ struct InstallationPaths {
     std::filesystem::path installationFile;  // instalacao.ini beside Conf.ini: database login
     std::filesystem::path registryFile;      // multiemp.db: the company registry
     std::filesystem::path csvFile;           // NFCe.csv: the summary grid's export
+    // Where the company window's file dialogs start looking for databases.
+    std::filesystem::path erpDatabaseFolder;  // the ERP databases ("C:\Program Files\NIVO\dados\")
+    std::filesystem::path posDatabaseFolder;  // the point-of-sale databases ("C:\NIVOFRENTE\Database\")
     // The main window's size, position and column widths, per user (empty: not remembered).
     std::filesystem::path windowStateFile{};
 
@@ -27,7 +30,8 @@ struct InstallationPaths {
     // user's %APPDATA%\NIVO\quiralxml.ini.
     static InstallationPaths windows(const EnvLookup& env = processEnvironment);
     // The per-user places of other systems: Conf.ini and instalacao.ini in
-    // <config home>/nivo/, multiemp.db and NFCe.csv in <data home>/nivo/. The homes follow
+    // <config home>/nivo/, multiemp.db and NFCe.csv in <data home>/nivo/, the database folders
+    // <data home>/nivo/dados/ and <data home>/nivofrente/Database/. The homes follow
     // XDG_CONFIG_HOME and XDG_DATA_HOME (ignored when empty or relative), else
     // ~/.config and ~/.local/share. The window state is <config home>/nivo/quiralxml.conf.
     static InstallationPaths xdg(const EnvLookup& env);

@@ -64,6 +64,8 @@ public:
     // text has no document. Unreadable files and rejected documents raise exceptions.
     // AGerarNFe is accepted for compatibility and not used.
     bool LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFe = false);
+    // The same over the bytes of a file already in memory.
+    bool LoadFromBytes(std::string_view ABytes, bool AGerarNFe = false);
     bool LoadFromString(std::string_view AXMLString, bool AGerarNFe = false);
 
 private:

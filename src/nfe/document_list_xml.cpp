@@ -99,6 +99,12 @@ bool carregaTexto(DocumentList& notas, std::string texto) {
     return notas.Count() > 0;
 }
 
+// The documents of file bytes: a text without a processing instruction is taken as UTF-8.
+bool carregaBytes(DocumentList& notas, std::string bytes) {
+    if (!temInstrucao(bytes)) bytes.insert(0, kDeclaracao);
+    return carregaTexto(notas, std::move(bytes));
+}
+
 } // namespace
 
 XmlReader& DocumentEntry::NFeR() {
@@ -120,9 +126,13 @@ bool DocumentList::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNF
     if (arquivo.bad())
         throw std::runtime_error("Não foi possível ler o arquivo \"" + CaminhoArquivo + "\": " +
                                  std::strerror(errno));
-    if (!temInstrucao(bytes)) bytes.insert(0, kDeclaracao);
     (void)AGerarNFe;
-    return carregaTexto(*this, std::move(bytes));
+    return carregaBytes(*this, std::move(bytes));
+}
+
+bool DocumentList::LoadFromBytes(std::string_view ABytes, bool AGerarNFe) {
+    (void)AGerarNFe;
+    return carregaBytes(*this, std::string(ABytes));
 }
 
 bool DocumentList::LoadFromString(std::string_view AXMLString, bool AGerarNFe) {

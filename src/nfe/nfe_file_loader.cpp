@@ -1,20 +1,39 @@
 #include "nfe/nfe_file_loader.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "nfe/file_bytes.h"
 #include "nfe/txt_reader.h"
+#include "nfe/txt_text.h"
 
 namespace quiral::nfe {
 
-bool loadNfeFile(DocumentList& notas, const std::string& path) {
+NfeFileFormat nfeFileFormat(std::string_view bytes) {
+    return txt::CabecalhoTxt(bytes) ? NfeFileFormat::Txt : NfeFileFormat::Xml;
+}
+
+bool loadNfeBytes(DocumentList& notas, std::string_view bytes) {
     notas.Clear();
-    {
-        // The TXT layout first; it refuses every other file (XML included) without reading it.
+    if (nfeFileFormat(bytes) == NfeFileFormat::Txt) {
         // Its errors go to the caller like those of the XML reader.
         TxtReader leitor(notas);
-        leitor.CarregarArquivo(path);
+        leitor.CarregarBytes(bytes);
         if (leitor.LerTxt()) return true;
+        notas.Clear();
     }
-    notas.Clear();
-    return notas.LoadFromFile(path, false);
+    return notas.LoadFromBytes(bytes, false);
+}
+
+bool loadNfeFile(DocumentList& notas, const std::string& path) {
+    std::error_code erro;
+    if (!std::filesystem::is_regular_file(path, erro)) {
+        // Not a file the TXT reader opens: what the XML reader makes of the path (normally
+        // the error that it cannot be opened).
+        notas.Clear();
+        return notas.LoadFromFile(path, false);
+    }
+    return loadNfeBytes(notas, readFileBytes(path));
 }
 
 } // namespace quiral::nfe

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "nfe/document_list.h"
 
@@ -12,6 +13,19 @@ namespace quiral::nfe {
 // the list holds at least one document afterwards (an XML text without any document gives
 // false and an empty list). An unreadable file or a document a reader rejects raises an
 // exception whose message is in Portuguese; the callers report it as "Arquivo NFe Inválido".
+// The file is read once; the result is the one loadNfeBytes gives on its bytes.
 bool loadNfeFile(DocumentList& notas, const std::string& path);
+
+// The same over the bytes of a file already in memory. Only bytes whose first line is a
+// TXT-layout header (nfeFileFormat) reach the TXT-layout reader; the others go straight to
+// the XML reader, which is what the TXT reader's refusal would lead to.
+bool loadNfeBytes(DocumentList& notas, std::string_view bytes);
+
+// Which reader is tried first on file bytes, decided from their first line alone: Txt when
+// it is a TXT-layout header ("NOTAFISCAL...", "NOTA FISCAL..." or containing "NOTAFISCAL|",
+// after any byte-order mark). A Txt file whose second line names an unknown layout version is
+// still refused by the TXT reader and read as XML.
+enum class NfeFileFormat { Txt, Xml };
+NfeFileFormat nfeFileFormat(std::string_view bytes);
 
 } // namespace quiral::nfe

@@ -13,6 +13,9 @@
 
 #include "core/date_time.h"
 #include "core/money.h"
+#include "nfe/tag_name.h"
+#include "nfe/text_search.h"
+#include "nfe/xml_values.h"
 
 namespace quiral::nfe {
 
@@ -27,69 +30,9 @@ enum class TTipoCampo {
     Hora,        // hh:mm:ss
 };
 
-// A field text that must be a number (an item number, a date or time part, a municipality
-// code) and is not.
-class EConversaoNFe : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 namespace detail {
 class TagIndex;
-
-constexpr unsigned char dobraAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : static_cast<unsigned char>(c);
-}
-// Hash of a tag name that ignores ASCII letter case: the first and last eight characters,
-// each with bit 0x20 set, and the length. Names that share a hash are told apart by
-// comparing them, so the hash only has to be cheap and the same at compile and run time.
-constexpr std::uint64_t carregaOito(const char* p, std::size_t n) {
-    std::uint64_t v = 0;
-    for (std::size_t i = 0; i < n && i < 8; ++i) v |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
-    return v;
-}
-constexpr std::uint32_t misturaNome(std::uint64_t a, std::uint64_t b, std::size_t n) {
-    constexpr std::uint64_t kCaixa = 0x2020202020202020ull;
-    std::uint64_t x = ((a | kCaixa) ^ ((b | kCaixa) * 0x9E3779B97F4A7C15ull)) * 0xFF51AFD7ED558CCDull;
-    x ^= (x >> 31) + n;
-    x *= 0xC4CEB9FE1A85EC53ull;
-    return static_cast<std::uint32_t>(x >> 32);
-}
-constexpr std::uint32_t hashNome(std::string_view nome) {
-    const std::size_t n = nome.size();
-    return misturaNome(carregaOito(nome.data(), n), n > 8 ? carregaOito(nome.data() + n - 8, 8) : 0, n);
-}
-// Whether a name can be looked up in the tag index: at most 64 characters, none of them
-// '>', ' ' or ':', and not starting with '/'.
-constexpr bool nomeIndexavel(std::string_view nome) {
-    if (nome.size() > 64 || (!nome.empty() && nome.front() == '/')) return false;
-    for (char c : nome)
-        if (c == '>' || c == ' ' || c == ':') return false;
-    return true;
-}
 } // namespace detail
-
-// A tag or attribute name with its hash; a string literal gets its hash at compile time.
-struct NomeTag {
-    std::string_view nome;
-    std::uint32_t hash = detail::hashNome({});
-    bool indexavel = true;
-
-    constexpr NomeTag() = default;
-    template <std::size_t N>
-    consteval NomeTag(const char (&s)[N])
-        : nome(s, N - 1), hash(detail::hashNome(nome)), indexavel(detail::nomeIndexavel(nome)) {}
-    constexpr NomeTag(std::string_view s)
-        : nome(s), hash(detail::hashNome(s)), indexavel(detail::nomeIndexavel(s)) {}
-};
-
-// First occurrence of `agulha` in `texto` at or after `de`; npos when none.
-std::size_t buscaTexto(std::string_view texto, std::string_view agulha, std::size_t de = 0);
-// Every occurrence of `de` replaced by `para`, left to right, without looking again at
-// replaced text.
-void substituiTodos(std::string& s, std::string_view de, std::string_view para);
-// Position of the first byte of `texto` at or after `de` that is not ASCII; npos when none.
-std::size_t primeiroNaoAscii(std::string_view texto, std::size_t de = 0);
 
 // The tag scanner of the NF-e XML reader. It cuts groups, field values and attributes out
 // of the document text by plain text search; it is not an XML parser.
@@ -175,17 +118,15 @@ public:
     bool FloatIsIntString = false;
 
     // The conversions of rCampo on a raw value (Windows-1252), for reuse and tests.
-    static std::string ConverteTexto(std::string_view bruto);  // Windows-1252 result
-    static std::int32_t ConverteInteiro(std::string_view bruto);
+    static std::string ConverteTexto(std::string_view bruto) { return valor::texto(bruto); }  // Windows-1252 result
+    static std::int32_t ConverteInteiro(std::string_view bruto) { return valor::inteiro(bruto); }
     // The decimal rule; false when the text is not a number (value 0).
-    static bool ConverteDecimal(std::string_view bruto, double& valor);
-    static Money ConverteDecimalMoney(std::string_view bruto);
-    static DateTime ConverteData(std::string_view bruto);
-    static DateTime ConverteDataHora(std::string_view bruto);
-    static DateTime ConverteHora(std::string_view bruto);
-    // Integer text as the system's string-to-integer conversion reads it (leading blanks,
-    // sign, decimal or $-hexadecimal digits, nothing after); EConversaoNFe otherwise.
-    static std::int32_t StrToInt(std::string_view texto);
+    static bool ConverteDecimal(std::string_view bruto, double& v) { return valor::decimal(bruto, v); }
+    static Money ConverteDecimalMoney(std::string_view bruto) { return valor::decimalMoney(bruto); }
+    static DateTime ConverteData(std::string_view bruto) { return valor::data(bruto); }
+    static DateTime ConverteDataHora(std::string_view bruto) { return valor::dataHora(bruto); }
+    static DateTime ConverteHora(std::string_view bruto) { return valor::hora(bruto); }
+    static std::int32_t StrToInt(std::string_view texto) { return valor::strToInt(texto); }
 
 private:
     struct Buffer {

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 #include "core/text_helpers.h"
 #include "nfe/NFe.h"
 #include "nfe/document_list.h"
+#include "nfe/file_bytes.h"
 #include "nfe/txt_reading_context.h"
 #include "nfe/txt_records.h"
 #include "nfe/txt_text.h"
@@ -43,14 +43,16 @@ TxtReader::TxtReader(DocumentList& Notas)
 bool TxtReader::CarregarArquivo(const std::string& CaminhoArquivo) {
     std::error_code erro;
     if (!std::filesystem::is_regular_file(CaminhoArquivo, erro)) return false;
-    std::ifstream arquivo(CaminhoArquivo, std::ios::binary);
-    if (!arquivo.is_open()) throw std::runtime_error("Não foi possível abrir o arquivo " + CaminhoArquivo);
-    std::string bytes;
-    char bloco[65536];
-    while (arquivo.read(bloco, sizeof bloco) || arquivo.gcount() > 0) bytes.append(bloco, static_cast<std::size_t>(arquivo.gcount()));
-    if (arquivo.bad()) throw std::runtime_error("Não foi possível ler o arquivo " + CaminhoArquivo);
-    CarregarTexto(txt::DecodificarArquivo(bytes));
+    CarregarBytes(readFileBytes(CaminhoArquivo));
     return true;
+}
+
+void TxtReader::CarregarBytes(std::string_view Bytes) {
+    if (!txt::CabecalhoTxt(Bytes)) {
+        ConteudoArquivo_.clear();
+        return;
+    }
+    CarregarTexto(txt::DecodificarArquivo(Bytes));
 }
 
 void TxtReader::CarregarTexto(std::string_view Texto) { ConteudoArquivo_ = txt::DividirLinhas(Texto); }

@@ -50,10 +50,14 @@ public:
     TxtReader(const TxtReader&) = delete;
     TxtReader& operator=(const TxtReader&) = delete;
 
-    // False when the file does not exist. Otherwise loads its lines: a byte-order mark selects
-    // UTF-8 or UTF-16, without one the bytes are Windows-1252; lines end at CR, LF or CR LF.
+    // False when the file does not exist. Otherwise loads its lines as CarregarBytes does.
     // A file that exists but cannot be read raises std::runtime_error.
     bool CarregarArquivo(const std::string& CaminhoArquivo);
+    // Loads the lines of file bytes already in memory: a byte-order mark selects UTF-8 or
+    // UTF-16, without one the bytes are Windows-1252; lines end at CR, LF or CR LF. Bytes whose
+    // first line is not a TXT-layout header (an XML file) are not decoded at all: no line is
+    // kept and LerTxt refuses them, as it would on their first line.
+    void CarregarBytes(std::string_view Bytes);
     // Loads lines from text already decoded to UTF-8 (the same line splitting).
     void CarregarTexto(std::string_view Texto);
 

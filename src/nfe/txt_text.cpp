@@ -37,6 +37,23 @@ std::string DecodificarArquivo(std::string_view bytes) {
     return win1252ToUtf8(bytes);
 }
 
+bool CabecalhoTxt(std::string_view bytes) {
+    std::string decodificada;
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+        // Two bytes a character: the text is decoded first (a rare file form).
+        decodificada = DecodificarArquivo(bytes);
+        bytes = decodificada;
+    } else if (bytes.starts_with("\xEF\xBB\xBF")) {
+        bytes.remove_prefix(3);
+    }
+    // The line ends at the first CR or LF (two memchr: an XML file is often one long line).
+    std::size_t fim = bytes.find('\n');
+    if (const std::size_t cr = bytes.substr(0, fim).find('\r'); cr != std::string_view::npos) fim = cr;
+    const std::string_view linha = bytes.substr(0, fim);
+    return linha.starts_with("NOTAFISCAL") || linha.starts_with("NOTA FISCAL") ||
+           linha.find("NOTAFISCAL|") != std::string_view::npos;
+}
+
 std::vector<std::string> DividirLinhas(std::string_view texto) {
     std::vector<std::string> linhas;
     std::size_t inicio = 0;

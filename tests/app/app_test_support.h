@@ -25,7 +25,9 @@ struct TestInstallation {
     InstallationPaths paths{folder.path() / "config" / "nivo" / "Conf.ini",
                             folder.path() / "config" / "nivo" / "instalacao.ini",
                             folder.path() / "data" / "nivo" / "multiemp.db",
-                            folder.path() / "data" / "nivo" / "NFCe.csv"};
+                            folder.path() / "data" / "nivo" / "NFCe.csv",
+                            folder.path() / "data" / "nivo" / "dados" / "",
+                            folder.path() / "data" / "nivofrente" / "Database" / ""};
 
     void writeSettings(const std::string& text) const { write(paths.settingsFile, text); }
     static void write(const std::filesystem::path& file, const std::string& text) {

@@ -38,7 +38,7 @@ TEST(Cli, VersionIsTheBuildsFileVersion) {
 TEST(Cli, HelpListsEveryCommand) {
     auto result = runCli("--help");
     EXPECT_EQ(result.status, 0);
-    for (const char* command : {"compare", "demo", "dump", "gen", "summary"})
+    for (const char* command : {"compare", "demo", "demo-companies", "dump", "gen", "registry", "set-config-password", "summary"})
         EXPECT_NE(result.out.find(std::string("  ") + command + " "), std::string::npos) << command;
 }
 

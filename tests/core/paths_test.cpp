@@ -22,6 +22,8 @@ TEST(InstallationPaths, FollowsXdgHomes) {
     EXPECT_EQ(p.installationFile, "/cfg/nivo/instalacao.ini");
     EXPECT_EQ(p.registryFile, "/dat/nivo/multiemp.db");
     EXPECT_EQ(p.csvFile, "/dat/nivo/NFCe.csv");
+    EXPECT_EQ(p.erpDatabaseFolder, "/dat/nivo/dados/");
+    EXPECT_EQ(p.posDatabaseFolder, "/dat/nivofrente/Database/");
     EXPECT_EQ(p.windowStateFile, "/cfg/nivo/quiralxml.conf");
 }
 
@@ -53,6 +55,8 @@ TEST(InstallationPaths, WindowsPlacesAreFixed) {
     EXPECT_EQ(p.settingsFile.string(), "C:\\Windows\\Conf.ini");
     EXPECT_EQ(p.registryFile.string(), "C:\\Program Files\\NIVO\\multiemp.db");
     EXPECT_EQ(p.csvFile.string(), "C:\\Program Files\\Nivo\\NFCe.csv");
+    EXPECT_EQ(p.erpDatabaseFolder.string(), "C:\\Program Files\\NIVO\\dados\\");
+    EXPECT_EQ(p.posDatabaseFolder.string(), "C:\\NIVOFRENTE\\Database\\");
 }
 
 TEST(InstallationPaths, WindowsWindowStateIsPerUser) {

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "nfe/tag_name.h"
+
+namespace quiral::nfe::detail {
+
+// The form of a tag occurrence.
+enum Forma : unsigned {
+    kAbreMaior = 0,      // <name>
+    kAbreEspaco = 1,     // <name
+    kAbreDoisPontos = 2, // <name:
+    kFechaMaior = 3,     // </name>
+    kFechaEspaco = 4,    // </name
+    kFechaDoisPontos = 5 // </name:
+};
+
+// Tag index: every "<name" and "</name" of a text followed by '>', ' ' or ':', grouped by
+// name (ASCII letter case folded), with the positions in text order and the form of each.
+// A name free of those three characters is matched by a plain text search for "<name>"
+// (or "</name>", "<name ", ...) at a '<' exactly when the run of non-delimiter characters
+// after the '<' (or "</") is the name, so the first entry of a form in a range is the
+// first occurrence a search of that range finds. Keys are hashes; names are compared when
+// a search meets an entry, so a hash collision cannot give a wrong position.
+class TagIndex {
+public:
+    static constexpr std::size_t kMaxNome = 64;
+
+    explicit TagIndex(std::string_view text);
+
+    // pos[f] = first position p >= from of form f (of `formas`) of `nome` whose text ends
+    // by `to`; npos when none. False when the name cannot be looked up in the index.
+    bool busca(std::size_t from, std::size_t to, const NomeTag& nome, unsigned formas, bool ignoraCaixa,
+               std::size_t (&pos)[6]) const;
+    // The first "<nome>" and the first "</nome>" in [from, to), letter case ignored, as
+    // offsets from `from`; false when the name cannot be looked up in the index.
+    bool buscaCampo(std::size_t from, std::size_t to, const NomeTag& nome, std::size_t& abre,
+                    std::size_t& fecha) const;
+
+    static bool delimitador(char c) { return c == '>' || c == ' ' || c == ':'; }
+
+private:
+    struct Chave {
+        std::uint32_t hash;
+        std::uint32_t len;
+        std::uint32_t inicio = 0;
+        std::uint32_t quantos = 0;
+    };
+    std::uint32_t chave(std::uint32_t hash, std::uint32_t len);
+    void cresce();
+    // The key of a name, or null when the text has no tag of that name.
+    const Chave* procura(const NomeTag& nome, std::uint32_t len) const;
+    // The first entry of the key at or after `from`.
+    const std::uint32_t* primeiraEntrada(const Chave& c, std::size_t from) const;
+
+    std::string_view text_;
+    std::vector<std::uint32_t> tabela_;  // key number + 1; 0 is a free slot
+    std::vector<Chave> chaves_;
+    std::unique_ptr<std::uint32_t[]> entradas_;  // position << 3 | form, by key, in text order
+};
+
+} // namespace quiral::nfe::detail

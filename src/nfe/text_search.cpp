@@ -1,0 +1,90 @@
+#include "nfe/text_search.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace quiral::nfe {
+
+namespace {
+constexpr std::size_t npos = std::string_view::npos;
+} // namespace
+
+std::size_t buscaTextoSemCaixa(std::string_view hay, std::string_view needle) {
+    if (needle.empty()) return 0;
+    if (needle.size() > hay.size()) return npos;
+    const unsigned char first = dobraCaixa(needle[0]);
+    const std::size_t last = hay.size() - needle.size();
+    for (std::size_t i = 0; i <= last; ++i)
+        if (dobraCaixa(hay[i]) == first && mesmosBytesSemCaixa(hay.data() + i + 1, needle.data() + 1, needle.size() - 1))
+            return i;
+    return npos;
+}
+
+std::size_t buscaTexto(std::string_view texto, std::string_view agulha, std::size_t de) {
+    if (de > texto.size()) return npos;
+    const std::size_t n = texto.size() - de;
+    const std::size_t m = agulha.size();
+    if (m == 0) return de;
+    if (m > n) return npos;
+    const char* s = texto.data() + de;
+    if (m == 1) {
+        const void* r = std::memchr(s, agulha[0], n);
+        return r ? static_cast<std::size_t>(static_cast<const char*>(r) - texto.data()) : npos;
+    }
+    std::size_t i = 0;
+#ifdef __SSE2__
+    // Sixteen candidate positions at a time: those whose first and last characters match.
+    const __m128i primeiro = _mm_set1_epi8(agulha[0]);
+    const __m128i ultimo = _mm_set1_epi8(agulha[m - 1]);
+    for (; i + m - 1 + 16 <= n; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + m - 1));
+        auto mascara = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, primeiro), _mm_cmpeq_epi8(b, ultimo))));
+        while (mascara != 0) {
+            const auto k = static_cast<std::size_t>(std::countr_zero(mascara));
+            // Tags share their first and last characters: the second one is looked at first.
+            if (s[i + k + 1] == agulha[1] && std::memcmp(s + i + k + 1, agulha.data() + 1, m - 2) == 0) return de + i + k;
+            mascara &= mascara - 1;
+        }
+    }
+#endif
+    for (; i + m <= n; ++i)
+        if (s[i] == agulha[0] && std::memcmp(s + i + 1, agulha.data() + 1, m - 1) == 0) return de + i;
+    return npos;
+}
+
+void substituiTodos(std::string& s, std::string_view de, std::string_view para) {
+    std::size_t p = buscaTexto(s, de);
+    if (p == npos) return;
+    std::string out;
+    out.reserve(s.size());
+    std::size_t ultimo = 0;
+    while (p != npos) {
+        out.append(s, ultimo, p - ultimo);
+        out.append(para);
+        ultimo = p + de.size();
+        p = buscaTexto(s, de, ultimo);
+    }
+    out.append(s, ultimo, npos);
+    s.swap(out);
+}
+
+std::size_t primeiroNaoAscii(std::string_view texto, std::size_t de) {
+    std::size_t i = de;
+    for (; i + 8 <= texto.size(); i += 8) {
+        std::uint64_t bloco;
+        std::memcpy(&bloco, texto.data() + i, 8);
+        if (bloco & 0x8080808080808080ull) break;
+    }
+    for (; i < texto.size(); ++i)
+        if (static_cast<unsigned char>(texto[i]) >= 0x80) return i;
+    return npos;
+}
+
+} // namespace quiral::nfe
