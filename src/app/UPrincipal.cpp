@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -34,6 +35,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/column_strip.h"
 #include "app/comparison_delegate.h"
 #include "app/core_startup.h"
 #include "app/error_display.h"
@@ -133,6 +135,7 @@ TfrmPrincipal::TfrmPrincipal(db::ErpSession& erp, InstallationPaths paths, Forma
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
     PageControl1->addTab(TabSheet1, QStringLiteral("NF-e"));
     PageControl1->addTab(TabSheet2, QStringLiteral("NFC-e"));
+    PageControl1->setCurrentWidget(TabSheet2);  // the design's active page
     setCentralWidget(PageControl1);
 
     sStatusBar1 = new QStatusBar(this);
@@ -277,21 +280,23 @@ void TfrmPrincipal::buildNfcePage() {
     top->addLayout(folderBox, 1);
     pageLayout->addLayout(top);
 
-    // Summary grid.
+    // Middle band: summary grid with its totals; file list and memo in the right column.
+    auto* summaryBox = new QVBoxLayout;
+    summaryBox->setSpacing(4);
     Label20 = makeLabel(QStringLiteral("XML  x  LIVRO SAÍDA:"), p, "Label20");
     {
         QFont f = Label20->font();
         f.setBold(true);
         Label20->setFont(f);
     }
-    pageLayout->addWidget(Label20);
+    summaryBox->addWidget(Label20);
     StringGrid1 = new QTableView(p);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     grid1Model_ = new StringGridModel(page_.StringGrid1, this);
     StringGrid1->setModel(grid1Model_);
     setUpGridView(StringGrid1);
     applyColumnWidths(StringGrid1, page_.StringGrid1);
-    pageLayout->addWidget(StringGrid1, 5);
+    summaryBox->addWidget(StringGrid1, 1);
 
     auto* totals = new QHBoxLayout;
     totals->addStretch();
@@ -309,54 +314,7 @@ void TfrmPrincipal::buildNfcePage() {
     }
     for (QWidget* w : std::initializer_list<QWidget*>{Label27, Lbdesc, Label25, LBTot_5405, Label26, LBTot_5102})
         totals->addWidget(w);
-    pageLayout->addLayout(totals);
-
-    // Lower band: comparison grid, file list and memo, counters.
-    auto* lower = new QHBoxLayout;
-    lower->setSpacing(8);
-
-    auto* comparisonBox = new QVBoxLayout;
-    comparisonBox->setSpacing(0);
-    auto* headings = new QHBoxLayout;
-    headings->setSpacing(0);
-    SpeedButton3 = makeButton(QStringLiteral("LIVRO - Banco de Dados"), p, "SpeedButton3");
-    SpeedButton4 = makeButton(QStringLiteral("XML"), p, "SpeedButton4");
-    for (QPushButton* b : {SpeedButton3, SpeedButton4}) {
-        b->setFlat(true);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setFixedHeight(18);
-        QFont f = b->font();
-        f.setBold(true);
-        b->setFont(f);
-    }
-    SpeedButton3->setStyleSheet(QStringLiteral("background-color: #C0DCC0; border: none;"));
-    SpeedButton4->setStyleSheet(QStringLiteral("background-color: #A6CAF0; border: none;"));
-    headings->addWidget(SpeedButton3, 1);
-    headings->addWidget(SpeedButton4, 1);
-    comparisonBox->addLayout(headings);
-    StringGrid2 = new QTableView(p);
-    StringGrid2->setObjectName(QStringLiteral("StringGrid2"));
-    grid2Model_ = new StringGridModel(page_.StringGrid2, this);
-    StringGrid2->setModel(grid2Model_);
-    setUpGridView(StringGrid2);
-    StringGrid2->setFrameShape(QFrame::Box);
-    StringGrid2->setItemDelegate(new ComparisonDelegate(StringGrid2));
-    StringGrid2->horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { background-color: #C0C0C0; border: 0px; "
-                       "border-right: 1px solid #808080; border-bottom: 1px solid #808080; padding-left: 3px; }"));
-    StringGrid2->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    applyColumnWidths(StringGrid2, page_.StringGrid2);
-    comparisonBox->addWidget(StringGrid2, 1);
-    auto* discounts = new QHBoxLayout;
-    Label3 = makeLabel(QStringLiteral("0,00"), p, "Label3");
-    Label22 = makeLabel(QStringLiteral("0,00"), p, "Label22");
-    discounts->addStretch();
-    discounts->addWidget(Label3);
-    discounts->addSpacing(20);
-    discounts->addWidget(Label22);
-    discounts->addSpacing(20);
-    comparisonBox->addLayout(discounts);
-    lower->addLayout(comparisonBox, 1);
+    summaryBox->addLayout(totals);
 
     auto* listsBox = new QVBoxLayout;
     listsBox->setSpacing(2);
@@ -376,8 +334,60 @@ void TfrmPrincipal::buildNfcePage() {
     auto* listsWidget = new QWidget(p);
     listsWidget->setLayout(listsBox);
     listsBox->setContentsMargins(0, 0, 0, 0);
-    listsWidget->setFixedWidth(230);
-    lower->addWidget(listsWidget);
+    listsWidget->setFixedWidth(kStripWidth);
+    auto* middle = new QHBoxLayout;
+    middle->setSpacing(8);
+    middle->addLayout(summaryBox, 1);
+    middle->addWidget(listsWidget);
+    pageLayout->addLayout(middle, 5);
+
+    // Lower band: comparison grid; counters above the summary strip in the right column.
+    auto* lower = new QHBoxLayout;
+    lower->setSpacing(8);
+
+    auto* comparisonBox = new QVBoxLayout;
+    comparisonBox->setSpacing(0);
+    StringGrid2 = new QTableView(p);
+    StringGrid2->setObjectName(QStringLiteral("StringGrid2"));
+    grid2Model_ = new StringGridModel(page_.StringGrid2, this);
+    StringGrid2->setModel(grid2Model_);
+    setUpGridView(StringGrid2);
+    StringGrid2->setFrameShape(QFrame::Box);
+    StringGrid2->setItemDelegate(new ComparisonDelegate(StringGrid2));
+    StringGrid2->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background-color: #C0C0C0; border: 0px; "
+                       "border-right: 1px solid #808080; border-bottom: 1px solid #808080; padding-left: 3px; }"));
+    StringGrid2->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    applyColumnWidths(StringGrid2, page_.StringGrid2);
+    SpeedButton3 = makeButton(QStringLiteral("LIVRO - Banco de Dados"), p, "SpeedButton3");
+    SpeedButton4 = makeButton(QStringLiteral("XML"), p, "SpeedButton4");
+    for (QPushButton* b : {SpeedButton3, SpeedButton4}) {
+        b->setFlat(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setFixedHeight(18);
+        QFont f = b->font();
+        f.setBold(true);
+        b->setFont(f);
+    }
+    SpeedButton3->setStyleSheet(QStringLiteral("background-color: #C0DCC0; border: none;"));
+    SpeedButton4->setStyleSheet(QStringLiteral("background-color: #A6CAF0; border: none;"));
+    // The bars stay over the database half (columns 0-8) and the XML half (9-17).
+    auto* headings = new ColumnStrip(*StringGrid2, p);
+    headings->setFixedHeight(18);
+    headings->addSpanning(SpeedButton3, 0, 8);
+    headings->addSpanning(SpeedButton4, 9, 17);
+    comparisonBox->addWidget(headings);
+    comparisonBox->addWidget(StringGrid2, 1);
+    // The period's discount totals under the grid's "Desc" and "Rat. Desc" columns.
+    auto* discounts = new ColumnStrip(*StringGrid2, p);
+    discounts->setFixedHeight(18);
+    Label3 = makeLabel(QStringLiteral("0,00"), p, "Label3");
+    Label22 = makeLabel(QStringLiteral("0,00"), p, "Label22");
+    for (QLabel* value : {Label3, Label22}) value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    discounts->addSpanning(Label3, 5, 5);
+    discounts->addSpanning(Label22, 6, 6);
+    comparisonBox->addWidget(discounts);
+    lower->addLayout(comparisonBox, 1);
 
     auto* rightColumn = new QVBoxLayout;
     rightColumn->setSpacing(0);
@@ -442,6 +452,13 @@ void TfrmPrincipal::buildNfcePage() {
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+
+    // Keyboard: a shortcut clicks its button, so it does nothing while the button is disabled.
+    Button3->setShortcut(QKeySequence(Qt::Key_F5));
+    SpeedButton1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    Button2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    for (QPushButton* b : {Button3, SpeedButton1, Button2})
+        b->setToolTip(b->shortcut().toString(QKeySequence::NativeText));
 }
 
 void TfrmPrincipal::buildNfePage() {

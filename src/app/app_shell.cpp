@@ -9,6 +9,7 @@
 #include "app/UPrincipal.h"
 #include "app/core_startup.h"
 #include "app/qt_interaction.h"
+#include "app/window_geometry.h"
 #include "registry/UMultEmp.h"
 
 namespace quiral::app {
@@ -45,6 +46,8 @@ int runQuiralXml(const InstallationPaths& paths, const FormatSettings& fs, Clock
         return 1;
     }
     TfrmPrincipal frmPrincipal(erp, paths, fs, outcome.versionText, std::move(clock));
+    new WindowGeometryMemory(frmPrincipal, {frmPrincipal.StringGrid1, frmPrincipal.StringGrid2},
+                             paths.windowStateFile);
     frmPrincipal.show();
     return QApplication::exec();
 }

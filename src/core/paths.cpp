@@ -30,8 +30,8 @@ std::filesystem::path homeDir(const InstallationPaths::EnvLookup& env) {
 
 } // namespace
 
-InstallationPaths InstallationPaths::windows() {
-    return {
+InstallationPaths InstallationPaths::windows(const EnvLookup& env) {
+    InstallationPaths paths{
         std::filesystem::path("C:\\Windows\\Conf.ini"),
         std::filesystem::path("C:\\Windows\\instalacao.ini"),
         std::filesystem::path("C:\\Program Files\\NIVO\\multiemp.db"),
@@ -39,6 +39,10 @@ InstallationPaths InstallationPaths::windows() {
         std::filesystem::path("C:\\Program Files\\NIVO\\dados\\"),
         std::filesystem::path("C:\\NIVOFRENTE\\Database\\"),
     };
+    // Built as text: on other systems a path would not take "\\" as a separator.
+    if (const auto appData = env("APPDATA"); appData && !appData->empty())
+        paths.windowStateFile = std::filesystem::path(*appData + "\\NIVO\\quiralxml.ini");
+    return paths;
 }
 
 InstallationPaths InstallationPaths::xdg(const EnvLookup& env) {
@@ -52,7 +56,8 @@ InstallationPaths InstallationPaths::xdg(const EnvLookup& env) {
     const std::filesystem::path configDir = *config / "nivo";
     const std::filesystem::path dataDir = *data / "nivo";
     return {configDir / "Conf.ini", configDir / "instalacao.ini", dataDir / "multiemp.db",
-            dataDir / "NFCe.csv", dataDir / "dados" / "", *data / "nivofrente" / "Database" / ""};
+            dataDir / "NFCe.csv", dataDir / "dados" / "", *data / "nivofrente" / "Database" / "",
+            configDir / "quiralxml.conf"};
 }
 
 InstallationPaths InstallationPaths::forThisSystem() {

@@ -10,16 +10,22 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTabWidget>
 #include <QTableView>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "app/string_grid_model.h"
 #include "app/terminal_model.h"
 #include "app/ufrmStatus.h"
+#include "app/window_geometry.h"
 #include "app_test_support.h"
 #include "core/version_text.h"
 
@@ -242,6 +248,92 @@ TEST_F(MainWindowTest, FailedCommandIsShownAndTheButtonsComeBack) {
     EXPECT_EQ(watcher.seen[0].title, "Quiral XML NIVO NFC-e");
     for (QPushButton* b : {w->Button2, w->Button3, w->SpeedButton1, w->SpeedButton2, w->BitBtn2})
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    w->close();
+}
+
+} // namespace
+
+namespace {
+
+// Both grids show every column at 1366 x 768 and wider; the controls keep their corners.
+TEST_F(MainWindowTest, WindowResizesWithTheGridsTakingTheRoom) {
+    connectErp();
+    auto w = makeWindow();
+    w->show();
+    QApplication::processEvents();
+    const QPoint buttonsAtDesignSize = w->SpeedButton1->mapTo(w.get(), QPoint(0, 0));
+    const int grid1AtDesignSize = w->StringGrid1->width();
+    const int grid2AtDesignSize = w->StringGrid2->height();
+
+    for (const QSize size : {QSize(1366, 768 - 30), QSize(1920, 1080 - 30)}) {
+        SCOPED_TRACE(size.width());
+        w->resize(size);
+        QApplication::processEvents();
+        for (QTableView* grid : {w->StringGrid1, w->StringGrid2}) {
+            SCOPED_TRACE(grid->objectName().toStdString());
+            EXPECT_EQ(missingWidth(*grid), 0);
+            EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+        }
+        EXPECT_GT(w->StringGrid1->width(), grid1AtDesignSize);
+        EXPECT_GT(w->StringGrid2->height(), grid2AtDesignSize);
+        // Top left: the command buttons stay where they were.
+        EXPECT_EQ(w->SpeedButton1->mapTo(w.get(), QPoint(0, 0)), buttonsAtDesignSize);
+        // Bottom right: the summary strip in the corner, clear of the counters above it.
+        const QRect strip(w->Panel2->mapTo(w.get(), QPoint(0, 0)), w->Panel2->size());
+        const QRect page(w->TabSheet2->mapTo(w.get(), QPoint(0, 0)), w->TabSheet2->size());
+        EXPECT_EQ(page.right() - strip.right(), 6);
+        EXPECT_EQ(page.bottom() - strip.bottom(), 6);
+        EXPECT_GE(strip.top(), w->GroupBox2->mapTo(w.get(), QPoint(0, w->GroupBox2->height())).y());
+        // The captions over the comparison grid stay over its halves.
+        const QHeaderView* header = w->StringGrid2->horizontalHeader();
+        EXPECT_EQ(w->SpeedButton3->width(), header->sectionPosition(9));
+        EXPECT_EQ(w->SpeedButton4->mapTo(w.get(), QPoint(0, 0)).x(),
+                  header->mapTo(w.get(), QPoint(header->sectionViewportPosition(9), 0)).x());
+    }
+    w->close();
+}
+
+TEST_F(MainWindowTest, ShortcutsClickTheirButtons) {
+    connectErp();
+    auto w = makeWindow();
+    w->show();
+    QApplication::processEvents();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    struct Case {
+        QKeyCombination key;
+        QPushButton* button;
+    };
+    const Case cases[] = {
+        {QKeyCombination(Qt::Key_F5), w->Button3},
+        {QKeyCombination(Qt::ControlModifier, Qt::Key_L), w->SpeedButton1},
+        {QKeyCombination(Qt::ControlModifier, Qt::Key_E), w->Button2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button->objectName().toStdString());
+        // Only the key's effect on the button is looked at here: its command is tested apart.
+        QObject::disconnect(c.button, &QPushButton::clicked, nullptr, nullptr);
+        QSignalSpy clicked(c.button, &QPushButton::clicked);
+        // Also while the folder box has the focus, which edits text with Ctrl keys of its own.
+        for (QWidget* focus : {static_cast<QWidget*>(w->StringGrid2), static_cast<QWidget*>(w->Edit1)}) {
+            focus->setFocus();
+            QTest::keyClick(w.get(), c.key.key(), c.key.keyboardModifiers());
+            ASSERT_TRUE(clicked.wait(1000) || clicked.count() > 0) << focus->objectName().toStdString();
+            clicked.clear();
+        }
+    }
+    w->close();
+}
+
+TEST_F(MainWindowTest, CtrlEWritesTheCsv) {
+    connectErp();
+    auto w = makeWindow();
+    w->show();
+    QApplication::processEvents();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QTest::keyClick(w.get(), Qt::Key_E, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(inst_.paths.csvFile); }, 2000));
     w->close();
 }
 

@@ -24,6 +24,7 @@ TEST(InstallationPaths, FollowsXdgHomes) {
     EXPECT_EQ(p.csvFile, "/dat/nivo/NFCe.csv");
     EXPECT_EQ(p.erpDatabaseFolder, "/dat/nivo/dados/");
     EXPECT_EQ(p.posDatabaseFolder, "/dat/nivofrente/Database/");
+    EXPECT_EQ(p.windowStateFile, "/cfg/nivo/quiralxml.conf");
 }
 
 TEST(InstallationPaths, DefaultsUnderHomeWhenXdgUnsetEmptyOrRelative) {
@@ -39,6 +40,7 @@ TEST(InstallationPaths, DefaultsUnderHomeWhenXdgUnsetEmptyOrRelative) {
         EXPECT_EQ(p.installationFile, "/home/op/.config/nivo/instalacao.ini");
         EXPECT_EQ(p.registryFile, "/home/op/.local/share/nivo/multiemp.db");
         EXPECT_EQ(p.csvFile, "/home/op/.local/share/nivo/NFCe.csv");
+        EXPECT_EQ(p.windowStateFile, "/home/op/.config/nivo/quiralxml.conf");
     }
 }
 
@@ -55,6 +57,18 @@ TEST(InstallationPaths, WindowsPlacesAreFixed) {
     EXPECT_EQ(p.csvFile.string(), "C:\\Program Files\\Nivo\\NFCe.csv");
     EXPECT_EQ(p.erpDatabaseFolder.string(), "C:\\Program Files\\NIVO\\dados\\");
     EXPECT_EQ(p.posDatabaseFolder.string(), "C:\\NIVOFRENTE\\Database\\");
+}
+
+TEST(InstallationPaths, WindowsWindowStateIsPerUser) {
+    const auto p = InstallationPaths::windows([](std::string_view name) -> std::optional<std::string> {
+        if (name == "APPDATA") return "C:\\Users\\op\\AppData\\Roaming";
+        return std::nullopt;
+    });
+    EXPECT_EQ(p.settingsFile.string(), "C:\\Windows\\Conf.ini");
+    EXPECT_EQ(p.windowStateFile.string(), "C:\\Users\\op\\AppData\\Roaming\\NIVO\\quiralxml.ini");
+    // Without a user profile the state is not remembered.
+    const auto none = InstallationPaths::windows([](std::string_view) { return std::optional<std::string>(); });
+    EXPECT_TRUE(none.windowStateFile.empty());
 }
 
 } // namespace
