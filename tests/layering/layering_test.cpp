@@ -22,8 +22,10 @@ const fs::path kSource = QUIRAL_SOURCE_DIR;
 const std::map<std::string, int> kRank = {
     {"core", 0},
     {"db", 1},           {"nfe", 1},
-    {"reconcile", 2},    {"registry", 2},   {"purchase_import", 2}, {"datagen", 2},
-    {"app", 3},          {"cli", 3},
+    {"reconcile", 2},    {"registry", 2},   {"purchase_import", 2}, {"month_close", 2},
+    // The generator writes test and demo data through the domain modules' own writers.
+    {"datagen", 3},
+    {"app", 4},          {"cli", 4},
 };
 
 // Folders that may include datagen.
