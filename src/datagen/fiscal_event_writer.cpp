@@ -4,31 +4,12 @@
 #include <stdexcept>
 
 #include "core/text_helpers.h"
+#include "datagen/xml_text.h"
 
 namespace quiral::datagen {
 namespace {
 
 constexpr const char* kNamespace = "http://www.portalfiscal.inf.br/nfe";
-
-std::string stamp(const DateTime& value) { return value.toIsoString() + "-03:00"; }
-
-std::string escaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
-std::string tag(const char* name, const std::string& value) {
-    return std::string("<") + name + ">" + escaped(value) + "</" + name + ">";
-}
 
 std::string zeros(std::int64_t value, int width) { return FormatarZeros(width, 0, value); }
 

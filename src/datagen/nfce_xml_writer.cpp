@@ -4,70 +4,10 @@
 
 #include "core/format_settings.h"
 #include "core/text_helpers.h"
+#include "datagen/xml_text.h"
 
 namespace quiral::datagen {
 namespace {
-
-const FormatSettings& dotSettings() {
-    static const FormatSettings fs = [] {
-        FormatSettings s;
-        s.decimalSeparator = '.';
-        s.thousandSeparator = ',';
-        return s;
-    }();
-    return fs;
-}
-
-std::string amount(Money value, int decimals = 2) { return formatFixed(value, decimals, dotSettings()); }
-
-std::string stamp(const DateTime& value) { return value.toIsoString() + "-03:00"; }
-
-std::string escaped(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
-class XmlText {
-public:
-    XmlText& tag(const char* name, const std::string& value) {
-        text_ += '<';
-        text_ += name;
-        text_ += '>';
-        text_ += escaped(value);
-        text_ += "</";
-        text_ += name;
-        text_ += '>';
-        return *this;
-    }
-    XmlText& open(const std::string& nameAndAttributes) {
-        text_ += '<' + nameAndAttributes + '>';
-        return *this;
-    }
-    XmlText& close(const char* name) {
-        text_ += "</";
-        text_ += name;
-        text_ += '>';
-        return *this;
-    }
-    XmlText& raw(const std::string& text) {
-        text_ += text;
-        return *this;
-    }
-    std::string take() { return std::move(text_); }
-
-private:
-    std::string text_;
-};
 
 // Deterministic filler for the signature fields, derived from the access key.
 std::string base64Like(const std::string& seed, std::size_t length) {

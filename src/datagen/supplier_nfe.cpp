@@ -6,35 +6,10 @@
 #include "datagen/access_key.h"
 #include "datagen/catalogue.h"
 #include "datagen/random.h"
+#include "datagen/xml_text.h"
 
 namespace quiral::datagen {
 namespace {
-
-const FormatSettings& dotSettings() {
-    static const FormatSettings fs = [] {
-        FormatSettings s;
-        s.decimalSeparator = '.';
-        s.thousandSeparator = ',';
-        return s;
-    }();
-    return fs;
-}
-
-std::string amount(Money value, int decimals = 2) { return formatFixed(value, decimals, dotSettings()); }
-std::string stamp(const DateTime& value) { return value.toIsoString() + "-03:00"; }
-
-std::string escaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
 
 int stateCode(const std::string& uf) {
     if (uf == "SP") return 35;
@@ -50,22 +25,6 @@ Money sum(const SupplierInvoice& inv, F f) {
     for (const auto& item : inv.items) total += f(item);
     return total;
 }
-
-struct Xml {
-    std::string text;
-    Xml& tag(const char* name, const std::string& value) {
-        text += std::string("<") + name + ">" + escaped(value) + "</" + name + ">";
-        return *this;
-    }
-    Xml& open(const std::string& s) {
-        text += "<" + s + ">";
-        return *this;
-    }
-    Xml& close(const char* name) {
-        text += std::string("</") + name + ">";
-        return *this;
-    }
-};
 
 } // namespace
 
@@ -98,8 +57,8 @@ std::string renderSupplierNfeXml(const SupplierInvoice& inv) {
     const std::string key = accessKeyOf(inv);
     const auto& s = inv.supplier;
     const auto& r = inv.recipient;
-    Xml x;
-    x.text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    XmlText x;
+    x.raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
     x.open("nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"");
     x.open("NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"");
     x.open("infNFe Id=\"NFe" + key + "\" versao=\"4.00\"");
@@ -245,7 +204,7 @@ std::string renderSupplierNfeXml(const SupplierInvoice& inv) {
         .tag("xMotivo", "Autorizado o uso da NF-e")
         .close("infProt").close("protNFe");
     x.close("nfeProc");
-    return x.text;
+    return x.take();
 }
 
 std::string renderSupplierNfeTxt(const SupplierInvoice& inv) {
