@@ -13,6 +13,7 @@
 #include "core/date_time.h"
 #include "core/money.h"
 #include "nfe/document_list.h"
+#include "nfe/fiscal_events.h"
 
 namespace quiral::reconcile {
 
@@ -53,6 +54,9 @@ struct FileSummary {
     Outcome outcome = Outcome::Read;
     std::vector<SummaryRow> rows;
     std::string error;  // the error text when not Read
+    // An event or voiding file read (Read, no rows): it is not a document.
+    std::optional<nfe::FiscalEvent> event;
+    std::optional<nfe::NumberVoiding> voiding;
 };
 
 SummaryRow summariseDocument(const nfe::TNFe& nfe);
