@@ -44,6 +44,15 @@ void loadFile(nfe::DocumentList& notas, const std::filesystem::path& file, FileS
         return;
     }
     const std::string bytes = nfe::readFileBytes(path);
+    // Event and voiding files are not documents: they are read as what they are, and their
+    // errors are not a rejection by the XML reader.
+    notas.Clear();
+    switch (nfe::classifyFiscalFile(bytes)) {
+    case nfe::FiscalFileKind::Event: result.event = nfe::readFiscalEvent(bytes); return;
+    case nfe::FiscalFileKind::Voiding: result.voiding = nfe::readNumberVoiding(bytes); return;
+    case nfe::FiscalFileKind::Document:
+    case nfe::FiscalFileKind::Other: break;
+    }
     if (nfe::nfeFileFormat(bytes) == nfe::NfeFileFormat::Txt) {
         notas.Clear();
         nfe::TxtReader reader(notas);

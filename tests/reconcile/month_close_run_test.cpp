@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/format_settings.h"
+#include "datagen/fiscal_event_writer.h"
 #include "datagen/generator.h"
 #include "db/erp_session.h"
 #include "firebird_test_database.h"
@@ -217,6 +218,40 @@ TEST(MonthCloseRun, AFolderWithoutSuchCasesLogsWhatItLoggedBefore) {
     EXPECT_EQ(out.result.log.back().kind, LogLine::Kind::TerminalTotal);
     EXPECT_TRUE(out.result.monthClose.cancellations.cancelled.empty());
     EXPECT_TRUE(out.result.monthClose.contingency.notes.empty());
+}
+
+TEST(MonthCloseLoad, EventAndVoidingFilesGiveNoRowAndNoInvalidFileNote) {
+    const std::filesystem::path events = std::filesystem::path(QUIRAL_TEST_DATA_DIR) / ".." / ".." / "nfe" / "data" / "events";
+    test::TempDir dir;
+    for (const auto& entry : std::filesystem::directory_iterator(events))
+        std::filesystem::copy_file(entry.path(), dir.path() / entry.path().filename());
+    // An event file cut short is an error reading that file, not a rejected document.
+    dir.write("broken-procEventoNFe.xml", "<?xml version=\"1.0\"?><procEventoNFe versao=\"1.00\"><evento>");
+    datagen::VoidingSpec voided;
+    voided.cnpj = "12345678000190";
+    voided.year = 23;
+    voided.first = 12347;
+    voided.last = 12349;
+    voided.when = DateTime::encode({2023, 10, 20}, {});
+    datagen::writeVoiding(dir.path(), voided);
+
+    NoProgress progress;
+    CancelToken cancel;
+    for (unsigned workers : {1u, 2u}) {
+        SCOPED_TRACE(workers);
+        const FolderLoad load = loadFolder(listXmlFiles(dir.path()).value(), workers, progress, cancel);
+        ASSERT_EQ(load.rows.size(), 1u);
+        EXPECT_EQ(load.totals.documents, 1);
+        ASSERT_EQ(load.events.size(), 2u);
+        EXPECT_EQ(load.events[0].tpEvento, nfe::kTpEventoCancelamento);
+        EXPECT_EQ(load.events[0].chNFe, load.rows[0].chNFe);
+        EXPECT_EQ(load.events[1].tpEvento, nfe::kTpEventoCartaCorrecao);
+        ASSERT_EQ(load.voidings.size(), 1u);
+        EXPECT_EQ(load.voidings[0].nNFIni, 12347);
+        ASSERT_EQ(load.notes.size(), 1u);
+        EXPECT_EQ(load.notes[0].kind, FileNote::Kind::Failed);
+        EXPECT_EQ(load.notes[0].fileName, "broken-procEventoNFe.xml");
+    }
 }
 
 class AllTerminalsRun : public ::testing::Test {
