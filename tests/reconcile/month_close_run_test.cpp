@@ -319,6 +319,8 @@ TEST_F(AllTerminalsRun, EachTerminalGetsItsOwnSeriesAndAStrayDocumentIsUnclaimed
     EXPECT_EQ(all.terminals[1].result.monthClose.cancellations.cancelled[0].number,
               m2.numbers(Planted::CancelledWithEvent).at(0));
     EXPECT_TRUE(all.terminals[0].result.monthClose.cancellations.cancelled.empty());
+    // Another terminal's cancellation is not this one's business.
+    EXPECT_TRUE(all.terminals[0].result.monthClose.cancellations.cancelledKeysWithoutDocument.empty());
 
     ASSERT_TRUE(all.terminals[2].error);
     EXPECT_TRUE(all.terminals[2].documents.empty());
