@@ -102,7 +102,11 @@ void printAllTerminals(const reconcile::AllTerminalsReconciliation& all, const F
     printRow({"Terminal", "Vendas", "Documentos", "Total livro", "Total XML", "Diferença"}, out);
     for (const auto& t : all.terminals) {
         if (t.error) {
-            printRow({t.terminal.name, "Erro: " + *t.error}, out);
+            // The client's message on the terminal's one line.
+            std::string error = *t.error;
+            for (char& c : error)
+                if (c == '\n' || c == '\r') c = ' ';
+            printRow({t.terminal.name, "Erro: " + error}, out);
             continue;
         }
         const auto& totals = t.result.totals;
