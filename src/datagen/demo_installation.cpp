@@ -136,9 +136,9 @@ DemoInstallation createDemoInstallation(const DemoOptions& options) {
                 g.setCount(kind, 1);
         }
         if (row.nreg == 2) {
+            // Its only difference is a document authorised after the period's end.
             g.xmlFolder = result.allTerminalsFolder;
-            g.setCount(Planted::WithoutXml, 1);
-            g.setCount(Planted::TotalDifference, 1);
+            g.setCount(Planted::ContingencyAcrossEnd, 1);
         }
         Manifest manifest = generate(g);
         if (row.nreg == 1) result.firstTerminal = std::move(manifest);

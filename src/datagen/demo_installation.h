@@ -30,7 +30,8 @@ struct DemoInstallation {
     // dir/xml-todos: the first terminal's files, the second terminal's (series 2) and one
     // document of a series no terminal uses.
     std::filesystem::path allTerminalsFolder;
-    Manifest secondTerminal;             // what the second terminal and its files hold
+    Manifest secondTerminal;             // what the second terminal and its files hold: one
+                                         // document authorised after the period's end
     Manifest unclaimed;                  // the document no terminal claims
 };
 

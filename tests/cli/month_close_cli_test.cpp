@@ -138,7 +138,12 @@ TEST_F(MonthCloseCli, AllTerminalsGivesOneLinePerTerminalThenTheDetail) {
     for (const auto& line : contingency) acrossSeen = acrossSeen || (line.rfind(across + ";", 0) == 0 && line.ends_with(";Sim"));
     EXPECT_TRUE(acrossSeen);
     EXPECT_TRUE(section(r.out, "CAIXA 02 - Canceladas").empty());
-    EXPECT_TRUE(section(r.out, "CAIXA 02 - Contingência").empty());
+    EXPECT_TRUE(section(r.out, "CAIXA 02 - Numeração").empty());
+    // The second terminal's only difference is its document authorised after the period.
+    const auto second = section(r.out, "CAIXA 02 - Contingência");
+    ASSERT_FALSE(second.empty());
+    EXPECT_EQ(second.back(), "Diferença explicada por contingência");
+    EXPECT_TRUE(hasLineStarting(second, nine(demo_->secondTerminal.numbers(datagen::Planted::ContingencyAcrossEnd).at(0)) + ";"));
 }
 
 TEST_F(MonthCloseCli, ATerminalThatCannotBeReadIsReportedAndTheOthersRun) {
