@@ -41,6 +41,9 @@ public:
     // offsets from `from`; false when the name cannot be looked up in the index.
     bool buscaCampo(std::size_t from, std::size_t to, const NomeTag& nome, std::size_t& abre,
                     std::size_t& fecha) const;
+    // False when the text has no tag named `nome` (letter case respected or not) in any form;
+    // true when it may have one or the name cannot be looked up in the index.
+    bool podeConter(const NomeTag& nome) const;
 
     static bool delimitador(char c) { return c == '>' || c == ' ' || c == ':'; }
 

@@ -130,6 +130,9 @@ std::string_view TagScanner::rExtrai(int nivel, const NomeTag& TagInicioDado, co
     grupo_ = {};
     if (nivel < 1 || nivel >= kNiveis) return {};
     const std::string_view S = nivel_[static_cast<std::size_t>(nivel - 1)];
+    // Most groups the reader asks for are not in a given document: without a start tag of
+    // the name anywhere in the text there is no group.
+    if (const detail::TagIndex* idx = indexOf(S); idx && !idx->podeConter(TagInicio)) return {};
     const std::size_t lf = TagFim.nome.size();
     const std::size_t li = TagInicio.nome.size();
 
