@@ -140,6 +140,7 @@ inline std::uint32_t TagIndex::chave(std::uint32_t hash, std::uint32_t len) {
         slot = (slot + 1) & mask;
     }
     chaves_.push_back(Chave{hash, len, 0, 1});
+    filtro_[(hash >> 6) % kFiltro] |= std::uint64_t{1} << (hash & 63);
     tabela_[slot] = static_cast<std::uint32_t>(chaves_.size());
     if (chaves_.size() * 2 > tabela_.size()) cresce();
     return static_cast<std::uint32_t>(chaves_.size() - 1);
@@ -190,6 +191,7 @@ bool TagIndex::busca(std::size_t from, std::size_t to, const NomeTag& nome, unsi
 }
 
 bool TagIndex::podeConter(const NomeTag& nome) const {
+    if (!talvezContenha(nome)) return false;
     return !nome.indexavel || procura(nome, static_cast<std::uint32_t>(nome.nome.size())) != nullptr;
 }
 

@@ -209,7 +209,10 @@ std::string_view TagScanner::campoBruto(const NomeTag& TAG, const NomeTag& TAGpa
     }
     std::size_t s;
     std::size_t fecha;
-    if (!grupoIdx_.idx || !grupoIdx_.idx->buscaCampo(grupoIdx_.de, grupoIdx_.de + G.size(), TAG, s, fecha)) {
+    if (grupoIdx_.idx && !grupoIdx_.idx->talvezContenha(TAG)) {
+        // No tag of the name in the whole text.
+        s = fecha = npos;
+    } else if (!grupoIdx_.idx || !grupoIdx_.idx->buscaCampo(grupoIdx_.de, grupoIdx_.de + G.size(), TAG, s, fecha)) {
         std::size_t pos[6];
         buscaFormas(G, TAG, bit(kAbreMaior) | bit(kFechaMaior), true, pos);
         s = pos[kAbreMaior];
