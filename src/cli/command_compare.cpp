@@ -5,6 +5,7 @@
 #include "cli/all_terminals_comparison.h"
 #include "cli/command.h"
 #include "cli/interrupt.h"
+#include "cli/month_close_report.h"
 #include "core/format_settings.h"
 #include "core/installation_settings.h"
 #include "core/paths.h"
@@ -86,6 +87,9 @@ int runCompare(const std::vector<std::string>& args, std::ostream& out, std::ost
         all.credentials = options.credentials;
         return runAllTerminalsComparison(all, out, err, &Interrupt::instance().token());
     }
+    options.afterReport = [](const reconcile::Reconciliation& result, std::ostream& report) {
+        printMonthCloseSections(result, FormatSettings::brazilian(), report);
+    };
     return reconcile::runHeadlessComparison(options, out, err, &Interrupt::instance().token());
 }
 

@@ -93,6 +93,7 @@ int runHeadlessComparison(const HeadlessComparisonOptions& options, std::ostream
         return 1;
     }
     printComparisonReport(page, out);
+    if (comparison.lastRunCompleted && options.afterReport) options.afterReport(comparison.result, out);
     return comparison.lastRunCompleted ? 0 : 1;
 }
 

@@ -3,6 +3,7 @@
 // The comparison without a window: the command-line tool's "compare".
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "core/date_time.h"
 #include "db/firebird.h"
 #include "reconcile/nfce_page.h"
+#include "reconcile/reconciliation.h"
 #include "reconcile/run_control.h"
 
 namespace quiral::reconcile {
@@ -21,6 +23,8 @@ struct HeadlessComparisonOptions {
     std::filesystem::path settingsFile;    // Conf.ini (the run stores its period there)
     std::filesystem::path folder;          // the NFC-e XML files
     db::Credentials credentials;
+    // Prints the sections that follow the page's, after a run that went through.
+    std::function<void(const Reconciliation&, std::ostream&)> afterReport;
 };
 
 // Runs one comparison and prints the page: "[StringGrid1]" and "[StringGrid2]" (one line per

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 
 #include "core/format_settings.h"
+#include "cli/month_close_report.h"
 #include "datagen/demo_installation.h"
 #include "temp_dir.h"
 
@@ -162,6 +163,33 @@ TEST_F(MonthCloseCli, ATerminalThatCannotBeReadIsReportedAndTheOthersRun) {
     // Its documents go to no terminal.
     EXPECT_EQ(section(r.out, "Não atribuídos").size(),
               static_cast<std::size_t>(demo_->secondTerminal.xmlDocuments()) + 2);
+}
+
+TEST_F(MonthCloseCli, OneTerminalGetsTheMonthCloseSectionsAfterThePages) {
+    const CliResult r = runCli(compare("--terminal 'CAIXA 01'", demo_->xmlFolder));
+    ASSERT_EQ(r.status, 0) << r.out;
+    const datagen::Manifest& m = demo_->firstTerminal;
+    // The page's sections first, then the new ones.
+    const auto memo = r.out.find("[Memo1]\n");
+    ASSERT_NE(memo, std::string::npos);
+    for (const char* name : {"[Canceladas]\n", "[Numeração]\n", "[Contingência]\n"})
+        EXPECT_GT(r.out.find(name), memo) << name;
+    const auto log = section(r.out, "Memo1");
+    const auto cancelled = nine(m.numbers(datagen::Planted::CancelledWithEvent).at(0));
+    EXPECT_TRUE(hasLineStarting(log, "NFC-e cancelada: " + cancelled));
+    EXPECT_FALSE(hasLineStarting(log, "NFC-e cancelada: " + nine(m.numbers(datagen::Planted::Cancelled).at(0))));
+    EXPECT_TRUE(hasLineStarting(log, "NFC-e em contingência: " + nine(m.numbers(datagen::Planted::ContingencyNextDay).at(0))));
+    EXPECT_TRUE(hasLineStarting(section(r.out, "Canceladas"), cancelled + ";"));
+    EXPECT_FALSE(section(r.out, "Numeração").empty());
+}
+
+TEST(MonthCloseSections, ARunWithoutSuchCasesPrintsNothing) {
+    reconcile::Reconciliation r;
+    r.monthClose.gaps.push_back({1, 10, 20, {}, {}});  // a series without gaps
+    r.monthClose.cancellations.xmlTotal = r.monthClose.cancellations.xmlTotalWithoutCancelled = Money::fromCents(100);
+    std::ostringstream out;
+    cli::printMonthCloseSections(r, FormatSettings{}, out);
+    EXPECT_EQ(out.str(), "");
 }
 
 TEST_F(MonthCloseCli, TerminalAndAllTerminalsTogetherOrNeitherAreAUsageError) {
