@@ -92,7 +92,7 @@ void setUpGridView(QTableView* view) {
     view->horizontalHeader()->setHighlightSections(false);
 }
 
-void applyColumnWidths(QTableView* view, const reconcile::StringGrid& grid) {
+void applyColumnWidths(QTableView* view, const StringGrid& grid) {
     for (int c = 0; c < grid.colCount(); ++c)
         if (grid.colWidth(c) > 0) view->setColumnWidth(c, grid.colWidth(c));
 }
@@ -843,7 +843,7 @@ void TfrmPrincipal::syncFromPage() {
     if (DTi->date() != toQDate(page_.DTi)) DTi->setDate(toQDate(page_.DTi));
     if (DTf->date() != toQDate(page_.DTf)) DTf->setDate(toQDate(page_.DTf));
 
-    const reconcile::NfcePageLabels& l = page_.labels;
+    const NfcePageLabels& l = page_.labels;
     const std::pair<QLabel*, const std::string*> values[] = {
         {LBContXML, &l.LBContXML},
         {LBContBD, &l.LBContBD},

@@ -2,21 +2,21 @@
 
 // The main window: the NFC-e reconciliation page (shown) and the NF-e purchase-import page
 // (its tab hidden), a status bar, and the summary strip over the lower right corner. The
-// NFC-e page's state and commands live in reconcile::NfcePage; this window shows that state
-// and forwards its events.
+// NFC-e page's state and commands live in NfcePage; this window shows that state and
+// forwards its events.
 
 #include <QMainWindow>
 #include <memory>
 #include <string>
 
 #include "app/core_main_window.h"
+#include "app/nfce_comparison.h"
+#include "app/nfce_page.h"
+#include "app/nfce_page_ui.h"
 #include "app/worker_job.h"
 #include "core/format_settings.h"
 #include "core/paths.h"
 #include "db/erp_session.h"
-#include "reconcile/nfce_comparison.h"
-#include "reconcile/nfce_page.h"
-#include "reconcile/nfce_page_ui.h"
 
 
 class QCheckBox;
@@ -43,7 +43,7 @@ class StringGridModel;
 class TerminalModel;
 class TfrmStatus;
 
-class TfrmPrincipal : public QMainWindow, public reconcile::NfcePageUi {
+class TfrmPrincipal : public QMainWindow, public NfcePageUi {
     Q_OBJECT
 public:
     TfrmPrincipal(db::ErpSession& erp, InstallationPaths paths, FormatSettings fs, std::string versionText,
@@ -153,7 +153,7 @@ public:
     void btnImportarXMLClick();
     NfeImportPage* nfeImportPage() const { return nfeImport_; }
 
-    // reconcile::NfcePageUi
+    // NfcePageUi
     void ShowMessage(const std::string& text) override;
     std::optional<std::string> OpenFileDialog(const std::string& initialFolder) override;
     void Status(const std::string& text) override;
@@ -169,8 +169,8 @@ public:
     // Lets window messages run until the running job has been applied (tests).
     void waitForJob();
 
-    reconcile::NfcePage& page() { return page_; }
-    reconcile::NfceComparison& comparison() { return comparison_; }
+    NfcePage& page() { return page_; }
+    NfceComparison& comparison() { return comparison_; }
     StringGridModel* stringGrid1Model() const { return grid1Model_; }
     StringGridModel* stringGrid2Model() const { return grid2Model_; }
     TerminalModel* terminalModel() const { return terminalModel_; }
@@ -206,8 +206,8 @@ private:
     FormatSettings fs_;
     std::string versionText_;
     Clock clock_;
-    reconcile::NfcePage page_;
-    reconcile::NfceComparison comparison_;
+    NfcePage page_;
+    NfceComparison comparison_;
     StringGridModel* grid1Model_ = nullptr;
     StringGridModel* grid2Model_ = nullptr;
     TerminalModel* terminalModel_ = nullptr;

@@ -3,17 +3,17 @@
 #include <ostream>
 
 #include "cli/command.h"
+#include "cli/headless_comparison.h"
 #include "cli/interrupt.h"
 #include "core/format_settings.h"
 #include "core/installation_settings.h"
 #include "core/paths.h"
-#include "reconcile/comparison_headless.h"
 
 namespace quiral::cli {
 namespace {
 
 int runCompare(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    reconcile::HeadlessComparisonOptions options;
+    HeadlessComparisonOptions options;
     std::string from, to, folder;
     std::optional<std::string> settingsFile;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -73,7 +73,7 @@ int runCompare(const std::vector<std::string>& args, std::ostream& out, std::ost
     options.credentials.user = login.user;
     options.credentials.password = login.password;
     options.credentials.charset = login.charset;
-    return reconcile::runHeadlessComparison(options, out, err, &Interrupt::instance().token());
+    return runHeadlessComparison(options, out, err, &Interrupt::instance().token());
 }
 
 const CommandRegistration registration{Command{

@@ -9,7 +9,7 @@
 
 #include "comparison_fixture.h"
 
-namespace quiral::reconcile::testing {
+namespace quiral::app::testing {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -123,4 +123,4 @@ TEST(ComparisonCancel, StopDuringAStatementLeavesThePageAsItWasAndTheNextRunWork
 }
 
 } // namespace
-} // namespace quiral::reconcile::testing
+} // namespace quiral::app::testing

@@ -20,11 +20,14 @@
 #include "firebird_test_database.h"
 #include "datagen/generator.h"
 #include "datagen/pos_database_writer.h"
-#include "reconcile/nfce_comparison.h"
-#include "reconcile/nfce_page.h"
+#include "app/nfce_comparison.h"
+#include "app/nfce_page.h"
 #include "temp_dir.h"
 
-namespace quiral::reconcile::testing {
+namespace quiral::app::testing {
+
+// The tests read the typed values of the run (src/reconcile) beside the page's texts.
+using namespace quiral::reconcile;
 
 class ComparisonUi : public NfcePageUi {
 public:
@@ -174,4 +177,4 @@ private:
     mutable std::int64_t nextCodVen_ = 1;
 };
 
-} // namespace quiral::reconcile::testing
+} // namespace quiral::app::testing
