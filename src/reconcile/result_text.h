@@ -66,8 +66,14 @@ ReconciliationTotalsTexts reconciliationTotalsTexts(const ReconciliationTotals& 
 std::string countText(std::int64_t count, const FormatSettings& fs);
 std::string amountText(Money value, const FormatSettings& fs);
 
+// A date and time of day: the short date, a blank, hh:nn:ss.
+std::string dateTimeText(const DateTime& value, const FormatSettings& fs);
+
 inline constexpr const char* kCancelledText = "Comparação cancelada";
 // The message shown for each file the XML reader rejects during a load.
 inline constexpr const char* kInvalidFileText = "Arquivo NFe Inválido";
+inline constexpr const char* kExplainedByContingency = "Diferença explicada por contingência";
+inline constexpr const char* kXmlWithoutCancelledCaption = "XML sem canceladas";
+inline constexpr const char* kContingencyMark = "Contingência";
 
 } // namespace quiral::reconcile
