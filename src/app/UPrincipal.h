@@ -162,12 +162,18 @@ public:
     void SetStatusPanel(int panel, const std::string& text) override;
     void FocusPeriodStart() override;
 
-    // A load or a comparison runs on the worker.
+    // A load or a comparison runs on the worker (a cancelled one no longer counts).
     bool jobRunning() const { return job_->running(); }
-    // "Cancelar" on the status pop-up, or Esc: stops the running load or comparison.
+    // The worker of a cancelled job has not ended yet.
+    bool jobWindingDown() const { return job_->windingDown(); }
+    // "Cancelar" on the status pop-up, or Esc: asks the running load or comparison to stop and
+    // shows the page as it was before it at once (a comparison adds "Comparação cancelada" to
+    // the log). The worker ends in the background; its result is dropped.
     void cancelJob();
     // Lets window messages run until the running job has been applied (tests).
     void waitForJob();
+    // Lets window messages run until no worker is left, a cancelled one included (tests).
+    void waitForWorker();
 
     NfcePage& page() { return page_; }
     NfceComparison& comparison() { return comparison_; }
@@ -196,8 +202,10 @@ private:
     void runCommand(F&& command);
     // Runs the folder load of the listed files on the worker.
     void startLoad();
-    // Shows the pop-up with "Cancelar" and the buttons disabled while a job runs.
-    void beginJob(const std::string& status);
+    enum class JobKind { Load, Comparison };
+    // Shows the pop-up with "Cancelar" and the buttons disabled while a job runs; the job gets
+    // its own stop request and progress, which a cancelled worker keeps until it ends.
+    void beginJob(const std::string& status, JobKind kind);
     void endJob();
     void showJobProgress();
 
@@ -218,7 +226,9 @@ private:
     bool shownOnce_ = false;
     bool commandRunning_ = false;
     WorkerJob* job_ = nullptr;
-    SharedProgress jobProgress_;
+    JobKind jobKind_ = JobKind::Load;
+    std::shared_ptr<reconcile::CancelToken> jobCancel_;
+    std::shared_ptr<SharedProgress> jobProgress_ = std::make_shared<SharedProgress>();
     std::uint64_t shownProgress_ = 0;
     QTimer* progressTimer_ = nullptr;
 };
