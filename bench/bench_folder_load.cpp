@@ -34,9 +34,9 @@
 #include "nfe/txt_reader.h"
 #include "nfe/txt_text.h"
 #include "datagen/generator.h"
+#include "app/nfce_page.h"
+#include "app/stream_page_ui.h"
 #include "reconcile/folder_load.h"
-#include "reconcile/nfce_page.h"
-#include "reconcile/stream_page_ui.h"
 #include "reconcile/run_control.h"
 #include "reconcile/xml_folder.h"
 
@@ -103,8 +103,8 @@ Folder& folder() {
 void BM_CarregarGradeXML(benchmark::State& state) {
     const auto& path = folder().path;
     const FormatSettings fs = FormatSettings::brazilian();
-    reconcile::StreamPageUi ui(std::cerr);
-    reconcile::NfcePage page(fs, IniFile(std::filesystem::path{}), ui);
+    app::StreamPageUi ui(std::cerr);
+    app::NfcePage page(fs, IniFile(std::filesystem::path{}), ui);
     page.loadThreads = static_cast<unsigned>(state.range(0));
     page.Edit1 = reconcile::utf8FromPath(path);
     page.ListarPasta();

@@ -4,18 +4,17 @@
 
 #include "cli/all_terminals_comparison.h"
 #include "cli/command.h"
+#include "cli/headless_comparison.h"
 #include "cli/interrupt.h"
-#include "cli/month_close_report.h"
 #include "core/format_settings.h"
 #include "core/installation_settings.h"
 #include "core/paths.h"
-#include "reconcile/comparison_headless.h"
 
 namespace quiral::cli {
 namespace {
 
 int runCompare(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    reconcile::HeadlessComparisonOptions options;
+    HeadlessComparisonOptions options;
     std::string from, to, folder;
     std::optional<std::string> settingsFile;
     bool allTerminals = false;
@@ -87,10 +86,7 @@ int runCompare(const std::vector<std::string>& args, std::ostream& out, std::ost
         all.credentials = options.credentials;
         return runAllTerminalsComparison(all, out, err, &Interrupt::instance().token());
     }
-    options.afterReport = [](const reconcile::Reconciliation& result, std::ostream& report) {
-        printMonthCloseSections(result, FormatSettings::brazilian(), report);
-    };
-    return reconcile::runHeadlessComparison(options, out, err, &Interrupt::instance().token());
+    return runHeadlessComparison(options, out, err, &Interrupt::instance().token());
 }
 
 const CommandRegistration registration{Command{

@@ -1,0 +1,32 @@
+#pragma once
+
+// The comparison without a window: the command-line tool's "compare".
+
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "core/date_time.h"
+#include "db/firebird.h"
+#include "reconcile/run_control.h"
+
+namespace quiral::cli {
+
+struct HeadlessComparisonOptions {
+    std::string terminal;                  // TERMINAL name of a listed terminal
+    Date from, to;
+    std::optional<std::string> erpDatabase;  // default: "Caminho_Dados" of the settings file
+    std::filesystem::path settingsFile;    // Conf.ini (the run stores its period there)
+    std::filesystem::path folder;          // the NFC-e XML files
+    db::Credentials credentials;
+};
+
+// Runs one comparison and prints its report (printComparisonReport). The messages the window
+// would show go to `err`, one per line. Returns 0 when the run went through to the period
+// total, 1 otherwise. A stop requested through `cancel` ends the run early: "Comparação
+// cancelada" goes to `err`, nothing to `out`.
+int runHeadlessComparison(const HeadlessComparisonOptions& options, std::ostream& out, std::ostream& err,
+                          reconcile::CancelToken* cancel = nullptr);
+
+} // namespace quiral::cli
