@@ -30,8 +30,8 @@
 #include "datagen/generator.h"
 #include "datagen/pos_database_writer.h"
 #include "db/erp_session.h"
-#include "reconcile/nfce_comparison.h"
-#include "reconcile/nfce_page.h"
+#include "app/nfce_comparison.h"
+#include "app/nfce_page.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ using namespace quiral;
 using Clock = std::chrono::steady_clock;
 
 // Notes when each phase of a run begins, from the status texts the run shows.
-class QuietUi : public reconcile::NfcePageUi {
+class QuietUi : public app::NfcePageUi {
 public:
     std::vector<std::string> messages;
     Clock::time_point loadStart, lookupStart, ledgerStart;
@@ -162,8 +162,8 @@ struct Run {
     std::unique_ptr<FormatSettings> fs = std::make_unique<FormatSettings>();
     QuietUi ui;
     std::unique_ptr<db::ErpSession> erp;
-    std::unique_ptr<reconcile::NfcePage> page;
-    std::unique_ptr<reconcile::NfceComparison> comparison;
+    std::unique_ptr<app::NfcePage> page;
+    std::unique_ptr<app::NfceComparison> comparison;
 
     Run(int sales, bool indexes, bool server) {
         const Period& p = period(sales, indexes);
@@ -195,14 +195,14 @@ struct Run {
         erp = std::make_unique<db::ErpSession>(credentials);
         erp->connection().setDatabaseName(erpFile);
         erp->connection().connect();
-        page = std::make_unique<reconcile::NfcePage>(*fs, IniFile(dir / "Conf.ini"), ui);
+        page = std::make_unique<app::NfcePage>(*fs, IniFile(dir / "Conf.ini"), ui);
         page->TabSheet2Show();
         page->Edit1 = p.xmlFolder.string() + "/";
         page->ListarPasta();
         const datagen::GeneratorOptions defaults;
         page->DTi = defaults.from;
         page->DTf = defaults.to;
-        comparison = std::make_unique<reconcile::NfceComparison>(*page, *erp);
+        comparison = std::make_unique<app::NfceComparison>(*page, *erp);
         comparison->terminal = db::Terminal{"CAIXA 01", posDatabase};
     }
     ~Run() {

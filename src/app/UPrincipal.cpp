@@ -92,7 +92,7 @@ void setUpGridView(QTableView* view) {
     view->horizontalHeader()->setHighlightSections(false);
 }
 
-void applyColumnWidths(QTableView* view, const reconcile::StringGrid& grid) {
+void applyColumnWidths(QTableView* view, const StringGrid& grid) {
     for (int c = 0; c < grid.colCount(); ++c)
         if (grid.colWidth(c) > 0) view->setColumnWidth(c, grid.colWidth(c));
 }
@@ -178,8 +178,11 @@ TfrmPrincipal::TfrmPrincipal(db::ErpSession& erp, InstallationPaths paths, Forma
 }
 
 TfrmPrincipal::~TfrmPrincipal() {
-    // A job still running uses the page and the sessions: stop it before they go.
-    comparison_.cancelToken().requestStop();
+    // The grid views read the page while they hide: hide them while the page is still there.
+    hide();
+    // A worker still running uses the sessions: stop it and wait for it before they go.
+    if (jobCancel_) jobCancel_->requestStop();
+    job_->abandon();
     job_->waitForWork();
 }
 
@@ -688,12 +691,13 @@ void TfrmPrincipal::SpeedButton1Click() {
     if (listed) startLoad();
 }
 
-void TfrmPrincipal::beginJob(const std::string& status) {
+void TfrmPrincipal::beginJob(const std::string& status, JobKind kind) {
     commandRunning_ = true;
     setPageButtonsEnabled(false);
-    jobProgress_.clear();
-    shownProgress_ = jobProgress_.snapshot().version;
-    comparison_.cancelToken().reset();
+    jobKind_ = kind;
+    jobCancel_ = std::make_shared<reconcile::CancelToken>();
+    jobProgress_ = std::make_shared<SharedProgress>();
+    shownProgress_ = jobProgress_->snapshot().version;
     Status(status);
     if (frmStatus) frmStatus->setCancellable(true);
     progressTimer_->start();
@@ -709,7 +713,7 @@ void TfrmPrincipal::endJob() {
 }
 
 void TfrmPrincipal::showJobProgress() {
-    const SharedProgress::Snapshot now = jobProgress_.snapshot();
+    const SharedProgress::Snapshot now = jobProgress_->snapshot();
     if (now.version == shownProgress_ || !frmStatus) return;
     shownProgress_ = now.version;
     if (!now.status.empty()) frmStatus->setText(qs(now.status));
@@ -718,12 +722,28 @@ void TfrmPrincipal::showJobProgress() {
 
 void TfrmPrincipal::cancelJob() {
     if (!jobRunning()) return;
-    comparison_.cancelToken().requestStop();
-    if (frmStatus) frmStatus->setText(QStringLiteral("Cancelando..."));
+    // The worker stops its statement through the client and closes its session on its own;
+    // the page never waits for it. A job started meanwhile waits for that worker's end.
+    jobCancel_->requestStop();
+    job_->abandon();
+    endJob();
+    if (jobKind_ == JobKind::Comparison) {
+        reconcile::ComparisonOutcome cancelled;
+        cancelled.end = reconcile::ComparisonOutcome::End::Cancelled;
+        comparison_.applyOutcome(std::move(cancelled));
+    }
+    syncFromPage();
 }
 
 void TfrmPrincipal::waitForJob() {
     while (jobRunning()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+}
+
+void TfrmPrincipal::waitForWorker() {
+    while (jobRunning() || jobWindingDown()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(2);
     }
@@ -739,12 +759,11 @@ void TfrmPrincipal::startLoad() {
     auto result = std::make_shared<Result>();
     const std::vector<std::filesystem::path> files = page_.FileListBox1;
     const unsigned workers = page_.loadThreads;
-    beginJob(reconcile::kLoadingStatus);
-    reconcile::CancelToken& cancel = comparison_.cancelToken();
+    beginJob(reconcile::kLoadingStatus, JobKind::Load);
     job_->start(
-        [this, result, files, workers, &cancel] {
+        [result, files, workers, cancel = jobCancel_, progress = jobProgress_] {
             try {
-                result->load = reconcile::loadFolder(files, workers, jobProgress_, cancel);
+                result->load = reconcile::loadFolder(files, workers, *progress, *cancel);
             } catch (const reconcile::Cancelled&) {
                 result->cancelled = true;
             } catch (const std::exception& e) {
@@ -779,11 +798,10 @@ void TfrmPrincipal::Button3Click() {
     comparison_.terminal = terminalModel_->currentTerminal();
     auto input = std::make_shared<reconcile::ComparisonInput>(comparison_.prepareRun());
     auto outcome = std::make_shared<reconcile::ComparisonOutcome>();
-    beginJob("Aguarde, comparando com banco de dados");
+    beginJob("Aguarde, comparando com banco de dados", JobKind::Comparison);
     job_->start(
-        [this, input, outcome] {
-            *outcome = reconcile::runComparison(std::move(*input), erp_, comparison_.posSession(), jobProgress_,
-                                                comparison_.cancelToken());
+        [this, input, outcome, cancel = jobCancel_, progress = jobProgress_] {
+            *outcome = reconcile::runComparison(std::move(*input), erp_, comparison_.posSession(), *progress, *cancel);
         },
         [this, outcome] {
             endJob();
@@ -797,10 +815,8 @@ void TfrmPrincipal::Button3Click() {
 }
 
 void TfrmPrincipal::closeEvent(QCloseEvent* event) {
-    if (jobRunning()) {
-        comparison_.cancelToken().requestStop();
-        job_->waitForWork();
-    }
+    // The window closes at once; a worker still ending is waited for when the window goes.
+    if (jobRunning()) cancelJob();
     QMainWindow::closeEvent(event);
 }
 
@@ -843,7 +859,7 @@ void TfrmPrincipal::syncFromPage() {
     if (DTi->date() != toQDate(page_.DTi)) DTi->setDate(toQDate(page_.DTi));
     if (DTf->date() != toQDate(page_.DTf)) DTf->setDate(toQDate(page_.DTf));
 
-    const reconcile::NfcePageLabels& l = page_.labels;
+    const NfcePageLabels& l = page_.labels;
     const std::pair<QLabel*, const std::string*> values[] = {
         {LBContXML, &l.LBContXML},
         {LBContBD, &l.LBContBD},

@@ -2,21 +2,21 @@
 
 // The main window: the NFC-e reconciliation page (shown) and the NF-e purchase-import page
 // (its tab hidden), a status bar, and the summary strip over the lower right corner. The
-// NFC-e page's state and commands live in reconcile::NfcePage; this window shows that state
-// and forwards its events.
+// NFC-e page's state and commands live in NfcePage; this window shows that state and
+// forwards its events.
 
 #include <QMainWindow>
 #include <memory>
 #include <string>
 
 #include "app/core_main_window.h"
+#include "app/nfce_comparison.h"
+#include "app/nfce_page.h"
+#include "app/nfce_page_ui.h"
 #include "app/worker_job.h"
 #include "core/format_settings.h"
 #include "core/paths.h"
 #include "db/erp_session.h"
-#include "reconcile/nfce_comparison.h"
-#include "reconcile/nfce_page.h"
-#include "reconcile/nfce_page_ui.h"
 
 
 class QCheckBox;
@@ -43,7 +43,7 @@ class StringGridModel;
 class TerminalModel;
 class TfrmStatus;
 
-class TfrmPrincipal : public QMainWindow, public reconcile::NfcePageUi {
+class TfrmPrincipal : public QMainWindow, public NfcePageUi {
     Q_OBJECT
 public:
     TfrmPrincipal(db::ErpSession& erp, InstallationPaths paths, FormatSettings fs, std::string versionText,
@@ -153,7 +153,7 @@ public:
     void btnImportarXMLClick();
     NfeImportPage* nfeImportPage() const { return nfeImport_; }
 
-    // reconcile::NfcePageUi
+    // NfcePageUi
     void ShowMessage(const std::string& text) override;
     std::optional<std::string> OpenFileDialog(const std::string& initialFolder) override;
     void Status(const std::string& text) override;
@@ -162,15 +162,21 @@ public:
     void SetStatusPanel(int panel, const std::string& text) override;
     void FocusPeriodStart() override;
 
-    // A load or a comparison runs on the worker.
+    // A load or a comparison runs on the worker (a cancelled one no longer counts).
     bool jobRunning() const { return job_->running(); }
-    // "Cancelar" on the status pop-up, or Esc: stops the running load or comparison.
+    // The worker of a cancelled job has not ended yet.
+    bool jobWindingDown() const { return job_->windingDown(); }
+    // "Cancelar" on the status pop-up, or Esc: asks the running load or comparison to stop and
+    // shows the page as it was before it at once (a comparison adds "Comparação cancelada" to
+    // the log). The worker ends in the background; its result is dropped.
     void cancelJob();
     // Lets window messages run until the running job has been applied (tests).
     void waitForJob();
+    // Lets window messages run until no worker is left, a cancelled one included (tests).
+    void waitForWorker();
 
-    reconcile::NfcePage& page() { return page_; }
-    reconcile::NfceComparison& comparison() { return comparison_; }
+    NfcePage& page() { return page_; }
+    NfceComparison& comparison() { return comparison_; }
     StringGridModel* stringGrid1Model() const { return grid1Model_; }
     StringGridModel* stringGrid2Model() const { return grid2Model_; }
     TerminalModel* terminalModel() const { return terminalModel_; }
@@ -196,8 +202,10 @@ private:
     void runCommand(F&& command);
     // Runs the folder load of the listed files on the worker.
     void startLoad();
-    // Shows the pop-up with "Cancelar" and the buttons disabled while a job runs.
-    void beginJob(const std::string& status);
+    enum class JobKind { Load, Comparison };
+    // Shows the pop-up with "Cancelar" and the buttons disabled while a job runs; the job gets
+    // its own stop request and progress, which a cancelled worker keeps until it ends.
+    void beginJob(const std::string& status, JobKind kind);
     void endJob();
     void showJobProgress();
 
@@ -206,8 +214,8 @@ private:
     FormatSettings fs_;
     std::string versionText_;
     Clock clock_;
-    reconcile::NfcePage page_;
-    reconcile::NfceComparison comparison_;
+    NfcePage page_;
+    NfceComparison comparison_;
     StringGridModel* grid1Model_ = nullptr;
     StringGridModel* grid2Model_ = nullptr;
     TerminalModel* terminalModel_ = nullptr;
@@ -218,7 +226,9 @@ private:
     bool shownOnce_ = false;
     bool commandRunning_ = false;
     WorkerJob* job_ = nullptr;
-    SharedProgress jobProgress_;
+    JobKind jobKind_ = JobKind::Load;
+    std::shared_ptr<reconcile::CancelToken> jobCancel_;
+    std::shared_ptr<SharedProgress> jobProgress_ = std::make_shared<SharedProgress>();
     std::uint64_t shownProgress_ = 0;
     QTimer* progressTimer_ = nullptr;
 };

@@ -4,7 +4,7 @@
 
 namespace quiral::app {
 
-StringGridModel::StringGridModel(const reconcile::StringGrid& grid, QObject* parent)
+StringGridModel::StringGridModel(const StringGrid& grid, QObject* parent)
     : QAbstractTableModel(parent),
       grid_(grid),
       revision_(grid.revision()),

@@ -3,7 +3,7 @@
 #include <QAbstractTableModel>
 #include <cstdint>
 
-#include "reconcile/string_grid.h"
+#include "app/string_grid.h"
 
 namespace quiral::app {
 
@@ -13,7 +13,7 @@ namespace quiral::app {
 class StringGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    explicit StringGridModel(const reconcile::StringGrid& grid, QObject* parent = nullptr);
+    explicit StringGridModel(const StringGrid& grid, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -29,7 +29,7 @@ public:
 private:
     int dataRowsOfGrid() const;
 
-    const reconcile::StringGrid& grid_;
+    const StringGrid& grid_;
     std::uint64_t revision_;
     int rows_;
     int cols_;

@@ -1,6 +1,7 @@
 #include "app/worker_job.h"
 
 #include <QMetaObject>
+#include <utility>
 
 namespace quiral::app {
 
@@ -26,18 +27,33 @@ void SharedProgress::clear() {
 
 WorkerJob::WorkerJob(QObject* parent) : QObject(parent) {}
 
-WorkerJob::~WorkerJob() { waitForWork(); }
+WorkerJob::~WorkerJob() {
+    waiting_ = nullptr;
+    waitForWork();
+}
 
 bool WorkerJob::start(std::function<void()> work, std::function<void()> done) {
     if (running_) return false;
-    waitForWork();
     running_ = true;
     done_ = std::move(done);
+    if (threadAlive_) waiting_ = std::move(work);
+    else launch(std::move(work));
+    return true;
+}
+
+void WorkerJob::abandon() {
+    running_ = false;
+    done_ = nullptr;
+    waiting_ = nullptr;
+}
+
+void WorkerJob::launch(std::function<void()> work) {
+    waitForWork();
+    threadAlive_ = true;
     thread_ = std::thread([this, work = std::move(work)] {
         work();
         QMetaObject::invokeMethod(this, [this] { finish(); }, Qt::QueuedConnection);
     });
-    return true;
 }
 
 void WorkerJob::waitForWork() {
@@ -46,9 +62,14 @@ void WorkerJob::waitForWork() {
 
 void WorkerJob::finish() {
     waitForWork();
+    threadAlive_ = false;
+    if (waiting_) {
+        launch(std::exchange(waiting_, nullptr));
+        return;
+    }
+    if (!running_) return;
     running_ = false;
-    auto done = std::move(done_);
-    done_ = nullptr;
+    auto done = std::exchange(done_, nullptr);
     if (done) done();
 }
 

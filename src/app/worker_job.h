@@ -2,7 +2,8 @@
 
 // Long commands of the window run on a worker thread: the window starts one job at a time,
 // reads its progress on a timer, and gets the end of the job back on its own thread, where
-// it applies the result in one step.
+// it applies the result in one step. A job the window gives up (a cancel) ends on its own:
+// its result is dropped, and the next job waits for its thread, so two jobs never run at once.
 
 #include <QObject>
 #include <cstdint>
@@ -37,22 +38,34 @@ class WorkerJob : public QObject {
     Q_OBJECT
 public:
     explicit WorkerJob(QObject* parent = nullptr);
-    // Waits for a job that still runs; its end is not delivered any more.
+    // Waits for a thread that still runs; no end is delivered any more.
     ~WorkerJob() override;
 
+    // A job whose end will be delivered: started (or waiting to start) and not abandoned.
     bool running() const { return running_; }
+    // The thread of an abandoned job has not ended yet.
+    bool windingDown() const { return threadAlive_ && !running_; }
+
     // Runs `work` on a new thread; once it returns, `done` runs on this object's thread.
-    // Ignored (false) while a job runs. `work` must not throw.
+    // Ignored (false) while a job runs. While an abandoned job's thread winds down, `work`
+    // starts when that thread has ended. `work` must not throw.
     bool start(std::function<void()> work, std::function<void()> done);
-    // Waits for the running job's thread to end (its `done` still comes through the event loop).
+    // Gives up the running job at once: running() is false, its `done` never runs, and its
+    // thread (which the caller has asked to stop) ends on its own; a job still waiting to
+    // start is dropped.
+    void abandon();
+    // Waits for the thread to end (an end still to deliver comes through the event loop).
     void waitForWork();
 
 private:
+    void launch(std::function<void()> work);
     void finish();
 
     std::thread thread_;
     std::function<void()> done_;
+    std::function<void()> waiting_;  // the work of a job started while a thread winds down
     bool running_ = false;
+    bool threadAlive_ = false;  // a thread was started and its end has not come back yet
 };
 
 } // namespace quiral::app

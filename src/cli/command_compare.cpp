@@ -2,20 +2,22 @@
 
 #include <ostream>
 
+#include "cli/all_terminals_comparison.h"
 #include "cli/command.h"
+#include "cli/headless_comparison.h"
 #include "cli/interrupt.h"
 #include "core/format_settings.h"
 #include "core/installation_settings.h"
 #include "core/paths.h"
-#include "reconcile/comparison_headless.h"
 
 namespace quiral::cli {
 namespace {
 
 int runCompare(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    reconcile::HeadlessComparisonOptions options;
+    HeadlessComparisonOptions options;
     std::string from, to, folder;
     std::optional<std::string> settingsFile;
+    bool allTerminals = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> std::optional<std::string> {
@@ -30,7 +32,8 @@ int runCompare(const std::vector<std::string>& args, std::ostream& out, std::ost
                 return 2;
             }
         }
-        if (a == "--terminal") options.terminal = *v;
+        if (a == "--all-terminals") allTerminals = true;
+        else if (a == "--terminal") options.terminal = *v;
         else if (a == "--from") from = *v;
         else if (a == "--to") to = *v;
         else if (a == "--erp") options.erpDatabase = *v;
@@ -44,9 +47,9 @@ int runCompare(const std::vector<std::string>& args, std::ostream& out, std::ost
             return 2;
         }
     }
-    if (options.terminal.empty() || from.empty() || to.empty() || folder.empty()) {
-        err << "Uso: quiralxml-cli compare --terminal NOME --from DD/MM/AAAA --to DD/MM/AAAA [--erp BANCO] "
-               "[--settings ARQUIVO] PASTA\n";
+    if ((options.terminal.empty() == !allTerminals) || from.empty() || to.empty() || folder.empty()) {
+        err << "Uso: quiralxml-cli compare (--terminal NOME | --all-terminals) --from DD/MM/AAAA --to DD/MM/AAAA "
+               "[--erp BANCO] [--settings ARQUIVO] PASTA\n";
         return 2;
     }
     const FormatSettings fs = FormatSettings::brazilian();
@@ -73,13 +76,25 @@ int runCompare(const std::vector<std::string>& args, std::ostream& out, std::ost
     options.credentials.user = login.user;
     options.credentials.password = login.password;
     options.credentials.charset = login.charset;
-    return reconcile::runHeadlessComparison(options, out, err, &Interrupt::instance().token());
+    if (allTerminals) {
+        AllTerminalsOptions all;
+        all.from = options.from;
+        all.to = options.to;
+        all.erpDatabase = options.erpDatabase;
+        all.settingsFile = options.settingsFile;
+        all.folder = options.folder;
+        all.credentials = options.credentials;
+        return runAllTerminalsComparison(all, out, err, &Interrupt::instance().token());
+    }
+    return runHeadlessComparison(options, out, err, &Interrupt::instance().token());
 }
 
 const CommandRegistration registration{Command{
     "compare",
-    "compare --terminal NOME --from DD/MM/AAAA --to DD/MM/AAAA [--erp BANCO] [--settings ARQUIVO] PASTA",
-    "compara os XMLs da PASTA com o banco do terminal no período e mostra as grades, os totais e as informações",
+    "compare (--terminal NOME | --all-terminals) --from DD/MM/AAAA --to DD/MM/AAAA [--erp BANCO] [--settings ARQUIVO] "
+    "PASTA",
+    "compara os XMLs da PASTA com o banco do terminal (ou de cada terminal) no período e mostra as grades, os "
+    "totais e as informações",
     runCompare}};
 
 } // namespace

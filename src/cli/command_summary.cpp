@@ -5,9 +5,10 @@
 #include "cli/command.h"
 #include "cli/interrupt.h"
 #include "core/format_settings.h"
-#include "core/ini_file.h"
-#include "reconcile/nfce_page.h"
-#include "reconcile/stream_page_ui.h"
+#include "cli/report_printer.h"
+#include "reconcile/folder_load.h"
+#include "reconcile/result_text.h"
+#include "reconcile/summary_csv.h"
 #include "reconcile/xml_folder.h"
 
 namespace quiral::cli {
@@ -40,41 +41,27 @@ int runSummary(const std::vector<std::string>& args, std::ostream& out, std::ost
         err << kUsage;
         return 2;
     }
-    if (!reconcile::listXmlFiles(reconcile::pathFromUtf8(folder))) {
+    const auto files = reconcile::listXmlFiles(reconcile::pathFromUtf8(folder));
+    if (!files) {
         err << "Não foi possível ler a pasta: " << folder << "\n";
         return 1;
     }
 
     const FormatSettings fs = FormatSettings::fromEnvironment();
-    reconcile::StreamPageUi ui(err);
-    reconcile::NfcePage page(fs, IniFile(std::filesystem::path{}), ui);
-    page.Edit1 = folder;
-    page.ListarPasta();
-    page.loadCancel = &Interrupt::instance().token();
+    reconcile::FolderLoad load;
     try {
-        page.CarregarGradeXML();
+        reconcile::NoProgress progress;
+        load = reconcile::loadFolder(*files, 0, progress, Interrupt::instance().token());
     } catch (const reconcile::Cancelled&) {
         err << "Carga cancelada\n";
         return 1;
     }
-    for (const auto& line : page.Memo1) err << line << "\n";
+    for (const auto& note : load.notes)
+        if (note.kind == reconcile::FileNote::Kind::Rejected) err << reconcile::kInvalidFileText << "\n";
+    for (const auto& line : reconcile::fileNoteLines(load.notes)) err << reconcile::logLineText(line, fs) << "\n";
 
-    const auto& grid = page.StringGrid1;
-    for (int row = 0; row < grid.rowCount(); ++row) {
-        for (int col = 0; col < grid.colCount(); ++col) {
-            if (col > 0) out << ';';
-            out << grid.cell(col, row);
-        }
-        out << "\n";
-    }
-    const auto& labels = page.labels;
-    out << "LBContXML=" << labels.LBContXML << "\n"
-        << "LBTotNFCe=" << labels.LBTotNFCe << "\n"
-        << "Lbdesc=" << labels.Lbdesc << "\n"
-        << "LBTot_5102=" << labels.LBTot_5102 << "\n"
-        << "LBTot_5405=" << labels.LBTot_5405 << "\n";
-
-    if (haveCsv) page.Button2Click(reconcile::pathFromUtf8(csv));
+    printFolderSummary(load, fs, out);
+    if (haveCsv) reconcile::writeSummaryCsv(load.rows, fs, reconcile::pathFromUtf8(csv));
     return 0;
 }
 

@@ -87,6 +87,36 @@ LedgerCells ledgerCells(const LedgerRow& row, const std::vector<SummaryRow>& sum
     return cells;
 }
 
+std::string countText(std::int64_t count, const FormatSettings& fs) { return formatFloat("####0", count, fs); }
+
+std::string amountText(Money value, const FormatSettings& fs) { return amount(value, fs); }
+
+XmlTotalsTexts xmlTotalsTexts(const XmlTotals& totals, const FormatSettings& fs) {
+    XmlTotalsTexts t;
+    t.documents = countText(totals.documents, fs);
+    t.invoice = amount(totals.invoice, fs);
+    t.discount = formatFloat("#,##0.00", totals.discount, fs);
+    t.value5102 = formatFloat("#,##0.00", totals.total5102, fs);
+    t.value5405 = formatFloat("#,##0.00", totals.total5405, fs);
+    return t;
+}
+
+ReconciliationTotalsTexts reconciliationTotalsTexts(const ReconciliationTotals& totals, int xmlDocuments,
+                                                    const FormatSettings& fs) {
+    ReconciliationTotalsTexts t;
+    t.lookupTotal = amount(totals.lookupTotal, fs);
+    t.sales = countText(totals.sales, fs);
+    t.salesMinusDocuments = countText(std::int64_t{totals.sales} - xmlDocuments, fs);
+    t.ledgerTotal = amount(totals.ledgerTotal, fs);
+    t.ledgerDifference = amount(totals.ledgerDifference(), fs);
+    t.discountTotal = amount(totals.discountTotal, fs);
+    t.discountShareTotal = amount(totals.discountShareTotal, fs);
+    t.matchedXmlTotal = amount(totals.matchedXmlTotal, fs);
+    t.terminals = countText(totals.terminals, fs);
+    t.terminalTotal = amount(totals.terminalTotal, fs);
+    return t;
+}
+
 std::string logLineText(const LogLine& line, const FormatSettings& fs) {
     using Kind = LogLine::Kind;
     switch (line.kind) {

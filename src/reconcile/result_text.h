@@ -35,10 +35,43 @@ std::string nineDigitNumber(std::int32_t number, const FormatSettings& fs);
 // An amount as the summary's amount columns show it: "###0.00" blank-filled to 12 characters.
 std::string summaryAmount(Money value, const FormatSettings& fs);
 
+// The totals of a folder load as the page shows them beside its summary grid.
+struct XmlTotalsTexts {
+    std::string documents;  // "####0"
+    std::string invoice;    // "####0.00"
+    std::string discount;   // "#,##0.00"
+    std::string value5102;  // "#,##0.00"
+    std::string value5405;  // "#,##0.00"
+};
+XmlTotalsTexts xmlTotalsTexts(const XmlTotals& totals, const FormatSettings& fs);
+
+// The totals of a comparison as the page shows them: counts "####0", amounts "####0.00".
+// `xmlDocuments`: the documents the sales are counted against.
+struct ReconciliationTotalsTexts {
+    std::string lookupTotal;
+    std::string sales;
+    std::string salesMinusDocuments;
+    std::string ledgerTotal;
+    std::string ledgerDifference;
+    std::string discountTotal;
+    std::string discountShareTotal;
+    std::string matchedXmlTotal;
+    std::string terminals;
+    std::string terminalTotal;
+};
+ReconciliationTotalsTexts reconciliationTotalsTexts(const ReconciliationTotals& totals, int xmlDocuments,
+                                                    const FormatSettings& fs);
+
+// A count as "####0" and an amount as "####0.00".
+std::string countText(std::int64_t count, const FormatSettings& fs);
+std::string amountText(Money value, const FormatSettings& fs);
+
 // A date and time of day: the short date, a blank, hh:nn:ss.
 std::string dateTimeText(const DateTime& value, const FormatSettings& fs);
 
 inline constexpr const char* kCancelledText = "Comparação cancelada";
+// The message shown for each file the XML reader rejects during a load.
+inline constexpr const char* kInvalidFileText = "Arquivo NFe Inválido";
 inline constexpr const char* kExplainedByContingency = "Diferença explicada por contingência";
 inline constexpr const char* kXmlWithoutCancelledCaption = "XML sem canceladas";
 inline constexpr const char* kContingencyMark = "Contingência";

@@ -4,11 +4,13 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 
 #include "core/win1252.h"
+#include "reconcile/result_text.h"
 #include "reconcile/xml_folder.h"
 
 #ifdef _WIN32
@@ -37,12 +39,23 @@ std::filesystem::path temporaryBeside(const std::filesystem::path& file) {
 
 } // namespace
 
-void writeSummaryCsv(const StringGrid& grid, const std::filesystem::path& file) {
+void writeSummaryCsv(const std::vector<SummaryRow>& rows, const FormatSettings& fs, const std::filesystem::path& file) {
+    std::vector<std::vector<std::string>> lines;
+    lines.reserve(rows.size() + 1);
+    lines.emplace_back(kSummaryTitles.begin(), kSummaryTitles.begin() + kExportedColumns);
+    for (const auto& row : rows) {
+        SummaryCells cells = summaryCells(row, nullptr, fs);
+        lines.emplace_back(std::make_move_iterator(cells.begin()), std::make_move_iterator(cells.begin() + kExportedColumns));
+    }
+    writeSummaryCsv(lines, file);
+}
+
+void writeSummaryCsv(const std::vector<std::vector<std::string>>& lines, const std::filesystem::path& file) {
     std::string text;
-    for (int row = 0; row < grid.rowCount(); ++row) {
+    for (const auto& line : lines) {
         for (int col = 0; col < kExportedColumns; ++col) {
             if (col > 0) text += ';';
-            text += grid.cell(col, row);
+            if (static_cast<std::size_t>(col) < line.size()) text += line[static_cast<std::size_t>(col)];
         }
         text += "\r\n";
     }

@@ -166,7 +166,7 @@ TEST_F(MainWindowTest, ComparisonGridPaintsHalvesAndDifferenceMark) {
     auto w = makeWindow();
     w->show();
     QApplication::processEvents();
-    reconcile::StringGrid& grid = w->page().StringGrid2;
+    StringGrid& grid = w->page().StringGrid2;
     grid.setRowCount(3);
     for (int c = 0; c < 17; ++c) grid.setCell(c, 1, "1");
     grid.setCell(17, 1, "<- DIF");

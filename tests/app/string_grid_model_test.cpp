@@ -8,7 +8,7 @@
 namespace {
 
 using quiral::app::StringGridModel;
-using quiral::reconcile::StringGrid;
+using quiral::app::StringGrid;
 
 TEST(StringGridModel, TitleRowIsTheHeaderAndDataRowsFollow) {
     StringGrid grid(3, 2);

@@ -1,6 +1,6 @@
 // Every #include under src/ follows the layers: a folder uses only the folders below it, the
 // generated test data (datagen) is used only by the command-line tool, and the modules below
-// the windows use no Qt header.
+// the windows use no Qt header and name no control of a window.
 
 #include <gtest/gtest.h>
 
@@ -95,6 +95,31 @@ TEST(Layering, NoFolderIncludesOneAboveOrBesideItsLayer) {
     std::string report;
     for (const auto& v : found) report += v + "\n";
     EXPECT_TRUE(found.empty()) << report;
+}
+
+// The window's controls are named only where the windows are (app, registry) and where the
+// command-line tool prints the page's sections (cli).
+TEST(Layering, NoControlIsNamedBelowTheWindows) {
+    static const std::regex control(
+        R"(\b(StringGrid[0-9]|Memo[0-9]|Edit[0-9]|Label[0-9]+|LB[A-Z][A-Za-z_0-9]*|Lbdesc|FileListBox[0-9]|ListBox[0-9]|)"
+        R"(DBGrid[0-9]|SpeedButton[0-9]|BitBtn[0-9]|Button[0-9]+|TabSheet[0-9]|Panel[0-9]|PageControl[0-9]|trvwNFe|)"
+        R"(frmStatus|DTi|DTf)\b)");
+    std::string report;
+    for (const char* folder : {"core", "db", "nfe", "reconcile", "purchase_import", "month_close", "datagen"}) {
+        if (!fs::exists(kSource / folder)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(kSource / folder)) {
+            if (!entry.is_regular_file()) continue;
+            std::ifstream in(entry.path());
+            std::string text;
+            for (int n = 1; std::getline(in, text); ++n) {
+                std::smatch m;
+                if (std::regex_search(text, m, control))
+                    report += fs::relative(entry.path(), kSource).string() + ":" + std::to_string(n) + " names " +
+                              m[1].str() + "\n";
+            }
+        }
+    }
+    EXPECT_TRUE(report.empty()) << report;
 }
 
 TEST(Layering, TheCheckSeesTheIncludesOfEveryFolder) {

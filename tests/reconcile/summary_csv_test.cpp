@@ -10,14 +10,16 @@ namespace {
 using testing::readBytes;
 using testing::TempFolder;
 
-StringGrid gridOfTwoRows() {
-    StringGrid grid(13, 3);
+using Lines = std::vector<std::vector<std::string>>;
+
+Lines gridOfTwoRows() {
+    Lines grid(3, std::vector<std::string>(13));
     const char* row0[] = {"Data Aut.", "  NFCe", "Tot Produto", "  Desconto", "  Vr XML", "Chave"};
-    for (int col = 0; col < 6; ++col) grid.setCell(col, 0, row0[col]);
+    for (int col = 0; col < 6; ++col) grid[0][col] = row0[col];
     const char* row1[] = {"15/03/2024", "000001234", "     1234,50", "        0,00", "     1234,50", "3524"};
-    for (int col = 0; col < 6; ++col) grid.setCell(col, 1, row1[col]);
-    grid.setCell(9, 1, "5102");
-    grid.setCell(0, 2, "Saída");
+    for (int col = 0; col < 6; ++col) grid[1][col] = row1[col];
+    grid[1][9] = "5102";
+    grid[2][0] = "Saída";
     return grid;
 }
 
@@ -31,11 +33,27 @@ TEST(SummaryCsv, WritesTheFirstFiveColumnsOfEveryRowInWindows1252WithCrLf) {
               "Sa\xED" "da;;;;\r\n");
 }
 
+TEST(SummaryCsv, TypedRowsGiveTheTitleLineAndTheSummaryTextsOfEachDocument) {
+    TempFolder folder;
+    auto file = folder / "NFCe.csv";
+    SummaryRow row;
+    row.nNF = 1234;
+    row.dhRecbto = DateTime::encode({2024, 3, 15}, {10, 0, 0, 0});
+    row.vProd = Money::fromCents(123450);
+    row.vNF = Money::fromCents(123450);
+    row.chNFe = "3524";
+    row.has5102 = true;
+    writeSummaryCsv(std::vector<SummaryRow>{row}, FormatSettings::brazilian(), file);
+    EXPECT_EQ(readBytes(file),
+              "Data Aut.;  NFCe;Tot Produto;  Desconto;  Vr XML\r\n"
+              "15/03/2024;000001234;     1234,50;        0,00;     1234,50\r\n");
+}
+
 TEST(SummaryCsv, ReplacesAnExistingFileAndLeavesNoTemporaryFile) {
     TempFolder folder;
     auto file = folder.write("NFCe.csv", std::string(10000, 'x'));
-    StringGrid grid(5, 1);
-    grid.setCell(0, 0, "a");
+    Lines grid(1, std::vector<std::string>(5));
+    grid[0][0] = "a";
     writeSummaryCsv(grid, file);
     EXPECT_EQ(readBytes(file), "a;;;;\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);

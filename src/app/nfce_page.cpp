@@ -1,18 +1,31 @@
-#include "reconcile/nfce_page.h"
+#include "app/nfce_page.h"
 
 #include <cstdlib>
 #include <system_error>
 
-#include "reconcile/busy_flag.h"
+#include "app/busy_flag.h"
 #include "reconcile/summary_csv.h"
 #include "reconcile/xml_folder.h"
 
-namespace quiral::reconcile {
+namespace quiral::app {
+
+using reconcile::CancelToken;
+using reconcile::FileNote;
+using reconcile::FolderLoad;
+using reconcile::kLedgerColumns;
+using reconcile::kLedgerTitles;
+using reconcile::kSummaryColumns;
+using reconcile::kSummaryTitles;
+using reconcile::LookupResult;
+using reconcile::pathFromUtf8;
+using reconcile::ProgressSink;
+using reconcile::SummaryCells;
+using reconcile::utf8FromPath;
+
 namespace {
 
 constexpr const char* kSettingsSection = "NFE";
 constexpr const char* kFolderKey = "CAMINHOIMP_NFCe";
-constexpr const char* kInvalidFile = "Arquivo NFe Inválido";
 
 constexpr int kWidths1[kSummaryColumns] = {72, 70, 73, 65, 59, 277, 40, 50, 51, 52, 58, 54, 64};
 
@@ -64,7 +77,7 @@ void NfcePage::writeTitles() {
 }
 
 void NfcePage::ListarPasta() {
-    if (auto files = listXmlFiles(pathFromUtf8(Edit1))) FileListBox1 = std::move(*files);
+    if (auto files = reconcile::listXmlFiles(pathFromUtf8(Edit1))) FileListBox1 = std::move(*files);
 }
 
 std::string NfcePage::PastaInicialDialogo() const {
@@ -148,13 +161,13 @@ void NfcePage::CarregarGradeXML() {
 
     private:
         NfcePageUi& ui_;
-        std::string shown_ = kLoadingStatus;  // shown by the pop-up below
+        std::string shown_ = reconcile::kLoadingStatus;  // shown by the pop-up below
     } progress(ui_);
     CancelToken never;
     FolderLoad load;
     {
-        StatusShown status(ui_, kLoadingStatus);
-        load = loadFolder(FileListBox1, loadThreads, progress, loadCancel ? *loadCancel : never);
+        StatusShown status(ui_, reconcile::kLoadingStatus);
+        load = reconcile::loadFolder(FileListBox1, loadThreads, progress, loadCancel ? *loadCancel : never);
     }
     applyLoad(std::move(load));
 }
@@ -175,17 +188,21 @@ void NfcePage::applyLoad(FolderLoad&& load) {
     state.nextRow = 1;
     appendLoad(std::move(load));
 
-    labels.LBTotNFCe = formatFloat("####0.00", state.xmlInvoiceTotal, fs_);
-    labels.LBContXML = formatFloat("####0", std::int64_t{state.xmlDocumentCount}, fs_);
-    labels.Lbdesc = formatFloat("#,##0.00", state.xmlDiscountTotal, fs_);
-    labels.LBTot_5102 = formatFloat("#,##0.00", state.period5102Total, fs_);
-    labels.LBTot_5405 = formatFloat("#,##0.00", state.period5405Total, fs_);
+    const reconcile::XmlTotalsTexts totals = reconcile::xmlTotalsTexts(
+        {state.xmlDocumentCount, state.xmlDiscountTotal, state.xmlInvoiceTotal, state.period5102Total,
+         state.period5405Total},
+        fs_);
+    labels.LBTotNFCe = totals.invoice;
+    labels.LBContXML = totals.documents;
+    labels.Lbdesc = totals.discount;
+    labels.LBTot_5102 = totals.value5102;
+    labels.LBTot_5405 = totals.value5405;
     ui_.FocusPeriodStart();
 }
 
 void NfcePage::ImportarNFCe(const std::filesystem::path& file) {
     FolderLoad load;
-    addFileSummary(load, file, summariseFile(notas_, file));
+    reconcile::addFileSummary(load, file, reconcile::summariseFile(notas_, file));
     appendLoad(std::move(load));
 }
 
@@ -204,15 +221,15 @@ void NfcePage::appendLoad(FolderLoad&& load) {
 
     StringGrid1.setRowCount(static_cast<int>(summaryRows.size()) + 1);
     for (std::size_t i = first; i < summaryRows.size(); ++i) {
-        SummaryCells cells = summaryCells(summaryRows[i], nullptr, fs_);
+        SummaryCells cells = reconcile::summaryCells(summaryRows[i], nullptr, fs_);
         for (int col = 0; col < kSummaryColumns; ++col)
             StringGrid1.setCell(col, static_cast<int>(i) + 1, std::move(cells[static_cast<std::size_t>(col)]));
     }
     state.nextRow = static_cast<int>(summaryRows.size()) + 1;
 
-    for (const auto& line : fileNoteLines(load.notes)) Memo1.push_back(logLineText(line, fs_));
+    for (const auto& line : reconcile::fileNoteLines(load.notes)) Memo1.push_back(reconcile::logLineText(line, fs_));
     for (const auto& note : load.notes)
-        if (note.kind == FileNote::Kind::Rejected) ui_.ShowMessage(kInvalidFile);
+        if (note.kind == FileNote::Kind::Rejected) ui_.ShowMessage(reconcile::kInvalidFileText);
 }
 
 void NfcePage::showSummaryRows(const std::vector<LookupResult>* lookups) {
@@ -220,12 +237,14 @@ void NfcePage::showSummaryRows(const std::vector<LookupResult>* lookups) {
     StringGrid1.setRowCount(static_cast<int>(summaryRows.size()) + 1);
     for (std::size_t i = 0; i < summaryRows.size(); ++i) {
         const LookupResult* lookup = lookups && i < lookups->size() ? &(*lookups)[i] : nullptr;
-        SummaryCells cells = summaryCells(summaryRows[i], lookup, fs_);
+        SummaryCells cells = reconcile::summaryCells(summaryRows[i], lookup, fs_);
         for (int col = 0; col < kSummaryColumns; ++col)
             StringGrid1.setCell(col, static_cast<int>(i) + 1, std::move(cells[static_cast<std::size_t>(col)]));
     }
 }
 
-void NfcePage::Button2Click(const std::filesystem::path& csvFile) { writeSummaryCsv(StringGrid1, csvFile); }
+void NfcePage::Button2Click(const std::filesystem::path& csvFile) {
+    reconcile::writeSummaryCsv(summaryRows, fs_, csvFile);
+}
 
-} // namespace quiral::reconcile
+} // namespace quiral::app

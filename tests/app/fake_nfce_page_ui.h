@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "reconcile/nfce_page_ui.h"
+#include "app/nfce_page_ui.h"
 
-namespace quiral::reconcile::testing {
+namespace quiral::app::testing {
 
 // Records what the page asks of its window; the open-file dialog answers `pick`.
 class FakeNfcePageUi : public NfcePageUi {
@@ -37,4 +37,4 @@ public:
     void FocusPeriodStart() override { ++focusPeriodStart; }
 };
 
-} // namespace quiral::reconcile::testing
+} // namespace quiral::app::testing

@@ -5,7 +5,7 @@
 
 #include "comparison_fixture.h"
 
-namespace quiral::reconcile::testing {
+namespace quiral::app::testing {
 namespace {
 
 using Numbers = std::set<std::int64_t>;
@@ -81,4 +81,4 @@ TEST(GeneratedComparison, ReportsExactlyThePlantedDifferencesThroughTheServer) {
 }
 
 } // namespace
-} // namespace quiral::reconcile::testing
+} // namespace quiral::app::testing

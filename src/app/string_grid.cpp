@@ -1,8 +1,8 @@
-#include "reconcile/string_grid.h"
+#include "app/string_grid.h"
 
 #include <algorithm>
 
-namespace quiral::reconcile {
+namespace quiral::app {
 namespace {
 
 constexpr int kDefaultColWidth = 64;
@@ -60,4 +60,4 @@ void StringGrid::setAllColWidths(int width) {
     ++revision_;
 }
 
-} // namespace quiral::reconcile
+} // namespace quiral::app

@@ -4,7 +4,7 @@
 #include "comparison_fixture.h"
 #include "tcp_relay.h"
 
-namespace quiral::reconcile::testing {
+namespace quiral::app::testing {
 namespace {
 
 TEST(ComparisonServerFaults, ServerGoneInTheMiddleOfTheRunAndBack) {
@@ -58,4 +58,4 @@ TEST(ComparisonServerFaults, ServerGoneInTheMiddleOfTheRunAndBack) {
 }
 
 } // namespace
-} // namespace quiral::reconcile::testing
+} // namespace quiral::app::testing

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "cli/headless_comparison.h"
 #include "core/format_settings.h"
 #include "core/ini_file.h"
 #include "db/firebird.h"
-#include "reconcile/comparison_headless.h"
 #include "datagen/demo_installation.h"
 #include "temp_dir.h"
 
@@ -75,14 +75,14 @@ TEST(DemoInstallation, LaysOutTheInstallationAndItsFirstTerminalComparesAsPlante
         q.close();
     }
 
-    reconcile::HeadlessComparisonOptions compare;
+    cli::HeadlessComparisonOptions compare;
     compare.terminal = "CAIXA 01";
     compare.from = {2024, 12, 1};
     compare.to = {2024, 12, 31};
     compare.settingsFile = demo.settingsFile;
     compare.folder = demo.xmlFolder;
     std::ostringstream out, err;
-    ASSERT_EQ(reconcile::runHeadlessComparison(compare, out, err), 0) << err.str();
+    ASSERT_EQ(cli::runHeadlessComparison(compare, out, err), 0) << err.str();
     EXPECT_EQ(err.str(), "");
     const std::string report = out.str();
     const Manifest& m = demo.firstTerminal;
@@ -110,7 +110,7 @@ TEST(DemoInstallation, LaysOutTheInstallationAndItsFirstTerminalComparesAsPlante
     for (const char* name : {"CAIXA 09", "CAIXA 03"}) {
         compare.terminal = name;
         std::ostringstream out2, err2;
-        EXPECT_EQ(reconcile::runHeadlessComparison(compare, out2, err2), 1);
+        EXPECT_EQ(cli::runHeadlessComparison(compare, out2, err2), 1);
         EXPECT_EQ(err2.str(), std::string("Terminal não encontrado: ") + name + "\n");
     }
 }

@@ -9,10 +9,9 @@
 
 #include "core/date_time.h"
 #include "db/firebird.h"
-#include "reconcile/nfce_page.h"
 #include "reconcile/run_control.h"
 
-namespace quiral::reconcile {
+namespace quiral::cli {
 
 struct HeadlessComparisonOptions {
     std::string terminal;                  // TERMINAL name of a listed terminal
@@ -23,15 +22,11 @@ struct HeadlessComparisonOptions {
     db::Credentials credentials;
 };
 
-// Runs one comparison and prints the page: "[StringGrid1]" and "[StringGrid2]" (one line per
-// row, cells joined by ';'), "[Labels]" (Name=text, then the visibility of Panel2, Label21
-// and Label23), "[Memo1]". The messages the window would show go to `err`, one per line.
-// Returns 0 when the run went through to the period total, 1 otherwise. A stop requested
-// through `cancel` ends the run early: "Comparação cancelada" goes to `err`, nothing to `out`.
+// Runs one comparison and prints its report (printComparisonReport). The messages the window
+// would show go to `err`, one per line. Returns 0 when the run went through to the period
+// total, 1 otherwise. A stop requested through `cancel` ends the run early: "Comparação
+// cancelada" goes to `err`, nothing to `out`.
 int runHeadlessComparison(const HeadlessComparisonOptions& options, std::ostream& out, std::ostream& err,
-                          CancelToken* cancel = nullptr);
+                          reconcile::CancelToken* cancel = nullptr);
 
-// The four sections of the page as runHeadlessComparison prints them.
-void printComparisonReport(const NfcePage& page, std::ostream& out);
-
-} // namespace quiral::reconcile
+} // namespace quiral::cli

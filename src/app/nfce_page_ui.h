@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace quiral::reconcile {
+namespace quiral::app {
 
 // What the NFC-e page's commands need from the window around them. The Qt window implements
 // it; tests fake it. Every call happens on the thread that runs the command.
@@ -29,4 +29,4 @@ public:
     virtual void FocusPeriodStart() {}
 };
 
-} // namespace quiral::reconcile
+} // namespace quiral::app

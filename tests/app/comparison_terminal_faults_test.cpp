@@ -2,7 +2,7 @@
 // the status pop-up closes, nothing of the run is kept, and the next run on a good terminal works.
 #include "comparison_fixture.h"
 
-namespace quiral::reconcile::testing {
+namespace quiral::app::testing {
 namespace {
 
 void expectFailedRunLeavesThePageUsable(ComparisonWorld& world) {
@@ -71,4 +71,4 @@ TEST(ComparisonTerminalFaults, WrongPasswordOnTheServerIsShownWithoutAnyPassword
 }
 
 } // namespace
-} // namespace quiral::reconcile::testing
+} // namespace quiral::app::testing

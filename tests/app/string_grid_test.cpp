@@ -1,8 +1,8 @@
-#include "reconcile/string_grid.h"
+#include "app/string_grid.h"
 
 #include <gtest/gtest.h>
 
-namespace quiral::reconcile {
+namespace quiral::app {
 namespace {
 
 TEST(StringGrid, OutOfRangeReadsAreEmptyAndWritesAreIgnored) {
@@ -50,4 +50,4 @@ TEST(StringGrid, ColumnWidths) {
 }
 
 } // namespace
-} // namespace quiral::reconcile
+} // namespace quiral::app

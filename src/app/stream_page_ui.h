@@ -2,9 +2,9 @@
 
 #include <ostream>
 
-#include "reconcile/nfce_page_ui.h"
+#include "app/nfce_page_ui.h"
 
-namespace quiral::reconcile {
+namespace quiral::app {
 
 // The page's window for headless runs: messages go to a stream; the status pop-up, the
 // progress and the dialogs are not shown (the file dialog is always cancelled).
@@ -22,4 +22,4 @@ private:
     std::ostream& messages_;
 };
 
-} // namespace quiral::reconcile
+} // namespace quiral::app

@@ -2,7 +2,7 @@
 
 #include "comparison_fixture.h"
 
-namespace quiral::reconcile::testing {
+namespace quiral::app::testing {
 namespace {
 
 using Cells = std::vector<std::string>;
@@ -148,4 +148,4 @@ TEST(Ledger, LeavesOutSalesThatAreNotAuthorisedSalesOfThePeriod) {
 }
 
 } // namespace
-} // namespace quiral::reconcile::testing
+} // namespace quiral::app::testing

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace quiral::reconcile {
+namespace quiral::app {
 
 // A grid of text cells addressed by (column, row), as the NFC-e page's result grids hold
 // them. Row 0 is the title row when fixedRows is 1. Views read it through a model; each
@@ -41,4 +41,4 @@ private:
     std::uint64_t revision_ = 0;
 };
 
-} // namespace quiral::reconcile
+} // namespace quiral::app

@@ -1,24 +1,25 @@
 #pragma once
 
 // State and commands of the NFC-e page, free of any window toolkit: the window shows this
-// state and forwards its events here.
+// state and forwards its events here. The work itself (loading, comparing) is done by
+// src/reconcile, which returns typed values; this page holds them as the window's texts.
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/nfce_page_ui.h"
+#include "app/string_grid.h"
 #include "core/date_time.h"
 #include "core/format_settings.h"
 #include "core/ini_file.h"
 #include "core/money.h"
 #include "nfe/document_list.h"
 #include "reconcile/folder_load.h"
-#include "reconcile/nfce_page_ui.h"
 #include "reconcile/nfce_summary.h"
 #include "reconcile/result_text.h"
-#include "reconcile/string_grid.h"
 
-namespace quiral::reconcile {
+namespace quiral::app {
 
 // Texts of the page's value labels and the visibility of the summary strip's parts.
 struct NfcePageLabels {
@@ -74,14 +75,14 @@ public:
     NfcePageLabels labels;
     std::vector<std::string> Memo1;
     // The documents behind StringGrid1's rows, in row order.
-    std::vector<SummaryRow> summaryRows;
+    std::vector<reconcile::SummaryRow> summaryRows;
     Date DTi, DTf;                                  // the period pickers
     NfceRunState state;
 
     // Worker threads of a load; 0 takes one per hardware thread, 1 loads on the calling thread.
     unsigned loadThreads = 0;
     // A stop request that ends CarregarGradeXML early with Cancelled (the page unchanged).
-    CancelToken* loadCancel = nullptr;
+    reconcile::CancelToken* loadCancel = nullptr;
 
     // Commands. While a load runs (the window's messages run during it), further calls of
     // TabSheet2Show, SpeedButton1Click, SpeedButton2Click and CarregarGradeXML are ignored;
@@ -104,13 +105,14 @@ public:
     // Shows a finished load: StringGrid1 gets the title row and one row per document, the
     // XML totals and their labels are set, the notes of unreadable files go to Memo1 and a
     // rejected file shows "Arquivo NFe Inválido".
-    void applyLoad(FolderLoad&& load);
+    void applyLoad(reconcile::FolderLoad&& load);
     // Writes the rows of summaryRows into StringGrid1 (with the lookup of each when given).
-    void showSummaryRows(const std::vector<LookupResult>* lookups = nullptr);
+    void showSummaryRows(const std::vector<reconcile::LookupResult>* lookups = nullptr);
     // Summarises the documents of one file into the rows from state.nextRow on (adding the
     // rows), moves state.nextRow past them and adds them to the run totals.
     void ImportarNFCe(const std::filesystem::path& file);
-    // "Gerar CSV": columns 0 to 4 of every row of StringGrid1 (see writeSummaryCsv).
+    // "Gerar CSV": columns 0 to 4 of the title row and of every document row, as StringGrid1
+    // shows them (see reconcile::writeSummaryCsv).
     // Throws std::runtime_error when the file cannot be written; the old file then stays.
     void Button2Click(const std::filesystem::path& csvFile);
 
@@ -128,7 +130,7 @@ public:
 
 private:
     void writeTitles();
-    void appendLoad(FolderLoad&& load);
+    void appendLoad(reconcile::FolderLoad&& load);
 
     const FormatSettings& fs_;
     IniFile settings_;
@@ -137,4 +139,4 @@ private:
     bool loading_ = false;
 };
 
-} // namespace quiral::reconcile
+} // namespace quiral::app

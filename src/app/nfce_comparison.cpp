@@ -1,10 +1,21 @@
-#include "reconcile/nfce_comparison.h"
+#include "app/nfce_comparison.h"
 
+#include "app/busy_flag.h"
 #include "core/text_helpers.h"
-#include "reconcile/busy_flag.h"
 #include "reconcile/result_text.h"
 
-namespace quiral::reconcile {
+namespace quiral::app {
+
+using reconcile::CancelToken;
+using reconcile::ComparisonInput;
+using reconcile::ComparisonOutcome;
+using reconcile::FileNote;
+using reconcile::kCancelledText;
+using reconcile::kLedgerColumns;
+using reconcile::LedgerCells;
+using reconcile::ProgressSink;
+using reconcile::ReconciliationTotals;
+
 namespace {
 
 // The page's window as a run's progress: status texts, counts and message pumping.
@@ -30,7 +41,7 @@ void NfceComparison::Button3Click() {
     if (running_ || page_.loading()) return;
     BusyFlag runningFlag(running_);
     PageProgress progress(page_.ui());
-    ComparisonOutcome outcome = runComparison(prepareRun(), erp_, pos_, progress, *cancel_);
+    ComparisonOutcome outcome = reconcile::runComparison(prepareRun(), erp_, pos_, progress, *cancel_);
     applyOutcome(std::move(outcome));
 }
 
@@ -86,7 +97,8 @@ void NfceComparison::applyOutcome(ComparisonOutcome&& outcome) {
     if (outcome.end != End::Completed) {
         // The notes of files the reload could not read stay in the cleared log.
         if (outcome.logCleared)
-            for (const auto& line : fileNoteLines(reloadNotes)) page_.Memo1.push_back(logLineText(line, fs));
+            for (const auto& line : reconcile::fileNoteLines(reloadNotes))
+                page_.Memo1.push_back(reconcile::logLineText(line, fs));
         ui.ShowMessage(outcome.message);
         return;
     }
@@ -94,38 +106,40 @@ void NfceComparison::applyOutcome(ComparisonOutcome&& outcome) {
     result = std::move(outcome.result);
     const ReconciliationTotals& totals = result.totals;
     page_.showSummaryRows(&result.lookups);
-    page_.labels.LBTotalNFCeBD = formatFloat("####0.00", totals.lookupTotal, fs);
+    page_.labels.LBTotalNFCeBD = reconcile::amountText(totals.lookupTotal, fs);
 
     StringGrid& grid = page_.StringGrid2;
     grid.setRowCount(static_cast<int>(result.ledger.size()) + 1);
     for (std::size_t i = 0; i < result.ledger.size(); ++i) {
-        LedgerCells cells = ledgerCells(result.ledger[i], result.summary, fs);
+        LedgerCells cells = reconcile::ledgerCells(result.ledger[i], result.summary, fs);
         for (int c = 0; c < kLedgerColumns; ++c)
             if (!cells[static_cast<std::size_t>(c)].empty())
                 grid.setCell(c, static_cast<int>(i) + 1, std::move(cells[static_cast<std::size_t>(c)]));
     }
-    for (const auto& line : result.log) page_.Memo1.push_back(logLineText(line, fs));
+    for (const auto& line : result.log) page_.Memo1.push_back(reconcile::logLineText(line, fs));
 
+    const reconcile::ReconciliationTotalsTexts texts =
+        reconcile::reconciliationTotalsTexts(totals, page_.state.xmlDocumentCount, fs);
     NfcePageLabels& labels = page_.labels;
-    labels.LBContBD = formatFloat("####0", std::int64_t{totals.sales}, fs);
-    labels.LBContDif = formatFloat("####0", std::int64_t{totals.sales - page_.state.xmlDocumentCount}, fs);
-    labels.LBTotalLivroSaida = formatFloat("####0.00", totals.ledgerTotal, fs);
-    labels.LBDifXMLxLivro = formatFloat("####0.00", totals.ledgerDifference(), fs);
-    labels.Label3 = formatFloat("####0.00", totals.discountTotal, fs);
-    labels.Label22 = formatFloat("####0.00", totals.discountShareTotal, fs);
+    labels.LBContBD = texts.sales;
+    labels.LBContDif = texts.salesMinusDocuments;
+    labels.LBTotalLivroSaida = texts.ledgerTotal;
+    labels.LBDifXMLxLivro = texts.ledgerDifference;
+    labels.Label3 = texts.discountTotal;
+    labels.Label22 = texts.discountShareTotal;
     labels.Panel2Visible = true;
-    labels.Label15 = formatFloat("####0.00", totals.ledgerTotal, fs);
-    labels.Label18 = formatFloat("####0.00", totals.matchedXmlTotal, fs);
+    labels.Label15 = texts.ledgerTotal;
+    labels.Label18 = texts.matchedXmlTotal;
     if (totals.ledgerTotal != totals.matchedXmlTotal) {
         labels.Label21Visible = labels.Label23Visible = true;
-        labels.Label23 = formatFloat("####0.00", totals.ledgerDifference(), fs);
+        labels.Label23 = texts.ledgerDifference;
     }
     labels.LBNomeTerminal = result.terminal.name;
-    labels.LBToltalNFCe = formatFloat("####0.00", totals.terminalTotal, fs);
-    labels.LBQtde = formatFloat("####0", std::int64_t{totals.terminals}, fs);
+    labels.LBToltalNFCe = texts.terminalTotal;
+    labels.LBQtde = texts.terminals;
     periodStartText = TrocarCaractere(periodStartText, '/', ".");
     periodEndText = TrocarCaractere(periodEndText, '/', ".");
     lastRunCompleted = true;
 }
 
-} // namespace quiral::reconcile
+} // namespace quiral::app

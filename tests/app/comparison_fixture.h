@@ -20,11 +20,14 @@
 #include "firebird_test_database.h"
 #include "datagen/generator.h"
 #include "datagen/pos_database_writer.h"
-#include "reconcile/nfce_comparison.h"
-#include "reconcile/nfce_page.h"
+#include "app/nfce_comparison.h"
+#include "app/nfce_page.h"
 #include "temp_dir.h"
 
-namespace quiral::reconcile::testing {
+namespace quiral::app::testing {
+
+// The tests read the typed values of the run (src/reconcile) beside the page's texts.
+using namespace quiral::reconcile;
 
 class ComparisonUi : public NfcePageUi {
 public:
@@ -55,6 +58,67 @@ struct ItemSpec {
 };
 
 inline DateTime marchDay(int day, int hour = 10) { return DateTime::encode({2024, 3, day}, {hour, 0, 0, 0}); }
+
+// A derived table of the numbers 0 to count-1, named `alias`.
+inline std::string numbersTable(int count, const std::string& alias) {
+    std::string digits = "(select 0 d from rdb$database";
+    for (int i = 1; i < 10; ++i) digits += " union all select " + std::to_string(i) + " from rdb$database";
+    digits += ")";
+    std::string from, sum;
+    int weight = 1;
+    for (int k = 0; weight < count; ++k, weight *= 10) {
+        const std::string name = "d" + std::to_string(k);
+        from += (from.empty() ? "" : " cross join ") + digits + " " + name;
+        sum += (sum.empty() ? "" : " + ") + std::to_string(weight) + " * " + name + ".d";
+    }
+    return "(select * from (select " + sum + " n from " + from + ") where n < " + std::to_string(count) + ") " + alias;
+}
+
+// Inserts `count` sales at `when` (a timestamp literal) with six items each, from code and
+// number `first` on.
+inline std::string manySalesSql(int count, int first, const std::string& when) {
+    const std::string f = std::to_string(first);
+    return "insert into vendas (cod_ven, nfce_num, nfce_data_aut, total_ven, chave_nfce, nfce_protocolo, offline, "
+           "cancelada_ven, nfce_cancelada, cod_cli, cod_usu) select " + f + " + s.n, " + f + " + s.n, " + when +
+           ", 10, 'K', 'P', 0, 0, 'N', 1, 1 from " + numbersTable(count, "s") +
+           ";insert into itens_venda select " + f + " + s.n, '5102', 1, 1.6667, 0, 0, 0 from " +
+           numbersTable(count, "s") + " cross join (select 1 k from rdb$database union all select 2 from rdb$database "
+           "union all select 3 from rdb$database union all select 4 from rdb$database union all select 5 from "
+           "rdb$database union all select 6 from rdb$database) i";
+}
+
+// Sees the statements that other attachments run on a database of the test server.
+class StatementWatch {
+public:
+    explicit StatementWatch(const test::FirebirdTestDatabase& database) {
+        database.configure(monitor_);
+        monitor_.connect();
+    }
+    // A statement whose text contains `text` runs now.
+    bool runs(const std::string& text) {
+        return count("select count(*) from mon$statements s where s.mon$state > 0 and s.mon$attachment_id <> "
+                     "current_connection and s.mon$sql_text containing '" + text + "'") > 0;
+    }
+    // User attachments to the database besides this one.
+    int otherAttachments() {
+        return count("select count(*) from mon$attachments a where a.mon$attachment_id <> current_connection and "
+                     "a.mon$system_flag = 0");
+    }
+
+private:
+    int count(const std::string& sql) {
+        db::Transaction t(monitor_);
+        db::Query q(t);
+        q.setSql(sql);
+        q.open();
+        const int n = q.field(0).asInt();
+        q.close();
+        t.rollback();
+        return n;
+    }
+
+    db::Connection monitor_;
+};
 
 class ComparisonWorld {
 public:
@@ -174,4 +238,4 @@ private:
     mutable std::int64_t nextCodVen_ = 1;
 };
 
-} // namespace quiral::reconcile::testing
+} // namespace quiral::app::testing

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace quiral::reconcile {
+namespace quiral::app {
 
 // Sets a flag for the life of a command and clears it on the way out, also on an exception.
 class BusyFlag {
@@ -14,4 +14,4 @@ private:
     bool& flag_;
 };
 
-} // namespace quiral::reconcile
+} // namespace quiral::app

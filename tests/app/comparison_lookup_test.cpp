@@ -3,7 +3,7 @@
 #include "comparison_fixture.h"
 #include "reconcile/pos_statements.h"
 
-namespace quiral::reconcile::testing {
+namespace quiral::app::testing {
 namespace {
 
 constexpr const char* kUnderscores = "_____________________________________________________________";
@@ -222,4 +222,4 @@ TEST(ComparisonRun, ComparisonGridHoldsOnlyTheRowsOfTheLastRun) {
 }
 
 } // namespace
-} // namespace quiral::reconcile::testing
+} // namespace quiral::app::testing

@@ -6,19 +6,19 @@
 #include <optional>
 #include <string>
 
+#include "app/nfce_page.h"
 #include "core/date_time.h"
 #include "core/money.h"
 #include "db/erp_session.h"
 #include "db/pos_session.h"
 #include "reconcile/comparison_run.h"
-#include "reconcile/nfce_page.h"
 
-namespace quiral::reconcile {
+namespace quiral::app {
 
 class NfceComparison {
 public:
     // `cancel`: the stop request the runs watch; the comparison's own one when null.
-    NfceComparison(NfcePage& page, db::ErpSession& erp, CancelToken* cancel = nullptr);
+    NfceComparison(NfcePage& page, db::ErpSession& erp, reconcile::CancelToken* cancel = nullptr);
 
     // The terminal the run compares (the terminal grid's current row).
     std::optional<db::Terminal> terminal;
@@ -28,30 +28,30 @@ public:
     void Button3Click();
 
     // The run's inputs as the page holds them now.
-    ComparisonInput prepareRun() const;
+    reconcile::ComparisonInput prepareRun() const;
     // Shows a finished run. A cancelled run leaves the grids and labels as they were and adds
     // "Comparação cancelada" to the log; a stopped or failed run shows its message.
-    void applyOutcome(ComparisonOutcome&& outcome);
+    void applyOutcome(reconcile::ComparisonOutcome&& outcome);
 
     // The session of the terminal's database; closed between runs.
     db::PosSession& posSession() { return pos_; }
     db::ErpSession& erpSession() { return erp_; }
     // Stops the run in progress from any thread.
-    CancelToken& cancelToken() { return *cancel_; }
+    reconcile::CancelToken& cancelToken() { return *cancel_; }
 
     bool running() const { return running_; }
     bool lastRunCompleted = false;  // the last run went through to the period total
     std::string periodStartText;    // dd/mm/yyyy, then dd.mm.yyyy after the ledger
     std::string periodEndText;
-    Reconciliation result;          // the last completed run
+    reconcile::Reconciliation result;          // the last completed run
 
 private:
     NfcePage& page_;
     db::ErpSession& erp_;
     db::PosSession pos_;
-    CancelToken ownCancel_;
-    CancelToken* cancel_;
+    reconcile::CancelToken ownCancel_;
+    reconcile::CancelToken* cancel_;
     bool running_ = false;
 };
 
-} // namespace quiral::reconcile
+} // namespace quiral::app

@@ -1,4 +1,4 @@
-#include "reconcile/nfce_page.h"
+#include "app/nfce_page.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,13 @@
 #include "reconcile/xml_folder.h"
 #include "temp_folder.h"
 
-namespace quiral::reconcile {
+namespace quiral::app {
 namespace {
 
 using testing::FakeNfcePageUi;
-using testing::readBytes;
-using testing::TempFolder;
+using reconcile::utf8FromPath;
+using reconcile::testing::readBytes;
+using reconcile::testing::TempFolder;
 using Row = std::array<std::string, 13>;
 
 const std::filesystem::path kData = QUIRAL_TEST_DATA_DIR;
@@ -331,4 +332,4 @@ TEST_F(NfcePageTest, CommandsStartedWhileALoadRunsAreIgnored) {
 }
 
 } // namespace
-} // namespace quiral::reconcile
+} // namespace quiral::app

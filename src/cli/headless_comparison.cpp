@@ -1,0 +1,97 @@
+#include "cli/headless_comparison.h"
+
+#include <ostream>
+#include <system_error>
+#include <vector>
+
+#include "cli/report_printer.h"
+#include "core/format_settings.h"
+#include "core/ini_file.h"
+#include "core/text_helpers.h"
+#include "db/erp_session.h"
+#include "db/pos_session.h"
+#include "reconcile/comparison_run.h"
+#include "reconcile/result_text.h"
+#include "reconcile/xml_folder.h"
+
+namespace quiral::cli {
+namespace {
+
+bool isDirectory(const std::string& folder) {
+    std::error_code error;
+    return !folder.empty() && std::filesystem::is_directory(reconcile::pathFromUtf8(folder), error);
+}
+
+// The files the run reloads: those of `folder`; when it cannot be listed, those of the folder
+// the window last picked (the settings' CAMINHOIMP_NFCe), as the page would still list them.
+std::vector<std::filesystem::path> filesToCompare(const std::filesystem::path& folder, const IniFile& settings) {
+    std::vector<std::filesystem::path> files;
+    const std::string remembered = settings.readString("NFE", "CAMINHOIMP_NFCe", "");
+    if (isDirectory(remembered))
+        if (auto listed = reconcile::listXmlFiles(reconcile::pathFromUtf8(remembered))) files = std::move(*listed);
+    if (auto listed = reconcile::listXmlFiles(reconcile::pathFromUtf8(folder.string()))) files = std::move(*listed);
+    return files;
+}
+
+} // namespace
+
+int runHeadlessComparison(const HeadlessComparisonOptions& options, std::ostream& out, std::ostream& err,
+                          reconcile::CancelToken* cancel) {
+    const IniFile settings(options.settingsFile);
+    const std::string erpName = options.erpDatabase ? *options.erpDatabase : settings.readString("DADOS", "Caminho_Dados");
+    if (Trim(erpName).empty()) {
+        err << "Não foi possível conectar no Banco!\n";
+        return 1;
+    }
+    db::ErpSession erp(options.credentials);
+    erp.connection().setDatabaseName(erpName);
+    std::vector<db::Terminal> terminals;
+    try {
+        erp.connection().connect();
+        terminals = erp.activeTerminals();
+    } catch (const std::exception& e) {
+        err << "Não foi possível conectar no Banco!\n" << e.what() << "\n";
+        return 1;
+    }
+    std::optional<db::Terminal> terminal;
+    for (const auto& t : terminals)
+        if (Trim(t.name) == Trim(options.terminal)) {
+            terminal = t;
+            break;
+        }
+    if (!terminal) {
+        err << "Terminal não encontrado: " << options.terminal << "\n";
+        return 1;
+    }
+
+    const FormatSettings fs = FormatSettings::brazilian();
+    reconcile::ComparisonInput input;
+    input.reload = !Trim(options.folder.string()).empty();
+    if (input.reload) input.files = filesToCompare(options.folder, settings);
+    input.from = options.from;
+    input.to = options.to;
+    input.terminal = terminal;
+    input.settings = settings;
+    input.fs = fs;
+
+    db::PosSession pos(erp.connection().credentials());
+    reconcile::CancelToken never;
+    reconcile::NoProgress progress;
+    const reconcile::ComparisonOutcome outcome =
+        reconcile::runComparison(std::move(input), erp, pos, progress, cancel ? *cancel : never);
+    using End = reconcile::ComparisonOutcome::End;
+    if (outcome.end != End::Cancelled) {
+        if (outcome.reload)
+            for (const auto& note : outcome.reload->notes)
+                if (note.kind == reconcile::FileNote::Kind::Rejected) err << reconcile::kInvalidFileText << "\n";
+        if (outcome.end != End::Completed) err << outcome.message << "\n";
+    }
+    if (cancel && cancel->stopRequested()) {
+        err << reconcile::kCancelledText << "\n";
+        return 1;
+    }
+    printComparisonReport(outcome, fs, out);
+    return outcome.end == End::Completed ? 0 : 1;
+}
+
+} // namespace quiral::cli
