@@ -6,6 +6,10 @@ fuzz_dict() {
         txt_reader) echo fuzzing/dict/nfe_txt.dict ;;
         settings) echo fuzzing/dict/settings.dict ;;
         conversions) echo fuzzing/dict/conversions.dict ;;
+        document_tree)
+            # Both readers run on its input: one dictionary of the XML tags and the TXT records.
+            cat fuzzing/dict/nfe_xml.dict fuzzing/dict/nfe_txt.dict >"$BUILD/document_tree.dict"
+            echo "$BUILD/document_tree.dict" ;;
     esac
 }
 fuzz_seeds() {
@@ -14,5 +18,6 @@ fuzz_seeds() {
         txt_reader) echo tests/nfe/data/txt tests/nfe/data/dump tests/reconcile/data/nfce ;;
         settings) echo fuzzing/seeds/settings ;;
         conversions) echo fuzzing/seeds/conversions ;;
+        document_tree) echo fuzzing/seeds/document_tree tests/nfe/data/xml tests/nfe/data/txt ;;
     esac
 }

@@ -128,6 +128,9 @@ void NfeImportPage::importFiles(const QStringList& files) {
         } catch (const std::exception& e) {
             ui_->failure(e.what());
         }
+        // After a failure the attachment may be gone with its server: the next run attaches
+        // afresh instead of failing on it again.
+        if (!completed) connection_->disconnect();
         QMetaObject::invokeMethod(this, [this, completed, first] { finish(completed, first); }, Qt::QueuedConnection);
     });
     worker_->start();

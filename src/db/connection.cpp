@@ -7,6 +7,23 @@
 
 namespace quiral::db {
 
+bool FirebirdError::connectionLost() const {
+    switch (gdsCode_) {
+    case isc_network_error:
+    case isc_net_read_err:
+    case isc_net_write_err:
+    case isc_conn_lost:
+    case isc_lost_db_connection:
+    case isc_att_shutdown:
+    case isc_shutdown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool FirebirdError::readOnlyDatabase() const { return gdsCode_ == isc_read_only_database; }
+
 // ---- Connection ---------------------------------------------------------------------------
 
 Connection::Impl::~Impl() {

@@ -4,7 +4,25 @@ namespace quiral::db {
 
 ErpSession::ErpSession(const Credentials& credentials) { connection_.setCredentials(credentials); }
 
+template <typename Read>
+auto ErpSession::reading(Read read) -> decltype(read()) {
+    try {
+        return read();
+    } catch (const FirebirdError& e) {
+        if (!e.connectionLost()) throw;
+    }
+    // The server went away since the last read (stopped, restarted, network cut): attach
+    // again and read once more. While it is still away, connect() reports why.
+    connection_.disconnect();
+    connection_.connect();
+    return read();
+}
+
 std::vector<Terminal> ErpSession::activeTerminals() {
+    return reading([this] { return readActiveTerminals(); });
+}
+
+std::vector<Terminal> ErpSession::readActiveTerminals() {
     Transaction transaction(connection_);
     Query query(transaction);
     query.setSql(std::string(kTerminalListSql));
@@ -15,6 +33,10 @@ std::vector<Terminal> ErpSession::activeTerminals() {
 }
 
 std::optional<Company> ErpSession::company() {
+    return reading([this] { return readCompany(); });
+}
+
+std::optional<Company> ErpSession::readCompany() {
     Transaction transaction(connection_);
     Query query(transaction);
     query.setSql("select * from empresa");
@@ -24,6 +46,10 @@ std::optional<Company> ErpSession::company() {
 }
 
 bool ErpSession::importFlag(std::string_view sigla) {
+    return reading([this, sigla] { return readImportFlag(sigla); });
+}
+
+bool ErpSession::readImportFlag(std::string_view sigla) {
     Transaction transaction(connection_);
     Query query(transaction);
     // The program's own flag names, written into the text as the statement has always read.

@@ -40,6 +40,8 @@ public:
     Connection& connection() { return connection_; }
     const Connection& connection() const { return connection_; }
 
+    // Each read below that finds the attachment lost (the server went away) attaches again
+    // and reads once more.
     // The active terminals in NREG order. Throws FirebirdError.
     std::vector<Terminal> activeTerminals();
     // empresa's first row; nullopt when the table is empty. Throws FirebirdError.
@@ -49,6 +51,12 @@ public:
     bool importFlag(std::string_view sigla);
 
 private:
+    template <typename Read>
+    auto reading(Read read) -> decltype(read());
+    std::vector<Terminal> readActiveTerminals();
+    std::optional<Company> readCompany();
+    bool readImportFlag(std::string_view sigla);
+
     Connection connection_;
 };
 

@@ -24,6 +24,11 @@ public:
     FirebirdError(const std::string& message, std::intptr_t gdsCode = 0)
         : std::runtime_error(message), gdsCode_(gdsCode) {}
     std::intptr_t gdsCode() const { return gdsCode_; }
+    // The attachment is gone (the server stopped, the network failed): nothing more can be
+    // done on it, and a new connect() is needed once the server is back.
+    bool connectionLost() const;
+    // A write refused because the database is in read-only mode.
+    bool readOnlyDatabase() const;
 
 private:
     std::intptr_t gdsCode_;

@@ -83,6 +83,14 @@ void importDocument(ImportContext& c, const nfe::TNFe& nfe, TreeBuilder& tree,
     gen.execute();
 }
 
+// The text of a database error for the operator: the client's own, except where the client's
+// text does not say what to do.
+std::string failureText(const std::exception& e) {
+    if (const auto* fb = dynamic_cast<const db::FirebirdError*>(&e); fb && fb->readOnlyDatabase())
+        return kReadOnlyDatabase;
+    return e.what();
+}
+
 } // namespace
 
 PurchaseImport::PurchaseImport(db::Connection& erp, ImportUi& ui, FormatSettings fs, std::function<Date()> today)
@@ -120,6 +128,16 @@ FileOutcome PurchaseImport::importDocuments(const nfe::DocumentList& notas) {
 
     if (!run_) run_ = std::make_unique<Run>(erp_);
     const Date today = today_ ? today_() : Date{};
+    // A failed document is rolled back; with the server gone the rollback fails too, and the
+    // first error is the one the operator sees.
+    auto abandon = [this, &settled] {
+        try {
+            run_->transaction.rollback();
+        } catch (const std::exception&) {
+        }
+        run_->cache.invalidate();
+        settled();
+    };
     // 4-20, one transaction per document.
     for (int d = 0; d < notas.Count(); ++d) {
         const nfe::TNFe& nfe = notas[d].NFe;
@@ -133,26 +151,20 @@ FileOutcome PurchaseImport::importDocuments(const nfe::DocumentList& notas) {
             try {
                 run_->transaction.commit();
             } catch (const std::exception& e) {
-                run_->transaction.rollback();
-                run_->cache.invalidate();
-                settled();
-                ui_.failure(e.what());
+                abandon();
+                ui_.failure(failureText(e));
                 return FileOutcome::Failed;
             }
             settled();
             ui_.information(r.message);
             return FileOutcome::Refused;
         } catch (const ProductHistoryError& e) {
-            run_->transaction.rollback();
-            run_->cache.invalidate();
-            settled();
+            abandon();
             ui_.error(e.what());
             return FileOutcome::Failed;
         } catch (const std::exception& e) {
-            run_->transaction.rollback();
-            run_->cache.invalidate();
-            settled();
-            ui_.failure(e.what());
+            abandon();
+            ui_.failure(failureText(e));
             return FileOutcome::Failed;
         }
     }

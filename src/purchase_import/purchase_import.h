@@ -29,6 +29,8 @@ namespace quiral::purchase_import {
 inline constexpr const char* kInvalidFile = "Arquivo NFe Inválido";
 inline constexpr const char* kCompleted = "Importação completada ";
 inline constexpr const char* kSupplierMissing = "Fornecedor não cadastrado - ";
+inline constexpr const char* kReadOnlyDatabase =
+    "O banco de dados do ERP está somente para leitura: nada desta nota foi gravado.";
 
 // How the import of one file ended.
 enum class FileOutcome {

@@ -3,13 +3,16 @@
 // damaged one is reported once by its name in Portuguese, and nothing stops the load.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <map>
 #include <random>
@@ -75,19 +78,45 @@ std::vector<std::string> cells(const std::string& line) {
 struct CliRun {
     int status = -1;
     std::string out, err;
+    long peakKb = 0;  // the largest resident set of the run's processes
 };
 
 CliRun runCli(const std::string& arguments, const fs::path& scratch) {
     const fs::path out = scratch / "stdout", err = scratch / "stderr";
-    const std::string command = "LC_ALL=C '" + std::string(QUIRAL_CLI_PATH) + "' " + arguments + " >" +
+    const std::string command = "LC_ALL=C exec '" + std::string(QUIRAL_CLI_PATH) + "' " + arguments + " >" +
                                 quoted(out) + " 2>" + quoted(err);
     CliRun run;
-    const int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int raw = 0;
+    rusage usage{};
+    if (child > 0 && ::wait4(child, &raw, 0, &usage) == child) {
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        run.peakKb = usage.ru_maxrss;
+    }
     run.out = readFile(out);
     run.err = readFile(err);
     return run;
 }
+
+// A generous bound on the memory of the whole folder's summary: what it needs is a few copies
+// of the largest file (50 MB) and the rows, so a reader that multiplies a file's bytes many
+// times over, or keeps what it read, goes past it. The AddressSanitizer build keeps freed
+// memory in quarantine and shadows all of it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kPeakBoundKb = 1024L * 1024;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr long kPeakBoundKb = 1024L * 1024;
+#else
+constexpr long kPeakBoundKb = 256L * 1024;
+#endif
+#else
+constexpr long kPeakBoundKb = 256L * 1024;
+#endif
 
 struct DamagedFolder {
     std::vector<fs::path> good;
@@ -166,6 +195,15 @@ TEST(DamagedFolder, GoodFilesAreSummarisedAndEveryDamagedOneIsReportedOnceByName
 
     const CliRun run = runCli("summary " + quoted(folder), temp.path());
     ASSERT_EQ(run.status, 0) << run.err.substr(0, 2000);
+    // Memory stays bounded.
+    std::uintmax_t folderBytes = 0;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.is_regular_file()) folderBytes += entry.file_size();
+    EXPECT_GT(folderBytes, kLargeFileSize);
+    EXPECT_GT(run.peakKb, 0);
+    EXPECT_LT(run.peakKb, kPeakBoundKb) << "peak resident set " << run.peakKb / 1024 << " MB";
+    std::cout << "summary of " << folderBytes / (1024 * 1024) << " MB: peak resident set " << run.peakKb / 1024
+              << " MB\n";
 
     // Every good file gives its row, and only the good files do.
     std::set<std::string> numbers;

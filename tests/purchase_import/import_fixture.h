@@ -106,6 +106,12 @@ protected:
     std::int64_t count(const std::string& table) {
         return std::stoll(value("select count(*) from " + table));
     }
+    // A failed first document leaves no ledger row, supplier or product, and the ledger's
+    // generator where it was.
+    void expectNothingWritten() {
+        for (const char* table : {"lancnf1", "lancnf2", "fornec", "produto"}) EXPECT_EQ(count(table), 0) << table;
+        EXPECT_EQ(value("select gen_id(lancnf1_nlanc_gen, 0) from rdb$database"), "0");
+    }
 };
 
 } // namespace quiral::purchase_import::test

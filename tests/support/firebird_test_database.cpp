@@ -12,6 +12,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <ibase.h>
+
+#include "db/fb_client.h"
 #include "db/script.h"
 
 namespace quiral::test {
@@ -158,6 +161,23 @@ std::unique_ptr<db::Connection> FirebirdTestDatabase::connect() const {
     configure(*connection);
     connection->connect();
     return connection;
+}
+
+void FirebirdTestDatabase::setReadOnly(bool readOnly) const {
+    db::fb::XpbBuilder dpb(Firebird::IXpbBuilder::DPB);
+    dpb.string(isc_dpb_user_name, credentials_.user.empty() ? "SYSDBA" : credentials_.user);
+    if (!credentials_.password.empty()) dpb.string(isc_dpb_password, credentials_.password);
+    dpb.integer(isc_dpb_set_db_readonly, readOnly ? 1 : 0);
+    db::fb::Status status;
+    Firebird::IProvider* provider = db::fb::master()->getDispatcher();
+    Firebird::IAttachment* attachment = provider->attachDatabase(&status, name_.c_str(), dpb.length(), dpb.buffer());
+    provider->release();
+    if (status.failed()) {
+        if (attachment) attachment->release();
+        status.raise(credentials_.password);
+    }
+    attachment->detach(&status);
+    if (status.failed()) attachment->release();
 }
 
 } // namespace quiral::test

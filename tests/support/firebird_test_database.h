@@ -78,6 +78,8 @@ public:
     // Sets the database name and credentials of `connection` (does not connect).
     void configure(db::Connection& connection) const;
     std::unique_ptr<db::Connection> connect() const;
+    // Firebird's read-only mode of the database file; needs every other attachment closed.
+    void setReadOnly(bool readOnly) const;
 
 private:
     FirebirdTestDatabase() = default;
