@@ -6,6 +6,7 @@
 // and forwards its events.
 
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,7 @@ class QWidget;
 
 namespace quiral::app {
 
+class MonthCloseTabs;
 class NfeImportPage;
 class StringGridModel;
 class TerminalModel;
@@ -72,6 +74,8 @@ public:
     QPushButton* Button2;
     QPushButton* SpeedButton2;
     QPushButton* BitBtn2;
+    QPushButton* btnCompararTodos;
+    QPushButton* btnRelatorioPDF;
     QLabel* Label20;
     QTableView* StringGrid1;
     QLabel* Label27;
@@ -98,6 +102,8 @@ public:
     QLabel* LBContDif;
     QLabel* Label6;
     QLabel* LBTotNFCe;
+    QLabel* Label28;  // "XML sem canceladas:"
+    QLabel* LBTotSemCanceladas;
     QLabel* Label19;
     QLabel* LBTotalLivroSaida;
     QLabel* Label4;
@@ -149,6 +155,13 @@ public:
     void Button2Click();
     // Starts the comparison on a worker thread; ignored while a load or a comparison runs.
     void Button3Click();
+    // "Comparar todos": every listed terminal over the period, on the worker.
+    void btnCompararTodosClick();
+    // "Relatório PDF": the accountant's report of the last completed comparison.
+    void btnRelatorioPDFClick();
+    // Writes that report to `file` on the worker (the part of btnRelatorioPDFClick after its
+    // file dialog). False when there is no completed comparison or a job runs.
+    bool saveMonthReport(const std::filesystem::path& file);
     // The NF-e page's "Carregar XML": the purchase import (NfeImportPage).
     void btnImportarXMLClick();
     NfeImportPage* nfeImportPage() const { return nfeImport_; }
@@ -168,6 +181,12 @@ public:
     void cancelJob();
     // Lets window messages run until the running job has been applied (tests).
     void waitForJob();
+    // Runs `work` on the worker with the status pop-up, its progress and "Cancelar"; `done`
+    // follows on the window thread. False (nothing done) while a command or a job runs.
+    bool runJob(const std::string& status, std::function<void()> work, std::function<void()> done);
+    reconcile::ProgressSink& jobProgress() { return jobProgress_; }
+    // The chart, "Numeração" and the other month-close views.
+    MonthCloseTabs* monthCloseTabs() const { return monthClose_; }
 
     reconcile::NfcePage& page() { return page_; }
     reconcile::NfceComparison& comparison() { return comparison_; }
@@ -212,6 +231,8 @@ private:
     StringGridModel* grid2Model_ = nullptr;
     TerminalModel* terminalModel_ = nullptr;
     NfeImportPage* nfeImport_ = nullptr;
+    MonthCloseTabs* monthClose_ = nullptr;
+    std::filesystem::path reportFolder_;  // where the last report went
     std::vector<std::filesystem::path> shownFiles_;
     const std::filesystem::path* shownFilesBuffer_ = nullptr;
     std::vector<std::string> shownMemo_;

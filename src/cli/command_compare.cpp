@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "cli/command.h"
+#include "cli/compare_pdf.h"
 #include "cli/interrupt.h"
 #include "core/format_settings.h"
 #include "core/installation_settings.h"
@@ -16,7 +17,12 @@ int runCompare(const std::vector<std::string>& args, std::ostream& out, std::ost
     reconcile::HeadlessComparisonOptions options;
     std::string from, to, folder;
     std::optional<std::string> settingsFile;
+    ComparePdfOption pdf;
     for (std::size_t i = 0; i < args.size(); ++i) {
+        if (pdf.take(args, i, err)) {
+            if (pdf.usageError()) return 2;
+            continue;
+        }
         const std::string& a = args[i];
         auto value = [&]() -> std::optional<std::string> {
             if (i + 1 >= args.size()) return std::nullopt;
@@ -46,7 +52,7 @@ int runCompare(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     if (options.terminal.empty() || from.empty() || to.empty() || folder.empty()) {
         err << "Uso: quiralxml-cli compare --terminal NOME --from DD/MM/AAAA --to DD/MM/AAAA [--erp BANCO] "
-               "[--settings ARQUIVO] PASTA\n";
+               "[--settings ARQUIVO] [--pdf ARQUIVO] PASTA\n";
         return 2;
     }
     const FormatSettings fs = FormatSettings::brazilian();
@@ -73,12 +79,14 @@ int runCompare(const std::vector<std::string>& args, std::ostream& out, std::ost
     options.credentials.user = login.user;
     options.credentials.password = login.password;
     options.credentials.charset = login.charset;
-    return reconcile::runHeadlessComparison(options, out, err, &Interrupt::instance().token());
+    pdf.attach(options);
+    return pdf.finish(reconcile::runHeadlessComparison(options, out, err, &Interrupt::instance().token()), err);
 }
 
 const CommandRegistration registration{Command{
     "compare",
-    "compare --terminal NOME --from DD/MM/AAAA --to DD/MM/AAAA [--erp BANCO] [--settings ARQUIVO] PASTA",
+    "compare --terminal NOME --from DD/MM/AAAA --to DD/MM/AAAA [--erp BANCO] [--settings ARQUIVO] [--pdf ARQUIVO] "
+    "PASTA",
     "compara os XMLs da PASTA com o banco do terminal no período e mostra as grades, os totais e as informações",
     runCompare}};
 

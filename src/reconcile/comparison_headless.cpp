@@ -93,6 +93,15 @@ int runHeadlessComparison(const HeadlessComparisonOptions& options, std::ostream
         return 1;
     }
     printComparisonReport(page, out);
+    if (comparison.lastRunCompleted && options.completed) {
+        std::string companyName;
+        try {
+            if (const auto company = erp.company()) companyName = company->name;
+        } catch (const std::exception&) {
+            // The report names no company rather than failing.
+        }
+        options.completed(comparison.result, companyName);
+    }
     return comparison.lastRunCompleted ? 0 : 1;
 }
 

@@ -3,6 +3,7 @@
 // The comparison without a window: the command-line tool's "compare".
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -21,6 +22,9 @@ struct HeadlessComparisonOptions {
     std::filesystem::path settingsFile;    // Conf.ini (the run stores its period there)
     std::filesystem::path folder;          // the NFC-e XML files
     db::Credentials credentials;
+    // Called after the page is printed, when the run went through to the period total, with
+    // the run and the company's name.
+    std::function<void(const Reconciliation& result, const std::string& companyName)> completed;
 };
 
 // Runs one comparison and prints the page: "[StringGrid1]" and "[StringGrid2]" (one line per

@@ -25,6 +25,8 @@ const std::map<std::string, int> kRank = {
     {"reconcile", 2},    {"registry", 2},   {"purchase_import", 2}, {"month_close", 2},
     // The generator writes test and demo data through the domain modules' own writers.
     {"datagen", 3},
+    // The report of a comparison: over the domain modules, used by the window and the tool.
+    {"report", 3},
     {"app", 4},          {"cli", 4},
 };
 
@@ -32,7 +34,7 @@ const std::map<std::string, int> kRank = {
 const std::vector<std::string> kDatagenUsers = {"cli", "datagen"};
 
 // Folders that may use Qt.
-const std::vector<std::string> kQtUsers = {"app", "registry"};
+const std::vector<std::string> kQtUsers = {"app", "registry", "report"};
 
 bool contains(const std::vector<std::string>& list, const std::string& name) {
     return std::find(list.begin(), list.end(), name) != list.end();
