@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "core/text_helpers.h"
+#include "reconcile/month_close_check.h"
 #include "reconcile/pos_reader.h"
 
 namespace quiral::reconcile {
@@ -28,8 +29,8 @@ ComparisonOutcome stop(ComparisonOutcome outcome, std::string message) {
     return outcome;
 }
 
-void compareWithDatabase(ComparisonOutcome& out, const ComparisonInput& input, db::PosSession& pos,
-                         ProgressSink& progress, CancelToken& cancel) {
+void compareWithDatabase(ComparisonOutcome& out, const ComparisonInput& input, const FolderLoad& xml,
+                         db::PosSession& pos, ProgressSink& progress, CancelToken& cancel) {
     Reconciliation& result = out.result;
     PosReader reader(pos, cancel);
 
@@ -49,6 +50,8 @@ void compareWithDatabase(ComparisonOutcome& out, const ComparisonInput& input, d
     if (count > 0) progress.report("Comparando Livro de Saída: " + sales.back().numberText, count, count);
 
     addPeriodTotal(result, reader.periodTotal(input.from, input.to));
+    cancel.throwIfStopped();
+    addMonthCloseFindings(result, xml.events, xml.voidings, reader.ledgerKeys(input.from, input.to));
 }
 
 } // namespace
@@ -112,7 +115,7 @@ ComparisonOutcome runComparison(ComparisonInput input, db::ErpSession& erp, db::
             out.message = e.what();
             return out;
         }
-        compareWithDatabase(out, input, pos, progress, cancel);
+        compareWithDatabase(out, input, xml, pos, progress, cancel);
         out.end = ComparisonOutcome::End::Completed;
     } catch (const Cancelled&) {
         out.end = ComparisonOutcome::End::Cancelled;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/money.h"
+#include "nfe/fiscal_events.h"
 #include "reconcile/nfce_summary.h"
 #include "reconcile/run_control.h"
 
@@ -34,6 +35,9 @@ struct FolderLoad {
     std::vector<SummaryRow> rows;  // one per document, in file order
     XmlTotals totals;
     std::vector<FileNote> notes;   // in file order
+    // The event and voiding files of the folder, in file order. They give no summary row.
+    std::vector<nfe::FiscalEvent> events;
+    std::vector<nfe::NumberVoiding> voidings;
 };
 
 // Adds one file's summary to a load.

@@ -1,5 +1,6 @@
 #include "reconcile/pos_reader.h"
 
+#include "core/text_helpers.h"
 #include "reconcile/pos_statements.h"
 
 namespace quiral::reconcile {
@@ -15,6 +16,19 @@ void bindRange(db::Query& query, NumberRange range) {
 void bindPeriod(db::Query& query, const Date& from, const Date& to) {
     query.param("DATA_INI").setDate(from);
     query.param("DATA_FIN").setDate(to);
+}
+
+std::vector<SaleKeyRow> readKeys(db::Query& query, const CancelToken& cancel) {
+    std::vector<SaleKeyRow> keys;
+    for (query.open(); !query.eof(); query.next()) {
+        if (keys.size() % kCheckEvery == 0) cancel.throwIfStopped();
+        SaleKeyRow row;
+        const db::Field number = query.field(0);
+        if (!number.isNull()) row.number = number.asInt();
+        row.key = std::string(Trim(query.field(1).asString()));
+        keys.push_back(std::move(row));
+    }
+    return keys;
 }
 
 } // namespace
@@ -74,6 +88,23 @@ Money PosReader::periodTotal(const Date& from, const Date& to) {
     bindPeriod(query, from, to);
     query.open();
     return query.eof() ? Money() : query.field("vTotal").asMoney();
+}
+
+std::vector<SaleKeyRow> PosReader::ledgerKeys(const Date& from, const Date& to) {
+    db::Query query(session_.transaction());
+    query.setSql(statements::kLedgerKeys);
+    bindPeriod(query, from, to);
+    return readKeys(query, cancel_);
+}
+
+std::vector<SaleKeyRow> PosReader::issuedKeys(NumberRange range, const Date& from, const Date& to) {
+    db::Query query(session_.transaction());
+    query.setSql(statements::kIssuedKeys);
+    // An empty range asks for no number.
+    query.param("NUM_MIN").setInt(range.empty() ? 1 : range.lowest);
+    query.param("NUM_MAX").setInt(range.empty() ? 0 : range.highest);
+    bindPeriod(query, from, to);
+    return readKeys(query, cancel_);
 }
 
 } // namespace quiral::reconcile

@@ -37,6 +37,13 @@ struct ItemGroupRow {
     bool operator==(const ItemGroupRow&) const = default;
 };
 
+// A sale's number and access key.
+struct SaleKeyRow {
+    std::optional<std::int64_t> number;  // nfce_num; nullopt for null
+    std::string key;                     // chave_nfce, blanks around removed
+    bool operator==(const SaleKeyRow&) const = default;
+};
+
 struct NumberRange {
     std::int64_t lowest = 0;
     std::int64_t highest = -1;  // empty when below lowest
@@ -62,6 +69,11 @@ public:
     std::vector<ItemGroupRow> itemGroups(NumberRange range);
     // The total of the authorised sales of the period (0 when none).
     Money periodTotal(const Date& from, const Date& to);
+    // The number and key of every sale of the ledger of the period.
+    std::vector<SaleKeyRow> ledgerKeys(const Date& from, const Date& to);
+    // The number and key of every sale with a key whose number is in `range` or that was
+    // authorised in the period, whatever its state.
+    std::vector<SaleKeyRow> issuedKeys(NumberRange range, const Date& from, const Date& to);
 
 private:
     db::PosSession& session_;

@@ -42,4 +42,17 @@ inline constexpr const char* kPeriodTotal =
     "not null and cancelada_ven = 0 and nfce_cancelada= 'N'  and CAST(NFCE_DATA_AUT AS DATE) >= :DATA_INI and  "
     "CAST(NFCE_DATA_AUT AS DATE) <= :DATA_FIN and NFCE_PROTOCOLO is not null";
 
+// The number and access key of each sale of the ledger (the filters of the ledger's sales):
+// the series of the ledger's numbers.
+inline constexpr const char* kLedgerKeys =
+    "select c.nfce_num, c.chave_nfce from vendas c where c.chave_nfce is not null and c.offline=0 and "
+    "c.cancelada_ven = 0 and c.nfce_cancelada = 'N' and CAST(c.NFCE_DATA_AUT AS DATE) >= :DATA_INI and "
+    "CAST(c.NFCE_DATA_AUT AS DATE) <= :DATA_FIN and c.NFCE_PROTOCOLO is not null";
+
+// The access key of every sale with a number in a range or authorised in the period, whatever
+// its state: the documents a terminal issued.
+inline constexpr const char* kIssuedKeys =
+    "select c.nfce_num, c.chave_nfce from vendas c where c.chave_nfce is not null and (c.nfce_num between "
+    ":NUM_MIN and :NUM_MAX or CAST(c.NFCE_DATA_AUT AS DATE) between :DATA_INI and :DATA_FIN)";
+
 } // namespace quiral::reconcile::statements

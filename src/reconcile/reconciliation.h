@@ -15,6 +15,7 @@
 #include "core/money.h"
 #include "db/erp_session.h"
 #include "reconcile/folder_load.h"
+#include "reconcile/month_close_findings.h"
 #include "reconcile/nfce_summary.h"
 #include "reconcile/pos_reader.h"
 
@@ -80,6 +81,10 @@ struct LogLine {
         TerminalCount,     // count
         TerminalTotal,     // db (the period total)
         Cancelled,         // "Comparação cancelada"
+        // The month-close lines, after all of the above.
+        DocumentCancelled,   // summaryIndex, nNF, xml (vNF)
+        Contingency,         // summaryIndex, nNF, xml (vNF), dhEmi, dhRecbto, crossesPeriodEnd
+        ContingencyExplains, // difference (the period's difference)
     };
     Kind kind = Kind::Blank;
     int summaryIndex = -1;
@@ -88,6 +93,8 @@ struct LogLine {
     int count = 0;
     std::string fileName;
     std::string text;
+    DateTime dhEmi, dhRecbto;
+    bool crossesPeriodEnd = false;
     bool operator==(const LogLine&) const = default;
 };
 
@@ -102,6 +109,7 @@ struct Reconciliation {
     std::vector<LedgerRow> ledger;       // the sales of the period, by number
     ReconciliationTotals totals;
     std::vector<LogLine> log;
+    MonthCloseFindings monthClose;       // filled when a run completes
 };
 
 // The lookup of every summary row in the first-sale totals of their numbers; adds the

@@ -15,6 +15,13 @@ std::string optionalAmount(const std::optional<Money>& value, const FormatSettin
 
 } // namespace
 
+std::string dateTimeText(const DateTime& value, const FormatSettings& fs) {
+    const TimeOfDay t = value.time();
+    const auto two = [](int n) { return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10); };
+    return formatShortDate(value.date(), fs) + ' ' + two(t.hour) + fs.timeSeparator + two(t.minute) +
+           fs.timeSeparator + two(t.second);
+}
+
 const std::array<const char*, kSummaryColumns> kSummaryTitles = {
     "Data Aut.", "  NFCe", "Tot Produto", "  Desconto", "  Vr XML", "Chave", "Conf.",
     "Vr BD", "Vr Dif", "     5102", "vr 5102", "5405", "vr 5405"};
@@ -110,6 +117,14 @@ std::string logLineText(const LogLine& line, const FormatSettings& fs) {
         return "Valor total da NFC-e.: " + amount(line.db, fs);
     case Kind::Cancelled:
         return kCancelledText;
+    case Kind::DocumentCancelled:
+        return "NFC-e cancelada: " + nineDigitNumber(line.nNF, fs);
+    case Kind::Contingency:
+        return "NFC-e em contingência: " + nineDigitNumber(line.nNF, fs) + "  Emissão: " +
+               dateTimeText(line.dhEmi, fs) + "  Autorização: " + dateTimeText(line.dhRecbto, fs) +
+               (line.crossesPeriodEnd ? "  (autorizada após o fim do período)" : "");
+    case Kind::ContingencyExplains:
+        return std::string(kExplainedByContingency) + ": " + amount(line.difference, fs);
     }
     return {};
 }

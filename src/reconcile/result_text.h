@@ -35,6 +35,12 @@ std::string nineDigitNumber(std::int32_t number, const FormatSettings& fs);
 // An amount as the summary's amount columns show it: "###0.00" blank-filled to 12 characters.
 std::string summaryAmount(Money value, const FormatSettings& fs);
 
+// A date and time of day: the short date, a blank, hh:nn:ss.
+std::string dateTimeText(const DateTime& value, const FormatSettings& fs);
+
 inline constexpr const char* kCancelledText = "Comparação cancelada";
+inline constexpr const char* kExplainedByContingency = "Diferença explicada por contingência";
+inline constexpr const char* kXmlWithoutCancelledCaption = "XML sem canceladas";
+inline constexpr const char* kContingencyMark = "Contingência";
 
 } // namespace quiral::reconcile

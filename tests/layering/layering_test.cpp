@@ -22,12 +22,14 @@ const fs::path kSource = QUIRAL_SOURCE_DIR;
 const std::map<std::string, int> kRank = {
     {"core", 0},
     {"db", 1},           {"nfe", 1},
-    {"reconcile", 2},    {"registry", 2},   {"purchase_import", 2}, {"month_close", 2},
+    // The month-close checks work on plain values; the reconciliation runs them.
+    {"month_close", 2},
+    {"reconcile", 3},    {"registry", 3},   {"purchase_import", 3},
     // The generator writes test and demo data through the domain modules' own writers.
-    {"datagen", 3},
+    {"datagen", 4},
     // The report of a comparison: over the domain modules, used by the window and the tool.
-    {"report", 3},
-    {"app", 4},          {"cli", 4},
+    {"report", 4},
+    {"app", 5},          {"cli", 5},
 };
 
 // Folders that may include datagen.
