@@ -2,12 +2,18 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QStatusBar>
 #include <QStandardPaths>
 #include <memory>
 
 #include "app/UPrincipal.h"
+#include "app/all_terminals_view.h"
 #include "app/error_display.h"
+#include "app/month_close_tabs.h"
+#include "app/terminal_model.h"
+#include "reconcile/all_terminals.h"
+#include "reconcile/folder_load.h"
 #include "report/month_report.h"
 #include "report/pdf_report.h"
 
@@ -86,6 +92,47 @@ bool TfrmPrincipal::saveMonthReport(const std::filesystem::path& file) {
         });
 }
 
-void TfrmPrincipal::btnCompararTodosClick() {}
+void TfrmPrincipal::btnCompararTodosClick() {
+    if (jobRunning() || commandRunning_) return;
+    syncToPage();
+    reconcile::AllTerminalsInput input;
+    input.from = page_.DTi;
+    input.to = page_.DTf;
+    input.terminals = terminalModel_->terminals();
+    if (input.terminals.empty()) {
+        ShowMessage(reconcile::kNoTerminal);
+        return;
+    }
+    struct Outcome {
+        reconcile::AllTerminalsReconciliation result;
+        bool cancelled = false;
+        std::string error;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    const std::vector<std::filesystem::path> files = page_.FileListBox1;
+    const unsigned workers = page_.loadThreads;
+    reconcile::CancelToken& cancel = comparison_.cancelToken();
+    runJob(
+        reconcile::kLoadingStatus,
+        [this, outcome, files, workers, input = std::move(input), &cancel]() mutable {
+            try {
+                input.folder = reconcile::loadFolder(files, workers, jobProgress_, cancel);
+                outcome->result = reconcile::runAllTerminals(input, comparison_.posSession(), jobProgress_, cancel);
+            } catch (const reconcile::Cancelled&) {
+                outcome->cancelled = true;
+            } catch (const std::exception& e) {
+                outcome->error = e.what();
+            }
+        },
+        [this, outcome] {
+            if (outcome->cancelled) return;
+            if (!outcome->error.empty()) {
+                showApplicationError(qs(outcome->error));
+                return;
+            }
+            monthClose_->allTerminals()->showResult(outcome->result);
+            PageControl1->setCurrentWidget(monthClose_->allTerminalsTab());
+        });
+}
 
 } // namespace quiral::app

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <map>
 
+#include "app/all_terminals_view.h"
 #include "app/annotated_grid_model.h"
 #include "app/comparison_delegate.h"
 #include "app/daily_chart.h"
@@ -22,6 +23,8 @@ namespace {
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
+// Narrow enough that both grids still show every column on a 1366-pixel screen.
+constexpr int kNoteColumnWidth = 68;
 const QColor kCancelledColour(200, 0, 0);
 const QColor kContingencyColour(176, 96, 0);
 
@@ -32,14 +35,14 @@ MonthCloseTabs::MonthCloseTabs(const Widgets& widgets, const FormatSettings& fs,
     const int summaryColumns = w_.summaryModel->columnCount();
     situation_ = new AnnotatedGridModel(*w_.summaryModel, QStringLiteral("Situação"), this);
     w_.summaryView->setModel(situation_);
-    w_.summaryView->setColumnWidth(summaryColumns, 80);
+    w_.summaryView->setColumnWidth(summaryColumns, kNoteColumnWidth);
 
     const int comparisonColumns = w_.comparisonModel->columnCount();
     contingency_ = new AnnotatedGridModel(*w_.comparisonModel, QString::fromUtf8(kContingency), this);
     dayFilter_ = new DayFilterModel(this);
     dayFilter_->setSourceModel(contingency_);
     w_.comparisonView->setModel(dayFilter_);
-    w_.comparisonView->setColumnWidth(comparisonColumns, 80);
+    w_.comparisonView->setColumnWidth(comparisonColumns, kNoteColumnWidth);
     // The note column keeps the colour of its note; the grid's delegate paints the rest.
     w_.comparisonView->setItemDelegateForColumn(comparisonColumns, new QStyledItemDelegate(w_.comparisonView));
 
@@ -56,7 +59,7 @@ MonthCloseTabs::MonthCloseTabs(const Widgets& widgets, const FormatSettings& fs,
     chartGrid_->verticalHeader()->setDefaultSectionSize(18);
     chartGrid_->horizontalHeader()->setDefaultSectionSize(52);
     chartGrid_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    chartGrid_->setColumnWidth(comparisonColumns, 80);
+    chartGrid_->setColumnWidth(comparisonColumns, kNoteColumnWidth);
     chartGrid_->setItemDelegateForColumn(comparisonColumns, new QStyledItemDelegate(chartGrid_));
     auto* splitter = new QSplitter(Qt::Vertical, chartTab_);
     splitter->addWidget(chart_);
@@ -76,8 +79,13 @@ MonthCloseTabs::MonthCloseTabs(const Widgets& widgets, const FormatSettings& fs,
     numberingLayout->addWidget(numbering_);
     w_.pages->addTab(numberingTab_, QStringLiteral("Numeração"));
 
+    allTerminals_ = new AllTerminalsView(fs_);
+    w_.pages->addTab(allTerminals_, QStringLiteral("Todos os terminais"));
+
     connect(chart_, &DailyChart::filterChanged, this, [this] { dayFilter_->setDay(chart_->filteredDay()); });
 }
+
+QWidget* MonthCloseTabs::allTerminalsTab() const { return allTerminals_; }
 
 void MonthCloseTabs::showComparison(const reconcile::Reconciliation* result, const report::MonthCloseView& f) {
     if (!result) {

@@ -3,7 +3,8 @@
 // What the main window shows of a month close beside the specified page: the "Situação"
 // column of the summary grid's view, "Contingência" in the comparison grid's view, the
 // "XML sem canceladas" total, the "Gráfico" tab with the daily chart (a click filters the
-// comparison grid's view to a day) and the "Numeração" tab. Filled after each comparison.
+// comparison grid's view to a day) and the "Numeração" tab, filled after each comparison; and
+// the "Todos os terminais" tab of "Comparar todos".
 
 #include <QObject>
 
@@ -18,6 +19,7 @@ class QWidget;
 
 namespace quiral::app {
 
+class AllTerminalsView;
 class AnnotatedGridModel;
 class DailyChart;
 class DayFilterModel;
@@ -44,6 +46,8 @@ public:
 
     DailyChart* chart() const { return chart_; }
     NumberingView* numbering() const { return numbering_; }
+    AllTerminalsView* allTerminals() const { return allTerminals_; }
+    QWidget* allTerminalsTab() const;
     AnnotatedGridModel* situationModel() const { return situation_; }
     AnnotatedGridModel* contingencyModel() const { return contingency_; }
     DayFilterModel* dayFilter() const { return dayFilter_; }
@@ -62,6 +66,7 @@ private:
     DayFilterModel* dayFilter_ = nullptr;
     DailyChart* chart_ = nullptr;
     NumberingView* numbering_ = nullptr;
+    AllTerminalsView* allTerminals_ = nullptr;
     QWidget* chartTab_ = nullptr;
     QWidget* numberingTab_ = nullptr;
     QTableView* chartGrid_ = nullptr;

@@ -182,7 +182,10 @@ std::string nowText(const FormatSettings& fs) {
     return value ? dateTimeText(*value, fs) : std::string();
 }
 
-MonthCloseView findingsOf(const reconcile::Reconciliation&) { return {}; }
+MonthCloseView findingsOf(const reconcile::Reconciliation& result) {
+    const reconcile::MonthCloseFindings& f = result.monthClose;
+    return {&f.cancellations, f.gaps, &f.contingency, f.differenceExplainedByContingency};
+}
 
 MonthReportInput reportInputFor(const reconcile::Reconciliation& result, std::string companyName,
                                 std::string issuedAt) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <algorithm>
 #include <QBarSet>
 #include <QLabel>
 #include <QPushButton>
@@ -32,6 +33,10 @@ const FormatSettings fs = FormatSettings::brazilian();
 class MonthCloseTabsTest : public ::testing::Test {
 protected:
     MonthCloseTabsTest() {
+        for (int c = 0; c < reconcile::kSummaryColumns; ++c)
+            summaryGrid_.setCell(c, 0, reconcile::kSummaryTitles[static_cast<std::size_t>(c)]);
+        for (int c = 0; c < reconcile::kLedgerColumns; ++c)
+            comparisonGrid_.setCell(c, 0, reconcile::kLedgerTitles[static_cast<std::size_t>(c)]);
         summaryGrid_.setRowCount(static_cast<int>(sample_.result.summary.size()) + 1);
         for (std::size_t i = 0; i < sample_.result.summary.size(); ++i) {
             const auto cells = reconcile::summaryCells(sample_.result.summary[i], nullptr, fs);
@@ -61,16 +66,17 @@ protected:
 };
 
 TEST_F(MonthCloseTabsTest, TabsAndNoteColumnsBesideTheGridsOwnColumns) {
-    EXPECT_EQ(pages_.tabText(0), "Gráfico");
-    EXPECT_EQ(pages_.tabText(1), "Numeração");
+    EXPECT_EQ(pages_.tabText(0).toStdString(), "Gráfico");
+    EXPECT_EQ(pages_.tabText(1).toStdString(), "Numeração");
+    EXPECT_EQ(pages_.tabText(2).toStdString(), "Todos os terminais");
     QAbstractItemModelTester situationTester(summaryView_.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     QAbstractItemModelTester filterTester(comparisonView_.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(summaryGrid_.colCount(), 13);  // the grid, its CSV and the printout keep their columns
     EXPECT_EQ(summaryView_.model()->columnCount(), 14);
-    EXPECT_EQ(summaryView_.model()->headerData(13, Qt::Horizontal).toString(), "Situação");
+    EXPECT_EQ(summaryView_.model()->headerData(13, Qt::Horizontal).toString().toStdString(), "Situação");
     EXPECT_EQ(summaryView_.model()->headerData(0, Qt::Horizontal).toString(), "Data Aut.");
     EXPECT_EQ(comparisonView_.model()->columnCount(), 19);
-    EXPECT_EQ(comparisonView_.model()->headerData(18, Qt::Horizontal).toString(), "Contingência");
+    EXPECT_EQ(comparisonView_.model()->headerData(18, Qt::Horizontal).toString().toStdString(), "Contingência");
     EXPECT_EQ(comparisonView_.model()->headerData(13, Qt::Horizontal).toString(), "vr 5405");
 }
 
@@ -78,7 +84,7 @@ TEST_F(MonthCloseTabsTest, ACompletedComparisonMarksCancelledAndContingencyRows)
     tabs_.showComparison(&sample_.result, sample_.findings());
     const QAbstractItemModel& summary = *summaryView_.model();
     EXPECT_EQ(summary.index(2, 13).data().toString(), "Cancelada");
-    EXPECT_EQ(summary.index(4, 13).data().toString(), "Contingência");
+    EXPECT_EQ(summary.index(4, 13).data().toString().toStdString(), "Contingência");
     EXPECT_EQ(summary.index(0, 13).data().toString(), "");
     EXPECT_EQ(summary.index(2, 1).data().toString(), "000000103");
     EXPECT_TRUE(summary.index(4, 13).data(Qt::ToolTipRole).toString().contains("01/12/2026 08:15"));
@@ -102,8 +108,12 @@ TEST_F(MonthCloseTabsTest, TheChartHasEveryDayAndTheDaysThatDifferSelectedInRed)
     EXPECT_DOUBLE_EQ(chart.xmlSet()->at(2), 70.0);     // 3 November
     EXPECT_DOUBLE_EQ(chart.ledgerSet()->at(2), 75.0);
     EXPECT_DOUBLE_EQ(chart.xmlSet()->at(3), 0.0);      // the 4th: its only document was cancelled
-    EXPECT_EQ(chart.xmlSet()->selectedBars(), (QList<int>{2, 3}));
-    EXPECT_EQ(chart.ledgerSet()->selectedBars(), (QList<int>{2, 3}));
+    auto sorted = [](QList<int> bars) {
+        std::sort(bars.begin(), bars.end());
+        return bars;
+    };
+    EXPECT_EQ(sorted(chart.xmlSet()->selectedBars()), (QList<int>{2, 3}));
+    EXPECT_EQ(sorted(chart.ledgerSet()->selectedBars()), (QList<int>{2, 3}));
     EXPECT_EQ(chart.xmlSet()->selectedColor(), QColor(229, 57, 53));
 }
 
@@ -148,7 +158,7 @@ TEST_F(MonthCloseTabsTest, ComparisonRowsOfContingencyDocumentsSayContingencia) 
     sample.contingency.notes[0].document = 3;  // the document of sale 106 (row 4)
     tabs_.showComparison(&sample.result, sample.findings());
     QAbstractItemModel& view = *comparisonView_.model();
-    EXPECT_EQ(view.index(3, 18).data().toString(), "Contingência");
+    EXPECT_EQ(view.index(3, 18).data().toString().toStdString(), "Contingência");
     EXPECT_EQ(view.index(0, 18).data().toString(), "");
 }
 
@@ -172,7 +182,7 @@ TEST_F(MonthCloseTabsTest, TheNumberingTabListsEachRunMissingOrVoided) {
     tabs_.showComparison(&sample_.result, {});  // no findings: nothing to list
     EXPECT_EQ(t.rowCount(), 0);
     tabs_.clear();
-    EXPECT_EQ(numbering.summary()->text(), "Compare para ver a numeração do período.");
+    EXPECT_EQ(numbering.summary()->text().toStdString(), "Compare para ver a numeração do período.");
 }
 
 } // namespace

@@ -16,13 +16,13 @@
 
 namespace {
 
-struct Run {
+struct CliRun {
     int status = -1;
     std::string out;
 };
 
-Run run(const std::string& command) {
-    Run result;
+CliRun run(const std::string& command) {
+    CliRun result;
     FILE* pipe = popen((command + " 2>&1").c_str(), "r");
     if (!pipe) return result;
     char buffer[4096];
@@ -36,8 +36,9 @@ Run run(const std::string& command) {
 class ComparePdf : public ::testing::Test {
 protected:
     void SetUp() override {
-        env_ = "XDG_CONFIG_HOME='" + dir_.file("config") + "' XDG_DATA_HOME='" + dir_.file("data") + "' ";
-        const Run demo = run(env_ + "'" + QUIRAL_CLI_PATH + "' demo '" + dir_.file("demo") + "'");
+        // The demo installation's settings live in its own folder.
+        env_ = "XDG_CONFIG_HOME='" + dir_.file("demo") + "/config' XDG_DATA_HOME='" + dir_.file("demo") + "/data' ";
+        const CliRun demo = run(env_ + "'" + QUIRAL_CLI_PATH + "' demo '" + dir_.file("demo") + "'");
         ASSERT_EQ(demo.status, 0) << demo.out;
         std::istringstream lines(demo.out);
         for (std::string line; std::getline(lines, line);)
@@ -45,7 +46,7 @@ protected:
                 values_[line.substr(0, eq)] = line.substr(eq + 1);
         ASSERT_TRUE(values_.count("periodo") && values_.count("pasta_xml")) << demo.out;
     }
-    Run compare(const std::string& pdf) {
+    CliRun compare(const std::string& pdf) {
         const std::string period = values_["periodo"];  // "01/11/2026 a 30/11/2026"
         return run(env_ + "'" + QUIRAL_CLI_PATH + "' compare --terminal 'CAIXA 01' --from " + period.substr(0, 10) +
                    " --to " + period.substr(13, 10) + " --pdf '" + pdf + "' '" + values_["pasta_xml"] + "'");
@@ -59,7 +60,7 @@ protected:
 #ifdef QUIRAL_HAVE_PDF_REPORT
 TEST_F(ComparePdf, WritesTheReportBesideThePrintedPage) {
     const std::string pdf = dir_.file("relatorio.pdf");
-    const Run r = compare(pdf);
+    const CliRun r = compare(pdf);
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("[StringGrid2]"), std::string::npos);
     std::ifstream in(pdf, std::ios::binary);
@@ -68,14 +69,14 @@ TEST_F(ComparePdf, WritesTheReportBesideThePrintedPage) {
 }
 
 TEST_F(ComparePdf, AReportThatCannotBeWrittenEndsWithStatusOne) {
-    const Run r = compare(dir_.file("sem-pasta/relatorio.pdf"));
+    const CliRun r = compare(dir_.file("sem-pasta/relatorio.pdf"));
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("Não foi possível gravar o relatório PDF em"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("[StringGrid2]"), std::string::npos);  // the page is printed first
 }
 #else
 TEST_F(ComparePdf, WithoutQtThePdfOptionIsRefusedBeforeTheRun) {
-    const Run r = compare(dir_.file("relatorio.pdf"));
+    const CliRun r = compare(dir_.file("relatorio.pdf"));
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.out.find("Relatório PDF indisponível"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("[StringGrid1]"), std::string::npos);
