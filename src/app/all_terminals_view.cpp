@@ -18,6 +18,9 @@ QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 QTableView* makeTable(QWidget* parent, TextTableModel* model) {
     auto* view = new QTableView(parent);
+    QFont font = view->font();
+    font.setStretch(QFont::SemiCondensed);
+    view->setFont(font);
     view->setModel(model);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setWordWrap(false);
@@ -120,7 +123,9 @@ void AllTerminalsView::showResult(const reconcile::AllTerminalsReconciliation& a
             ledgerModel->setTable(titles(reconcile::kLedgerTitles), std::move(ledgerRows));
             auto* split = new QSplitter(Qt::Vertical, page);
             QTableView* summaryView = makeTable(split, summaryModel);
-            summaryView->setColumnWidth(5, 277);
+            // The widths of the page's summary grid.
+            const int widths[] = {72, 70, 73, 65, 59, 277, 40, 50, 51, 52, 58, 54, 64};
+            for (int c = 0; c < reconcile::kSummaryColumns; ++c) summaryView->setColumnWidth(c, widths[c]);
             QTableView* ledgerView = makeTable(split, ledgerModel);
             ledgerView->setItemDelegate(new ComparisonDelegate(ledgerView));
             ledgerView->horizontalHeader()->setDefaultSectionSize(52);
@@ -144,7 +149,7 @@ void AllTerminalsView::showResult(const reconcile::AllTerminalsReconciliation& a
     alerts.push_back(!unclaimedRows.empty());
     terminalsModel_->setTable({"Terminal", "Vendas", "XMLs", "Total Livro Saída", "Total NFCe xml", "Dif. XML x Livro",
                                "Situação"},
-                              std::move(lines), std::move(alerts));
+                              std::move(lines), std::move(alerts), {false, true, true, true, true, true, false});
     terminals_->setColumnWidth(0, 160);
     for (int c = 1; c < 6; ++c) terminals_->setColumnWidth(c, 110);
 
@@ -155,7 +160,8 @@ void AllTerminalsView::showResult(const reconcile::AllTerminalsReconciliation& a
     unclaimedModel->setTable({reconcile::kSummaryTitles.begin(), reconcile::kSummaryTitles.begin() + 6},
                              std::move(unclaimedRows));
     QTableView* unclaimedView = makeTable(unclaimedPage, unclaimedModel);
-    unclaimedView->setColumnWidth(5, 300);
+    const int widths[] = {72, 70, 73, 65, 59, 300};
+    for (int c = 0; c < 6; ++c) unclaimedView->setColumnWidth(c, widths[c]);
     unclaimedLayout->addWidget(unclaimedView);
     details_->addTab(unclaimedPage, QStringLiteral("Não atribuídos"));
 }

@@ -135,7 +135,7 @@ void DailyChart::rebuild() {
 
     if (n == 0) chart_->setTitle(QStringLiteral("Totais por dia: compare para ver o período"));
     else
-        chart_->setTitle(QStringLiteral("Totais por dia de %1 a %2: XML x Livro Saída (%3 dia(s) com diferença)")
+        chart_->setTitle(QStringLiteral("Totais por dia de %1 a %2: XML x Livro Saída (%3 dia(s) com diferença, em vermelho)")
                              .arg(qs(formatShortDate(totals_.from, fs_)), qs(formatShortDate(totals_.to, fs_)))
                              .arg(totals_.differingDays()));
     showFilterText();

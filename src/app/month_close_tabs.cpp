@@ -55,6 +55,9 @@ MonthCloseTabs::MonthCloseTabs(const Widgets& widgets, const FormatSettings& fs,
     chartGrid_->setModel(dayFilter_);
     chartGrid_->setItemDelegate(new ComparisonDelegate(chartGrid_));
     chartGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    chartGrid_->setFont(w_.comparisonView->font());
+    chartGrid_->setWordWrap(false);
+    chartGrid_->setTextElideMode(Qt::ElideNone);
     chartGrid_->verticalHeader()->hide();
     chartGrid_->verticalHeader()->setDefaultSectionSize(18);
     chartGrid_->horizontalHeader()->setDefaultSectionSize(52);

@@ -3,11 +3,12 @@
 namespace quiral::app {
 
 void TextTableModel::setTable(std::vector<std::string> titles, std::vector<std::vector<std::string>> rows,
-                              std::vector<bool> alertRows) {
+                              std::vector<bool> alertRows, std::vector<bool> rightAligned) {
     beginResetModel();
     titles_ = std::move(titles);
     rows_ = std::move(rows);
     alertRows_ = std::move(alertRows);
+    rightAligned_ = std::move(rightAligned);
     endResetModel();
 }
 
@@ -24,9 +25,12 @@ QVariant TextTableModel::data(const QModelIndex& index, int role) const {
     const auto row = static_cast<std::size_t>(index.row());
     if (role == Qt::ForegroundRole)
         return row < alertRows_.size() && alertRows_[row] ? QVariant(QColor(200, 0, 0)) : QVariant();
+    const auto column = static_cast<std::size_t>(index.column());
+    if (role == Qt::TextAlignmentRole)
+        return column < rightAligned_.size() && rightAligned_[column] ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                                                                      : QVariant();
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
     const auto& cells = rows_[row];
-    const auto column = static_cast<std::size_t>(index.column());
     return column < cells.size() ? QString::fromStdString(cells[column]) : QString();
 }
 

@@ -15,7 +15,7 @@ public:
     explicit TextTableModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
 
     void setTable(std::vector<std::string> titles, std::vector<std::vector<std::string>> rows,
-                  std::vector<bool> alertRows = {});
+                  std::vector<bool> alertRows = {}, std::vector<bool> rightAligned = {});
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -26,6 +26,7 @@ private:
     std::vector<std::string> titles_;
     std::vector<std::vector<std::string>> rows_;
     std::vector<bool> alertRows_;
+    std::vector<bool> rightAligned_;  // by column
 };
 
 } // namespace quiral::app

@@ -176,8 +176,21 @@ void drawTable(PageFlow& flow, const ReportTable& table, const reconcile::Cancel
     std::vector<double> x(table.columns.size() + 1, flow.left());
     double units = 0;
     for (std::size_t c = 0; c < table.columns.size(); ++c) units += c < table.widths.size() ? table.widths[c] : 10;
+    // A width unit is about a character; a narrow table does not stretch over the page.
+    const double width = std::min(flow.width(), units * flow.mm(2.6));
     for (std::size_t c = 0; c < table.columns.size(); ++c)
-        x[c + 1] = x[c] + flow.width() * (c < table.widths.size() ? table.widths[c] : 10) / units;
+        x[c + 1] = x[c] + width * (c < table.widths.size() ? table.widths[c] : 10) / units;
+    // Lines between the column groups, so that the two halves of a row read apart.
+    auto groupLines = [&](double top, double bottom) {
+        p.save();
+        p.setPen(QPen(kGrid, flow.mm(0.25)));
+        for (const ReportTable::Group& g : table.groups)
+            if (g.firstColumn > 0) {
+                const double at = x[static_cast<std::size_t>(g.firstColumn)];
+                p.drawLine(QPointF(at, top), QPointF(at, bottom));
+            }
+        p.restore();
+    };
 
     drawHeading(flow, table.title, 10);
     auto header = [&] {
@@ -193,7 +206,7 @@ void drawTable(PageFlow& flow, const ReportTable& table, const reconcile::Cancel
             }
             flow.advance(line);
         }
-        const QRectF row(flow.left(), flow.y(), flow.width(), line);
+        const QRectF row(flow.left(), flow.y(), width, line);
         p.fillRect(row, kTitleRow);
         p.setFont(head);
         p.setPen(kText);
@@ -202,6 +215,7 @@ void drawTable(PageFlow& flow, const ReportTable& table, const reconcile::Cancel
             p.drawText(QRectF(x[c] + pad, row.top(), x[c + 1] - x[c] - 2 * pad, line),
                        (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, qs(table.columns[c]));
         }
+        groupLines(flow.y() - (table.groups.empty() ? 0 : line), flow.y() + line);
         flow.advance(line);
     };
 
@@ -221,7 +235,7 @@ void drawTable(PageFlow& flow, const ReportTable& table, const reconcile::Cancel
                 flow.newPage();
                 header();
             }
-            const QRectF rowBox(flow.left(), flow.y(), flow.width(), line);
+            const QRectF rowBox(flow.left(), flow.y(), width, line);
             if (r % 2 == 1) p.fillRect(rowBox, kStripeRow);
             p.setFont(body);
             p.setPen(r < table.alertRows.size() && table.alertRows[r] ? kAlert : kText);
@@ -232,10 +246,11 @@ void drawTable(PageFlow& flow, const ReportTable& table, const reconcile::Cancel
                 p.drawText(cell, (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
                            metrics.elidedText(qs(cells[c]), Qt::ElideRight, cell.width()));
             }
+            groupLines(rowBox.top(), rowBox.bottom());
             flow.advance(line);
         }
         p.setPen(QPen(kGrid, flow.mm(0.2)));
-        p.drawLine(QPointF(flow.left(), flow.y()), QPointF(flow.left() + flow.width(), flow.y()));
+        p.drawLine(QPointF(flow.left(), flow.y()), QPointF(flow.left() + width, flow.y()));
     }
     flow.advance(flow.mm(1));
     drawNotes(flow, table.notes, false);
@@ -251,8 +266,19 @@ public:
                 throw std::runtime_error("O relatório PDF precisa de uma aplicação gráfica");
             return;
         }
+        // Qt's start-up notes (the runtime folder ...) are not the program's output.
+        previousHandler_ = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(text));
+        });
         app_ = std::make_unique<QGuiApplication>(argc_, argv_);
     }
+    ~GuiForPdf() {
+        if (!app_) return;
+        app_.reset();
+        qInstallMessageHandler(previousHandler_);
+    }
+    GuiForPdf(const GuiForPdf&) = delete;
+    GuiForPdf& operator=(const GuiForPdf&) = delete;
 
 private:
     char name_[16] = "quiralxml";
@@ -261,6 +287,7 @@ private:
     char* argv_[4] = {name_, platformOption_, platform_, nullptr};
     int argc_ = 3;
     std::unique_ptr<QGuiApplication> app_;
+    QtMessageHandler previousHandler_ = nullptr;
 };
 
 } // namespace
