@@ -1,7 +1,11 @@
 #include "reconcile/nfce_summary.h"
 
 #include <exception>
+#include <string>
+#include <system_error>
 
+#include "nfe/file_bytes.h"
+#include "nfe/nfe_file_loader.h"
 #include "nfe/txt_reader.h"
 
 namespace quiral::reconcile {
@@ -15,13 +19,38 @@ Money itemValue(Money vProd, Money vDesc) { return (vProd - vDesc).roundedTo(2);
 
 namespace {
 
-// True when the TXT-layout reader took the file; the documents it read are then in `notas`.
-// Its errors are not a rejection of the file by the XML reader, and go to the caller.
-bool readAsTxtLayout(nfe::DocumentList& notas, const std::filesystem::path& file) {
-    notas.Clear();
-    notas.Add();
-    nfe::TxtReader reader(notas);
-    return reader.CarregarArquivo(file.string()) && reader.LerTxt();
+// Loads `file` into `notas`, reading it once. The TXT-layout reader gets only bytes whose first
+// line is its header, which is all it ever accepts; its errors, and those of reading the file,
+// are not a rejection by the XML reader and go to the caller. The XML reader's errors become
+// Rejected in `result`.
+void loadFile(nfe::DocumentList& notas, const std::filesystem::path& file, FileSummary& result) {
+    const std::string path = file.string();
+    auto readAsXml = [&](auto&& load) {
+        notas.Clear();
+        try {
+            load();
+        } catch (const std::exception& e) {
+            result.outcome = FileSummary::Outcome::Rejected;
+            result.error = e.what();
+        } catch (...) {
+            result.outcome = FileSummary::Outcome::Rejected;
+            result.error = "erro desconhecido";
+        }
+    };
+    std::error_code notAFile;
+    if (!std::filesystem::is_regular_file(file, notAFile)) {
+        // Missing, a folder ...: what the XML reader says of the path.
+        readAsXml([&] { notas.LoadFromFile(path, false); });
+        return;
+    }
+    const std::string bytes = nfe::readFileBytes(path);
+    if (nfe::nfeFileFormat(bytes) == nfe::NfeFileFormat::Txt) {
+        notas.Clear();
+        nfe::TxtReader reader(notas);
+        reader.CarregarBytes(bytes);
+        if (reader.LerTxt()) return;
+    }
+    readAsXml([&] { notas.LoadFromBytes(bytes, false); });
 }
 
 } // namespace
@@ -57,18 +86,7 @@ SummaryRow summariseDocument(const nfe::TNFe& nfe) {
 FileSummary summariseFile(nfe::DocumentList& notas, const std::filesystem::path& file) {
     FileSummary result;
     try {
-        if (!readAsTxtLayout(notas, file)) {
-            notas.Clear();
-            try {
-                notas.LoadFromFile(file.string(), false);
-            } catch (const std::exception& e) {
-                result.outcome = FileSummary::Outcome::Rejected;
-                result.error = e.what();
-            } catch (...) {
-                result.outcome = FileSummary::Outcome::Rejected;
-                result.error = "erro desconhecido";
-            }
-        }
+        loadFile(notas, file, result);
         if (result.outcome == FileSummary::Outcome::Read) {
             result.rows.reserve(static_cast<std::size_t>(notas.Count()));
             for (int i = 0; i < notas.Count(); ++i) result.rows.push_back(summariseDocument(notas[i].NFe));

@@ -58,8 +58,9 @@ struct FileSummary {
 SummaryRow summariseDocument(const nfe::TNFe& nfe);
 
 // Loads `file` into `notas` (cleared first) the way the program reads every NF-e file: the
-// TXT-layout reader first, the XML reader when it refuses the file; summarises the documents
-// read in list order. Never throws: errors become the outcome.
+// TXT-layout reader first, the XML reader when it refuses the file, both over the one reading
+// of the file's bytes; summarises the documents read in list order. Never throws: errors
+// become the outcome.
 FileSummary summariseFile(nfe::DocumentList& notas, const std::filesystem::path& file);
 
 } // namespace quiral::reconcile
