@@ -763,7 +763,7 @@ void TfrmPrincipal::startLoad() {
         [this, result] {
             endJob();
             if (!result->cancelled && result->error.empty()) {
-                monthClose_->clear();
+                monthClose_->showLoad(result->load);
                 page_.applyLoad(std::move(result->load));
             }
             syncFromPage();

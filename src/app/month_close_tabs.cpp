@@ -90,6 +90,24 @@ MonthCloseTabs::MonthCloseTabs(const Widgets& widgets, const FormatSettings& fs,
 
 QWidget* MonthCloseTabs::allTerminalsTab() const { return allTerminals_; }
 
+void MonthCloseTabs::showLoad(const reconcile::FolderLoad& load) {
+    std::vector<month_close::DocumentTotal> documents;
+    documents.reserve(load.rows.size());
+    for (const reconcile::SummaryRow& row : load.rows) documents.push_back({row.chNFe, row.nNF, row.vNF});
+    const month_close::CancellationResult cancellations = month_close::findCancellations(documents, load.events);
+    showComparison(nullptr, {});
+    // Only the notes and the total: the chart and the numbering wait for a comparison.
+    std::vector<AnnotatedGridModel::Note> situation(load.rows.size());
+    for (const month_close::CancelledDocument& d : cancellations.cancelled)
+        if (d.document < situation.size())
+            situation[d.document] = {QString::fromUtf8(kCancelled),
+                                     QStringLiteral("Cancelada em %1, protocolo %2")
+                                         .arg(qs(report::dateTimeText(d.dhEvento, fs_)), qs(d.nProt)),
+                                     kCancelledColour};
+    situation_->setNotes(std::move(situation));
+    w_.xmlWithoutCancelled->setText(qs(formatFloat("####0.00", cancellations.xmlTotalWithoutCancelled, fs_)));
+}
+
 void MonthCloseTabs::showComparison(const reconcile::Reconciliation* result, const report::MonthCloseView& f) {
     if (!result) {
         situation_->clearNotes();

@@ -9,6 +9,7 @@
 #include <QObject>
 
 #include "core/format_settings.h"
+#include "reconcile/folder_load.h"
 #include "reconcile/reconciliation.h"
 #include "report/month_report.h"
 
@@ -43,6 +44,9 @@ public:
     // Shows a completed comparison and its month-close findings; nullptr clears everything.
     void showComparison(const reconcile::Reconciliation* result, const report::MonthCloseView& findings);
     void clear() { showComparison(nullptr, {}); }
+    // A folder just loaded, before any comparison: its cancelled documents (by the event files
+    // found beside them) and the XML total without them; the comparison's views are cleared.
+    void showLoad(const reconcile::FolderLoad& load);
 
     DailyChart* chart() const { return chart_; }
     NumberingView* numbering() const { return numbering_; }

@@ -186,3 +186,31 @@ TEST_F(MonthCloseTabsTest, TheNumberingTabListsEachRunMissingOrVoided) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MonthCloseTabsTest, ALoadedFolderMarksItsCancelledDocumentsBeforeAnyComparison) {
+    reconcile::FolderLoad load;
+    load.rows = sample_.result.summary;
+    load.totals.documents = static_cast<int>(load.rows.size());
+    nfe::FiscalEvent cancellation;
+    cancellation.tpEvento = nfe::kTpEventoCancelamento;
+    cancellation.chNFe = load.rows[2].chNFe;
+    cancellation.answered = true;
+    cancellation.cStat = 135;
+    cancellation.nProt = "131260000000103";
+    nfe::FiscalEvent correction = cancellation;  // a correction letter cancels nothing
+    correction.tpEvento = 110110;
+    correction.chNFe = load.rows[0].chNFe;
+    load.events = {cancellation, correction};
+    tabs_.showComparison(&sample_.result, sample_.findings());
+    tabs_.showLoad(load);
+    const QAbstractItemModel& summary = *summaryView_.model();
+    EXPECT_EQ(summary.index(2, 13).data().toString(), "Cancelada");
+    EXPECT_EQ(summary.index(0, 13).data().toString(), "");
+    EXPECT_EQ(summary.index(4, 13).data().toString(), "");  // contingency needs the comparison
+    EXPECT_EQ(withoutCancelled_.text(), "162,00");
+    EXPECT_EQ(tabs_.chart()->xmlSet()->count(), 0);
+}
+
+} // namespace
