@@ -1,7 +1,8 @@
 // Loads a folder of 20,000 generated NFC-e files (about 10 KB and 8 items each) the way
 // "Localizar" does and reports the wall time and the process's peak memory. Side by side, in
-// the same run, the NF-e load of every file (loadNfeFile) and a DOM parse of the same files
-// with pugixml (when the build found it), on one thread and on one per hardware thread.
+// the same run, the folder load, the NF-e load of every file (loadNfeFile) and a DOM parse of
+// the same files with pugixml (when the build found it), on one thread and on one per
+// hardware thread, in wall and CPU time.
 //
 // Build with -DQUIRAL_BUILD_BENCH=ON; run build/bench/bench_folder_load. The folder is
 // generated once into the temporary folder (QUIRAL_BENCH_FOLDER names another place and
@@ -33,8 +34,10 @@
 #include "nfe/txt_reader.h"
 #include "nfe/txt_text.h"
 #include "datagen/generator.h"
+#include "reconcile/folder_load.h"
 #include "reconcile/nfce_page.h"
 #include "reconcile/stream_page_ui.h"
+#include "reconcile/run_control.h"
 #include "reconcile/xml_folder.h"
 
 namespace {
@@ -119,22 +122,48 @@ void BM_CarregarGradeXML(benchmark::State& state) {
 // 0: one worker per hardware thread (what the program uses); 1: everything on the calling thread.
 BENCHMARK(BM_CarregarGradeXML)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// Runs `work(file, worker)` over every file, split in turn between `threads` workers; the
-// wall time in seconds.
-template <typename Work>
-double timeOverFiles(const std::vector<std::filesystem::path>& files, unsigned threads, Work work) {
-    const auto start = std::chrono::steady_clock::now();
-    if (threads <= 1) {
-        for (const auto& file : files) work(file, 0u);
-    } else {
-        std::vector<std::thread> workers;
-        for (unsigned w = 0; w < threads; ++w)
-            workers.emplace_back([&, w] {
-                for (std::size_t i = w; i < files.size(); i += threads) work(files[i], w);
-            });
-        for (auto& t : workers) t.join();
+// The process's CPU time (user and system) in seconds.
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Wall and CPU seconds of one piece of work.
+struct Timing {
+    double wall = 0;
+    double cpu = 0;
+    Timing& operator+=(const Timing& other) {
+        wall += other.wall;
+        cpu += other.cpu;
+        return *this;
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+};
+
+template <typename Work>
+Timing timed(Work work) {
+    const double cpuStart = cpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), cpuSeconds() - cpuStart};
+}
+
+// Runs `work(file, worker)` over every file, split in turn between `threads` workers.
+template <typename Work>
+Timing timeOverFiles(const std::vector<std::filesystem::path>& files, unsigned threads, Work work) {
+    return timed([&] {
+        if (threads <= 1) {
+            for (const auto& file : files) work(file, 0u);
+        } else {
+            std::vector<std::thread> workers;
+            for (unsigned w = 0; w < threads; ++w)
+                workers.emplace_back([&, w] {
+                    for (std::size_t i = w; i < files.size(); i += threads) work(files[i], w);
+                });
+            for (auto& t : workers) t.join();
+        }
+    });
 }
 
 unsigned threadsFor(benchmark::State& state) {
@@ -154,19 +183,28 @@ bool loadReadingTwice(nfe::DocumentList& notas, const std::string& path) {
     return notas.LoadFromFile(path, false);
 }
 
-// The NF-e load of every file of the folder (each file read once, TXT or XML decided from its
-// first line, the XML reader filling the model) and, in the same iteration, a pugixml DOM
-// parse of every file (read and parsed by load_file). The counters give both times and
-// their ratio, and the time of the former order that read each file twice.
+// In the same iteration: the folder load (summaries, totals and notes of every file, on
+// `threads` workers), the NF-e load of every file (each file read once, TXT or XML decided
+// from its first line, the XML reader filling the model), the former order that read each
+// file twice, and a pugixml DOM parse of every file (read and parsed by load_file). The
+// counters give wall and CPU seconds of each and the ratios of the folder load to the DOM
+// parse; CPU time is the steadier figure on a machine shared with other work.
 void BM_LoadAgainstDomParse(benchmark::State& state) {
     const auto files = *reconcile::listXmlFiles(folder().path);
     const unsigned threads = threadsFor(state);
     std::vector<nfe::DocumentList> lists(threads);
-    double ours = 0;
-    double twice = 0;
-    double dom = 0;
+    Timing folderLoad;
+    Timing ours;
+    Timing twice;
+    Timing dom;
     std::size_t documents = 0;
+    std::size_t rows = 0;
     for (auto _ : state) {
+        folderLoad += timed([&] {
+            reconcile::NoProgress progress;
+            reconcile::CancelToken cancel;
+            rows = reconcile::loadFolder(files, threads, progress, cancel).rows.size();
+        });
         std::vector<std::size_t> counts(threads, 0);
         ours += timeOverFiles(files, threads, [&](const std::filesystem::path& file, unsigned w) {
             nfe::loadNfeFile(lists[w], file.string());
@@ -174,9 +212,10 @@ void BM_LoadAgainstDomParse(benchmark::State& state) {
         });
         documents = 0;
         for (std::size_t c : counts) documents += c;
-        twice += timeOverFiles(files, threads, [&](const std::filesystem::path& file, unsigned w) {
-            benchmark::DoNotOptimize(loadReadingTwice(lists[w], file.string()));
-        });
+        if (std::getenv("QUIRAL_BENCH_SKIP_TWICE") == nullptr)
+            twice += timeOverFiles(files, threads, [&](const std::filesystem::path& file, unsigned w) {
+                benchmark::DoNotOptimize(loadReadingTwice(lists[w], file.string()));
+            });
 #ifdef QUIRAL_BENCH_PUGIXML
         dom += timeOverFiles(files, threads, [&](const std::filesystem::path& file, unsigned) {
             pugi::xml_document doc;
@@ -189,11 +228,17 @@ void BM_LoadAgainstDomParse(benchmark::State& state) {
     const auto n = static_cast<double>(state.iterations());
     state.counters["threads"] = threads;
     state.counters["documents"] = static_cast<double>(documents);
-    state.counters["nfe_load_s"] = ours / n;
-    state.counters["read_twice_s"] = twice / n;
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["folder_load_s"] = folderLoad.wall / n;
+    state.counters["folder_load_cpu_s"] = folderLoad.cpu / n;
+    state.counters["nfe_load_s"] = ours.wall / n;
+    state.counters["nfe_load_cpu_s"] = ours.cpu / n;
+    state.counters["read_twice_s"] = twice.wall / n;
 #ifdef QUIRAL_BENCH_PUGIXML
-    state.counters["pugixml_dom_s"] = dom / n;
-    state.counters["ratio"] = dom > 0 ? ours / dom : 0;
+    state.counters["pugixml_dom_s"] = dom.wall / n;
+    state.counters["pugixml_dom_cpu_s"] = dom.cpu / n;
+    state.counters["ratio"] = dom.wall > 0 ? folderLoad.wall / dom.wall : 0;
+    state.counters["cpu_ratio"] = dom.cpu > 0 ? folderLoad.cpu / dom.cpu : 0;
 #endif
 }
 // 1: one thread; 0: one per hardware thread.
@@ -204,7 +249,6 @@ BENCHMARK(BM_LoadAgainstDomParse)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)
 // whole NF-e load (the file read once), and the page's load of one file with its summary.
 void BM_Parts(benchmark::State& state) {
     const auto files = *reconcile::listXmlFiles(folder().path);
-    const FormatSettings fs = FormatSettings::brazilian();
     nfe::DocumentList notas;
     for (auto _ : state) {
         for (const auto& file : files) {
@@ -224,7 +268,7 @@ void BM_Parts(benchmark::State& state) {
                 benchmark::DoNotOptimize(nfe::loadNfeFile(notas, file.string()));
                 break;
             default:
-                benchmark::DoNotOptimize(reconcile::summariseFile(notas, file, fs).documents.size());
+                benchmark::DoNotOptimize(reconcile::summariseFile(notas, file).rows.size());
             }
         }
     }

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "cli/all_terminals_comparison.h"
 #include "cli/command.h"
 #include "cli/compare_pdf.h"
 #include "cli/interrupt.h"
@@ -18,6 +19,7 @@ int runCompare(const std::vector<std::string>& args, std::ostream& out, std::ost
     std::string from, to, folder;
     std::optional<std::string> settingsFile;
     ComparePdfOption pdf;
+    bool allTerminals = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (pdf.take(args, i, err)) {
             if (pdf.usageError()) return 2;
@@ -36,7 +38,8 @@ int runCompare(const std::vector<std::string>& args, std::ostream& out, std::ost
                 return 2;
             }
         }
-        if (a == "--terminal") options.terminal = *v;
+        if (a == "--all-terminals") allTerminals = true;
+        else if (a == "--terminal") options.terminal = *v;
         else if (a == "--from") from = *v;
         else if (a == "--to") to = *v;
         else if (a == "--erp") options.erpDatabase = *v;
@@ -50,9 +53,9 @@ int runCompare(const std::vector<std::string>& args, std::ostream& out, std::ost
             return 2;
         }
     }
-    if (options.terminal.empty() || from.empty() || to.empty() || folder.empty()) {
-        err << "Uso: quiralxml-cli compare --terminal NOME --from DD/MM/AAAA --to DD/MM/AAAA [--erp BANCO] "
-               "[--settings ARQUIVO] [--pdf ARQUIVO] PASTA\n";
+    if ((options.terminal.empty() == !allTerminals) || from.empty() || to.empty() || folder.empty()) {
+        err << "Uso: quiralxml-cli compare (--terminal NOME | --all-terminals) --from DD/MM/AAAA --to DD/MM/AAAA "
+               "[--erp BANCO] [--settings ARQUIVO] [--pdf ARQUIVO] PASTA\n";
         return 2;
     }
     const FormatSettings fs = FormatSettings::brazilian();
@@ -79,15 +82,30 @@ int runCompare(const std::vector<std::string>& args, std::ostream& out, std::ost
     options.credentials.user = login.user;
     options.credentials.password = login.password;
     options.credentials.charset = login.charset;
+    if (allTerminals) {
+        if (pdf.requested()) {
+            err << "O relatório PDF é de um terminal: use --pdf com --terminal NOME\n";
+            return 2;
+        }
+        AllTerminalsOptions all;
+        all.from = options.from;
+        all.to = options.to;
+        all.erpDatabase = options.erpDatabase;
+        all.settingsFile = options.settingsFile;
+        all.folder = options.folder;
+        all.credentials = options.credentials;
+        return runAllTerminalsComparison(all, out, err, &Interrupt::instance().token());
+    }
     pdf.attach(options);
     return pdf.finish(reconcile::runHeadlessComparison(options, out, err, &Interrupt::instance().token()), err);
 }
 
 const CommandRegistration registration{Command{
     "compare",
-    "compare --terminal NOME --from DD/MM/AAAA --to DD/MM/AAAA [--erp BANCO] [--settings ARQUIVO] [--pdf ARQUIVO] "
-    "PASTA",
-    "compara os XMLs da PASTA com o banco do terminal no período e mostra as grades, os totais e as informações",
+    "compare (--terminal NOME | --all-terminals) --from DD/MM/AAAA --to DD/MM/AAAA [--erp BANCO] [--settings ARQUIVO] "
+    "[--pdf ARQUIVO] PASTA",
+    "compara os XMLs da PASTA com o banco do terminal (ou de cada terminal) no período e mostra as grades, os "
+    "totais e as informações",
     runCompare}};
 
 } // namespace

@@ -43,7 +43,8 @@ int runDemo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     const auto demo = datagen::createDemoInstallation(options);
     out << "configuracao=" << demo.settingsFile.string() << "\n"
         << "banco_erp=" << demo.erpDatabase.string() << "\n"
-        << "pasta_xml=" << demo.xmlFolder.string() << "\n";
+        << "pasta_xml=" << demo.xmlFolder.string() << "\n"
+        << "pasta_xml_todos=" << demo.allTerminalsFolder.string() << "\n";
     for (const auto& t : demo.terminals) out << "terminal=" << t << "\n";
     out << demo.firstTerminal.text();
     out << "Use XDG_CONFIG_HOME=" << (std::filesystem::absolute(dir) / "config").lexically_normal().string()

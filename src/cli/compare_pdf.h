@@ -19,6 +19,7 @@ public:
     // another option. A missing file name, or a tool built without Qt, sets usageError().
     bool take(const std::vector<std::string>& args, std::size_t& i, std::ostream& err);
     bool usageError() const { return usageError_; }
+    bool requested() const { return file_.has_value(); }
 
     // Makes the run write the report once the page is printed.
     void attach(reconcile::HeadlessComparisonOptions& options);

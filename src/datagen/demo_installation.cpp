@@ -85,6 +85,7 @@ DemoInstallation createDemoInstallation(const DemoOptions& options) {
     result.erpDatabase = dataDir / "ERP.FDB";
     result.xmlFolder = root / "xml";
     result.nfeFolder = root / "nfe";
+    result.allTerminalsFolder = root / "xml-todos";
 
     if (fs::exists(result.erpDatabase) || fs::exists(result.settingsFile)) {
         if (!options.replace)
@@ -93,6 +94,7 @@ DemoInstallation createDemoInstallation(const DemoOptions& options) {
         fs::remove_all(dataDir);
         fs::remove_all(result.xmlFolder);
         fs::remove_all(result.nfeFolder);
+        fs::remove_all(result.allTerminalsFolder);
     }
     fs::create_directories(configDir);
     fs::create_directories(dataDir);
@@ -128,9 +130,37 @@ DemoInstallation createDemoInstallation(const DemoOptions& options) {
             g.setShare(Planted::Offline, 1);
             g.setShare(Planted::Unauthorised, 1);
             g.setShare(Planted::OtherCfop, 2);
+            // One of each month-close case.
+            for (Planted kind : {Planted::CancelledWithEvent, Planted::NumberSkipped, Planted::NumberVoided,
+                                 Planted::ContingencyNextDay, Planted::ContingencyAcrossEnd})
+                g.setCount(kind, 1);
+        }
+        if (row.nreg == 2) {
+            g.xmlFolder = result.allTerminalsFolder;
+            g.setCount(Planted::WithoutXml, 1);
+            g.setCount(Planted::TotalDifference, 1);
         }
         Manifest manifest = generate(g);
         if (row.nreg == 1) result.firstTerminal = std::move(manifest);
+        else if (row.nreg == 2) result.secondTerminal = std::move(manifest);
+    }
+    // The folder of every terminal: the first terminal's files, the second's, and a document
+    // of a series no terminal uses.
+    for (const auto& entry : fs::directory_iterator(result.xmlFolder))
+        fs::copy_file(entry.path(), result.allTerminalsFolder / entry.path().filename(),
+                      fs::copy_options::overwrite_existing);
+    {
+        GeneratorOptions stray;
+        stray.seed = options.seed + 99;
+        stray.emitter = emitter;
+        stray.series = 9;
+        stray.sales = 1;
+        stray.from = from;
+        stray.to = to;
+        stray.firstNumber = 1;
+        stray.setCount(Planted::XmlWithoutSale, 1);
+        stray.xmlFolder = result.allTerminalsFolder;
+        result.unclaimed = generate(stray);
     }
     for (int nreg = 1; nreg <= 3; ++nreg)
         for (const auto& row : kTerminals)

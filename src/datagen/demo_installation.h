@@ -27,6 +27,11 @@ struct DemoInstallation {
     std::filesystem::path nfeFolder;     // dir/nfe: supplier NF-e files for the purchase import
     std::vector<std::string> terminals;  // listed terminals, in list order
     Manifest firstTerminal;              // what the XML folder and the first terminal hold
+    // dir/xml-todos: the first terminal's files, the second terminal's (series 2) and one
+    // document of a series no terminal uses.
+    std::filesystem::path allTerminalsFolder;
+    Manifest secondTerminal;             // what the second terminal and its files hold
+    Manifest unclaimed;                  // the document no terminal claims
 };
 
 // Creates a demo installation laid out for XDG_CONFIG_HOME=dir/config and

@@ -10,6 +10,7 @@
 #include "core/text_helpers.h"
 #include "datagen/access_key.h"
 #include "datagen/catalogue.h"
+#include "datagen/fiscal_event_writer.h"
 #include "datagen/nfce_xml_writer.h"
 #include "datagen/pos_database_writer.h"
 #include "datagen/random.h"
@@ -104,7 +105,8 @@ void writeFile(const std::filesystem::path& path, const std::string& text) {
 std::string_view plantedName(Planted kind) {
     static constexpr std::string_view names[kPlantedKinds] = {
         "concorda", "sem_xml", "xml_sem_venda", "dif_total", "dif_cfop", "dif_desconto",
-        "outro_cfop", "cancelada", "offline", "sem_protocolo", "fora_periodo"};
+        "outro_cfop", "cancelada", "offline", "sem_protocolo", "fora_periodo", "cancelada_com_evento",
+        "numero_pulado", "numero_inutilizado", "contingencia", "contingencia_fim_periodo"};
     return names[static_cast<int>(kind)];
 }
 
@@ -125,8 +127,9 @@ Emitter emitterForSeed(std::uint64_t seed) {
     return e;
 }
 
-void assignAccessKey(Sale& sale, const Emitter& emitter) {
+void assignAccessKey(Sale& sale, const Emitter& emitter, int emissionType) {
     AccessKeyParts parts;
+    parts.emissionType = emissionType;
     parts.emitted = sale.emitted.date();
     parts.cnpj = emitter.cnpj;
     parts.series = sale.series;
@@ -173,17 +176,23 @@ Manifest generate(const GeneratorOptions& options) {
     manifest.from = options.from;
     manifest.to = options.to;
 
-    // Kinds in number order: the out-of-period sales come last (after the period's end).
+    // Kinds in number order: the documents authorised after the period come last, those
+    // issued in it first.
+    const auto afterPeriod = [](Planted k) { return k == Planted::OutOfPeriod || k == Planted::ContingencyAcrossEnd; };
     std::vector<Planted> kinds;
     for (int k = 0; k < kPlantedKinds; ++k)
-        if (static_cast<Planted>(k) != Planted::OutOfPeriod)
+        if (!afterPeriod(static_cast<Planted>(k)))
             kinds.insert(kinds.end(), static_cast<std::size_t>(std::max(options.counts[static_cast<std::size_t>(k)], 0)),
                          static_cast<Planted>(k));
     kinds.insert(kinds.begin(), static_cast<std::size_t>(options.sales - planted), Planted::Agreeing);
     for (std::size_t i = kinds.size(); i > 1; --i)
         std::swap(kinds[i - 1], kinds[static_cast<std::size_t>(random.between(0, static_cast<std::int64_t>(i) - 1))]);
-    const int outOfPeriod = std::max(options.counts[static_cast<int>(Planted::OutOfPeriod)], 0);
-    kinds.insert(kinds.end(), static_cast<std::size_t>(outOfPeriod), Planted::OutOfPeriod);
+    int outOfPeriod = 0;
+    for (Planted k : {Planted::ContingencyAcrossEnd, Planted::OutOfPeriod}) {
+        const int count = std::max(options.counts[static_cast<std::size_t>(k)], 0);
+        kinds.insert(kinds.end(), static_cast<std::size_t>(count), k);
+        outOfPeriod += count;
+    }
 
     if (!options.xmlFolder.empty()) std::filesystem::create_directories(options.xmlFolder);
     std::unique_ptr<PosDatabaseWriter> pos;
@@ -208,6 +217,8 @@ Manifest generate(const GeneratorOptions& options) {
         DateTime when;
         if (kind == Planted::OutOfPeriod) {
             when = at(addDays(options.to, 1), kFirstSecond + static_cast<int>(i % 3600));
+        } else if (kind == Planted::ContingencyAcrossEnd) {
+            when = at(options.to, kFirstSecond + kOpenSeconds - 600 + static_cast<int>(i % 300));
         } else {
             const long long position = inPeriod > 0 ? static_cast<long long>(i) * span / inPeriod : 0;
             const long long step = inPeriod > 0 ? std::max<long long>(span / inPeriod, 1) : 1;
@@ -240,6 +251,17 @@ Manifest generate(const GeneratorOptions& options) {
             sale.items.front().discount = Money();
         }
 
+        if (kind == Planted::ContingencyNextDay || kind == Planted::ContingencyAcrossEnd) {
+            // Issued offline late in the day, sent when the shop opens the next morning.
+            Date day = when.date();
+            if (kind == Planted::ContingencyNextDay && day == options.to && options.from < options.to)
+                day = addDays(day, -1);
+            sale.emitted = at(day, kFirstSecond + kOpenSeconds - 900 + static_cast<int>(i % 600));
+            sale.authorised = at(addDays(day, 1), kFirstSecond + 300 + static_cast<int>(i % 600));
+            assignAccessKey(sale, manifest.emitter, 9);
+        }
+        if (kind == Planted::CancelledWithEvent) sale.nfceCancelled = "S";
+
         Document doc = documentOf(sale);
         switch (kind) {
         case Planted::TotalDifference:
@@ -270,17 +292,40 @@ Manifest generate(const GeneratorOptions& options) {
         ManifestEntry entry;
         entry.number = number;
         entry.kind = kind;
-        entry.hasXml = kind != Planted::WithoutXml && kind != Planted::Unauthorised;
-        entry.hasSale = kind != Planted::XmlWithoutSale;
+        const bool unused = kind == Planted::NumberSkipped || kind == Planted::NumberVoided;
+        entry.hasXml = kind != Planted::WithoutXml && kind != Planted::Unauthorised && !unused;
+        entry.hasSale = kind != Planted::XmlWithoutSale && !unused;
         entry.inLedger = entry.hasSale && kind != Planted::Cancelled && kind != Planted::Offline &&
-                         kind != Planted::Unauthorised && kind != Planted::OutOfPeriod;
+                         kind != Planted::Unauthorised && kind != Planted::OutOfPeriod &&
+                         kind != Planted::CancelledWithEvent && kind != Planted::ContingencyAcrossEnd;
         entry.saleTotal = entry.hasSale ? sale.total() : Money();
         entry.xmlTotal = entry.hasXml ? doc.invoiceTotal() : Money();
         entry.ledgerValue = entry.hasSale ? saleSplit(sale).total : Money();
         entry.ledgerDiffers = entry.inLedger && entry.hasXml && ledgerDiffers(sale, doc);
         if (entry.hasXml) {
             entry.file = nfceFileName(doc);
+            entry.key = doc.accessKey;
             if (!options.xmlFolder.empty()) writeDocument(options.xmlFolder, doc, manifest.emitter);
+        }
+        if (kind == Planted::CancelledWithEvent) {
+            EventSpec cancel;
+            cancel.key = doc.accessKey;
+            cancel.cnpj = manifest.emitter.cnpj;
+            cancel.when = plusSeconds(doc.authorised, 600);
+            cancel.documentProtocol = doc.protocol;
+            cancel.text = "Cancelamento a pedido do cliente";
+            entry.extraFile = eventFileName(cancel);
+            if (!options.xmlFolder.empty()) writeEvent(options.xmlFolder, cancel);
+        }
+        if (kind == Planted::NumberVoided) {
+            VoidingSpec voiding;
+            voiding.cnpj = manifest.emitter.cnpj;
+            voiding.year = when.date().year % 100;
+            voiding.series = sale.series;
+            voiding.first = voiding.last = number;
+            voiding.when = plusSeconds(when, 3600);
+            entry.extraFile = voidingFileName(voiding);
+            if (!options.xmlFolder.empty()) writeVoiding(options.xmlFolder, voiding);
         }
         if (entry.hasSale && pos) pos->addSale(sale);
         manifest.entries.push_back(std::move(entry));
@@ -341,6 +386,13 @@ Money Manifest::matchedXmlTotal() const {
     Money sum;
     for (const auto& e : entries)
         if (e.inLedger && e.hasXml) sum += e.xmlTotal;
+    return sum;
+}
+
+Money Manifest::xmlTotal() const {
+    Money sum;
+    for (const auto& e : entries)
+        if (e.hasXml) sum += e.xmlTotal;
     return sum;
 }
 

@@ -30,8 +30,14 @@ enum class Planted {
     Offline,             // sale issued offline (offline = 1); document kept
     Unauthorised,        // sale without protocol (NFCE_PROTOCOLO null); no document
     OutOfPeriod,         // authorised the day after the period; document kept
+    // Month-close cases.
+    CancelledWithEvent,  // sale cancelled (nfce_cancelada = 'S'); document and its cancellation event kept
+    NumberSkipped,       // no sale, no document, nothing else: a gap in the numbering
+    NumberVoided,        // no sale, no document; a voiding file (procInutNFe) covers the number
+    ContingencyNextDay,  // issued offline (tpEmis 9) and authorised the next day, inside the period
+    ContingencyAcrossEnd,  // issued offline on the period's last day, authorised the day after it
 };
-inline constexpr int kPlantedKinds = 11;
+inline constexpr int kPlantedKinds = 16;
 std::string_view plantedName(Planted kind);
 
 struct GeneratorOptions {
@@ -69,6 +75,8 @@ struct ManifestEntry {
     Money ledgerValue;           // the sale's 5102 and 5405 values together (the ledger's column 7)
     bool ledgerDiffers = false;  // split, discount or total differ between sale and document
     std::string file;            // the XML file name, when there is one
+    std::string extraFile;       // the event or voiding file planted with the number
+    std::string key;             // the document's access key, when there is one
 };
 
 struct Manifest {
@@ -86,6 +94,7 @@ struct Manifest {
     Money ledgerTotal() const;       // column 7 of the matched sales
     Money matchedXmlTotal() const;   // XML totals of the matched sales
     Money periodTotal() const;       // total_ven of the sales of the period
+    Money xmlTotal() const;          // vNF of every document of the folder
 
     // A readable listing: one "key=value" line per fact, then one line per number.
     std::string text() const;
@@ -100,8 +109,9 @@ Manifest generate(const GeneratorOptions& options);
 Sale catalogueSale(std::uint64_t seed, std::int64_t number, const DateTime& when, int itemCount,
                    const Emitter& emitter);
 
-// Fills the access key of a sale from its emitter, date, series and number.
-void assignAccessKey(Sale& sale, const Emitter& emitter);
+// Fills the access key of a sale from its emitter, date, series and number; tpEmis 9 marks a
+// document issued offline.
+void assignAccessKey(Sale& sale, const Emitter& emitter, int emissionType = 1);
 
 // Writes the document's XML file into `folder`; returns its path.
 std::filesystem::path writeDocument(const std::filesystem::path& folder, const Document& document,

@@ -55,6 +55,7 @@ std::string renderNfceXml(const Document& doc, const Emitter& emitter) {
     const std::string key = doc.accessKey;
     const std::string cnf = key.size() == 44 ? key.substr(35, 8) : "00000000";
     const std::string cdv = key.size() == 44 ? key.substr(43, 1) : "0";
+    const std::string tpEmis = key.size() == 44 ? key.substr(34, 1) : "1";
     const Money vProd = doc.productTotal();
     const Money vDesc = doc.discountTotal();
     const Money vNF = doc.invoiceTotal();
@@ -70,7 +71,7 @@ std::string renderNfceXml(const Document& doc, const Emitter& emitter) {
     x.open("ide").tag("cUF", "31").tag("cNF", cnf).tag("natOp", "VENDA").tag("mod", "65")
         .tag("serie", std::to_string(doc.series)).tag("nNF", std::to_string(doc.number))
         .tag("dhEmi", stamp(doc.emitted)).tag("tpNF", "1").tag("idDest", "1").tag("cMunFG", emitter.cityCode)
-        .tag("tpImp", "4").tag("tpEmis", "1").tag("cDV", cdv).tag("tpAmb", "1").tag("finNFe", "1")
+        .tag("tpImp", "4").tag("tpEmis", tpEmis).tag("cDV", cdv).tag("tpAmb", "1").tag("finNFe", "1")
         .tag("indFinal", "1").tag("indPres", "1").tag("procEmi", "0").tag("verProc", "NIVO FRENTE 3.1.8")
         .close("ide");
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace quiral::nfe {
@@ -8,5 +9,10 @@ namespace quiral::nfe {
 // "Não foi possível abrir o arquivo <path>: <reason>", one that cannot be read (a folder, for
 // one) "Não foi possível ler o arquivo <path>: <reason>", the reason in Portuguese.
 std::string readFileBytes(const std::string& path);
+
+// The same for a path that names an ordinary file; nullopt, without reading, when the path
+// names something else (a folder, a device) or nothing, as std::filesystem::is_regular_file
+// tells it. Raises the errors above for an ordinary file that cannot be opened or read.
+std::optional<std::string> readRegularFileBytes(const std::string& path);
 
 } // namespace quiral::nfe

@@ -1,7 +1,6 @@
 #include "nfe/nfe_file_loader.h"
 
-#include <filesystem>
-#include <system_error>
+#include <optional>
 
 #include "nfe/file_bytes.h"
 #include "nfe/txt_reader.h"
@@ -26,14 +25,14 @@ bool loadNfeBytes(DocumentList& notas, std::string_view bytes) {
 }
 
 bool loadNfeFile(DocumentList& notas, const std::string& path) {
-    std::error_code erro;
-    if (!std::filesystem::is_regular_file(path, erro)) {
+    const std::optional<std::string> bytes = readRegularFileBytes(path);
+    if (!bytes) {
         // Not a file the TXT reader opens: what the XML reader makes of the path (normally
         // the error that it cannot be opened).
         notas.Clear();
         return notas.LoadFromFile(path, false);
     }
-    return loadNfeBytes(notas, readFileBytes(path));
+    return loadNfeBytes(notas, *bytes);
 }
 
 } // namespace quiral::nfe

@@ -4,6 +4,10 @@
 #include <bit>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "nfe/text_search.h"
 
 namespace quiral::nfe::detail {
@@ -41,14 +45,22 @@ TagIndex::TagIndex(std::string_view text) : text_(text) {
     constexpr std::size_t kProfundidade = 32;
     Aberta abertas[kProfundidade];
     std::size_t profundidade = 0;
+#ifdef __SSE2__
+    const __m128i menor = _mm_set1_epi8('<');
+#endif
     for (std::size_t p = 0; p < n; ++p) {
-        // Values between tags are mostly short: a few characters are looked at before a call.
-        for (const std::size_t curto = std::min(n, p + 16); p < curto && d[p] != '<';) ++p;
-        if (p < n && d[p] != '<') {
-            const void* hit = std::memchr(d + p, '<', n - p);
-            if (!hit) break;
-            p = static_cast<std::size_t>(static_cast<const char*>(hit) - d);
+        // The next '<': sixteen characters at a time, values between tags being mostly short.
+#ifdef __SSE2__
+        for (; p + 16 <= n; p += 16) {
+            const auto m = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + p)), menor)));
+            if (m != 0) {
+                p += static_cast<std::size_t>(std::countr_zero(m));
+                break;
+            }
         }
+#endif
+        while (p < n && d[p] != '<') ++p;
         if (p >= n) break;
         std::size_t q = p + 1;
         const bool fecha = q < n && d[q] == '/';
@@ -128,6 +140,7 @@ inline std::uint32_t TagIndex::chave(std::uint32_t hash, std::uint32_t len) {
         slot = (slot + 1) & mask;
     }
     chaves_.push_back(Chave{hash, len, 0, 1});
+    filtro_[(hash >> 6) % kFiltro] |= std::uint64_t{1} << (hash & 63);
     tabela_[slot] = static_cast<std::uint32_t>(chaves_.size());
     if (chaves_.size() * 2 > tabela_.size()) cresce();
     return static_cast<std::uint32_t>(chaves_.size() - 1);
@@ -175,6 +188,11 @@ bool TagIndex::busca(std::size_t from, std::size_t to, const NomeTag& nome, unsi
         if (formas == 0) break;
     }
     return true;
+}
+
+bool TagIndex::podeConter(const NomeTag& nome) const {
+    if (!talvezContenha(nome)) return false;
+    return !nome.indexavel || procura(nome, static_cast<std::uint32_t>(nome.nome.size())) != nullptr;
 }
 
 bool TagIndex::buscaCampo(std::size_t from, std::size_t to, const NomeTag& nome, std::size_t& abre,

@@ -41,6 +41,14 @@ public:
     // offsets from `from`; false when the name cannot be looked up in the index.
     bool buscaCampo(std::size_t from, std::size_t to, const NomeTag& nome, std::size_t& abre,
                     std::size_t& fecha) const;
+    // False when the text has no tag named `nome` (letter case respected or not) in any form;
+    // true when it may have one or the name cannot be looked up in the index.
+    bool podeConter(const NomeTag& nome) const;
+    // The same answer from a filter of the names' hashes, without a look-up: false only when
+    // there is no such tag; true also for some names that are absent.
+    bool talvezContenha(const NomeTag& nome) const {
+        return !nome.indexavel || ((filtro_[(nome.hash >> 6) % kFiltro] >> (nome.hash & 63)) & 1u) != 0;
+    }
 
     static bool delimitador(char c) { return c == '>' || c == ' ' || c == ':'; }
 
@@ -58,6 +66,8 @@ private:
     // The first entry of the key at or after `from`.
     const std::uint32_t* primeiraEntrada(const Chave& c, std::size_t from) const;
 
+    static constexpr std::size_t kFiltro = 32;  // 2048 bits
+    std::uint64_t filtro_[kFiltro]{};
     std::string_view text_;
     std::vector<std::uint32_t> tabela_;  // key number + 1; 0 is a free slot
     std::vector<Chave> chaves_;

@@ -130,6 +130,9 @@ std::string_view TagScanner::rExtrai(int nivel, const NomeTag& TagInicioDado, co
     grupo_ = {};
     if (nivel < 1 || nivel >= kNiveis) return {};
     const std::string_view S = nivel_[static_cast<std::size_t>(nivel - 1)];
+    // Most groups the reader asks for are not in a given document: without a start tag of
+    // the name anywhere in the text there is no group.
+    if (const detail::TagIndex* idx = indexOf(S); idx && !idx->podeConter(TagInicio)) return {};
     const std::size_t lf = TagFim.nome.size();
     const std::size_t li = TagInicio.nome.size();
 
@@ -206,7 +209,10 @@ std::string_view TagScanner::campoBruto(const NomeTag& TAG, const NomeTag& TAGpa
     }
     std::size_t s;
     std::size_t fecha;
-    if (!grupoIdx_.idx || !grupoIdx_.idx->buscaCampo(grupoIdx_.de, grupoIdx_.de + G.size(), TAG, s, fecha)) {
+    if (grupoIdx_.idx && !grupoIdx_.idx->talvezContenha(TAG)) {
+        // No tag of the name in the whole text.
+        s = fecha = npos;
+    } else if (!grupoIdx_.idx || !grupoIdx_.idx->buscaCampo(grupoIdx_.de, grupoIdx_.de + G.size(), TAG, s, fecha)) {
         std::size_t pos[6];
         buscaFormas(G, TAG, bit(kAbreMaior) | bit(kFechaMaior), true, pos);
         s = pos[kAbreMaior];

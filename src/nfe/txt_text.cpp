@@ -1,6 +1,7 @@
 #include "nfe/txt_text.h"
 
 #include "core/win1252.h"
+#include "nfe/text_search.h"
 
 namespace quiral::nfe::txt {
 
@@ -51,7 +52,7 @@ bool CabecalhoTxt(std::string_view bytes) {
     if (const std::size_t cr = bytes.substr(0, fim).find('\r'); cr != std::string_view::npos) fim = cr;
     const std::string_view linha = bytes.substr(0, fim);
     return linha.starts_with("NOTAFISCAL") || linha.starts_with("NOTA FISCAL") ||
-           linha.find("NOTAFISCAL|") != std::string_view::npos;
+           buscaTexto(linha, "NOTAFISCAL|") != std::string_view::npos;
 }
 
 std::vector<std::string> DividirLinhas(std::string_view texto) {

@@ -2,7 +2,9 @@
 
 #include <exception>
 #include <unordered_map>
+#include <unordered_set>
 
+#include "core/text_helpers.h"
 #include "nfe/access_key.h"
 #include "reconcile/month_close_check.h"
 
@@ -57,8 +59,20 @@ bool guarded(TerminalReconciliation& t, CancelToken& cancel, Fn&& fn) {
     }
 }
 
+// The events of the terminal's documents and of the keys its sales carry.
+std::vector<nfe::FiscalEvent> eventsOf(const TerminalReconciliation& t, const std::vector<SaleKeyRow>& keys,
+                                       const AllTerminalsInput& input, const std::vector<SummaryRow>& rows) {
+    std::unordered_set<std::string> own;
+    for (std::size_t index : t.documents) own.insert(rows[index].chNFe);
+    for (const SaleKeyRow& sale : keys) own.insert(sale.key);
+    std::vector<nfe::FiscalEvent> events;
+    for (const auto& event : input.folder.events)
+        if (own.count(std::string(Trim(event.chNFe)))) events.push_back(event);
+    return events;
+}
+
 void reconcileTerminal(TerminalReconciliation& t, const AllTerminalsInput& input, const std::vector<SummaryRow>& rows,
-                       db::PosSession& pos, CancelToken& cancel) {
+                       const std::vector<SaleKeyRow>& keys, db::PosSession& pos, CancelToken& cancel) {
     Reconciliation& r = t.result;
     r.terminal = t.terminal;
     r.from = input.from;
@@ -78,7 +92,8 @@ void reconcileTerminal(TerminalReconciliation& t, const AllTerminalsInput& input
     cancel.throwIfStopped();
     addPeriodTotal(r, reader.periodTotal(input.from, input.to));
     cancel.throwIfStopped();
-    addMonthCloseFindings(r, input.folder.events, input.folder.voidings, reader.ledgerKeys(input.from, input.to));
+    addMonthCloseFindings(r, eventsOf(t, keys, input, rows), input.folder.voidings,
+                          reader.ledgerKeys(input.from, input.to));
 }
 
 } // namespace
@@ -142,7 +157,7 @@ AllTerminalsReconciliation runAllTerminals(const AllTerminalsInput& input, db::P
         TerminalReconciliation& terminal = out.terminals[t];
         progress.report(kAllTerminalsStatus + terminal.terminal.name, count + static_cast<int>(t), 2 * count);
         if (terminal.error) continue;
-        guarded(terminal, cancel, [&] { reconcileTerminal(terminal, input, out.summary, pos, cancel); });
+        guarded(terminal, cancel, [&] { reconcileTerminal(terminal, input, out.summary, keys[t], pos, cancel); });
         cancel.throwIfStopped();
     }
     progress.report(kAllTerminalsStatus, 2 * count, 2 * count);

@@ -48,7 +48,8 @@ std::vector<int> assignDocuments(const std::vector<SummaryRow>& summary,
                                  const std::vector<std::vector<SaleKeyRow>>& issuedKeysPerTerminal);
 
 // Reads every terminal's issued keys (one statement each), assigns the documents, then runs
-// each terminal's reconciliation with a fixed number of statements. A terminal whose database
+// each terminal's reconciliation with a fixed number of statements. A terminal's month-close
+// checks see the folder's events of its own documents and of the keys its sales carry. A terminal whose database
 // cannot be opened or read gets its error and an empty result; the others still run. The
 // session is closed between terminals; nothing is written. Throws Cancelled.
 AllTerminalsReconciliation runAllTerminals(const AllTerminalsInput& input, db::PosSession& pos,

@@ -15,6 +15,14 @@ void addFileSummary(FolderLoad& load, const std::filesystem::path& file, FileSum
                                       std::move(summary.error)});
         return;
     case FileSummary::Outcome::Read:
+        if (summary.event) {
+            load.events.push_back(std::move(*summary.event));
+            return;
+        }
+        if (summary.voiding) {
+            load.voidings.push_back(std::move(*summary.voiding));
+            return;
+        }
         // Noted so that every file of a load is accounted for; no box, unlike a rejected file.
         if (summary.rows.empty())
             load.notes.push_back(FileNote{FileNote::Kind::NoDocument, displayFromPath(file.filename()), {}});

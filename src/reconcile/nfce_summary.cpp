@@ -1,8 +1,8 @@
 #include "reconcile/nfce_summary.h"
 
 #include <exception>
+#include <optional>
 #include <string>
-#include <system_error>
 
 #include "nfe/file_bytes.h"
 #include "nfe/nfe_file_loader.h"
@@ -37,13 +37,22 @@ void loadFile(nfe::DocumentList& notas, const std::filesystem::path& file, FileS
             result.error = "erro desconhecido";
         }
     };
-    std::error_code notAFile;
-    if (!std::filesystem::is_regular_file(file, notAFile)) {
+    const std::optional<std::string> read = nfe::readRegularFileBytes(path);
+    if (!read) {
         // Missing, a folder ...: what the XML reader says of the path.
         readAsXml([&] { notas.LoadFromFile(path, false); });
         return;
     }
-    const std::string bytes = nfe::readFileBytes(path);
+    const std::string& bytes = *read;
+    // Event and voiding files are not documents: they are read as what they are, and their
+    // errors are not a rejection by the XML reader.
+    notas.Clear();
+    switch (nfe::classifyFiscalFile(bytes)) {
+    case nfe::FiscalFileKind::Event: result.event = nfe::readFiscalEvent(bytes); return;
+    case nfe::FiscalFileKind::Voiding: result.voiding = nfe::readNumberVoiding(bytes); return;
+    case nfe::FiscalFileKind::Document:
+    case nfe::FiscalFileKind::Other: break;
+    }
     if (nfe::nfeFileFormat(bytes) == nfe::NfeFileFormat::Txt) {
         notas.Clear();
         nfe::TxtReader reader(notas);

@@ -13,6 +13,7 @@
 #include "core/date_time.h"
 #include "core/money.h"
 #include "nfe/document_list.h"
+#include "nfe/fiscal_events.h"
 
 namespace quiral::reconcile {
 
@@ -53,14 +54,18 @@ struct FileSummary {
     Outcome outcome = Outcome::Read;
     std::vector<SummaryRow> rows;
     std::string error;  // the error text when not Read
+    // An event or voiding file read (Read, no rows): it is not a document.
+    std::optional<nfe::FiscalEvent> event;
+    std::optional<nfe::NumberVoiding> voiding;
 };
 
 SummaryRow summariseDocument(const nfe::TNFe& nfe);
 
 // Loads `file` into `notas` (cleared first) the way the program reads every NF-e file: the
 // TXT-layout reader first, the XML reader when it refuses the file, both over the one reading
-// of the file's bytes; summarises the documents read in list order. Never throws: errors
-// become the outcome.
+// of the file's bytes; summarises the documents read in list order. An event or voiding file
+// (procEventoNFe, procInutNFe) is read into `event` or `voiding` instead, with no row. Never
+// throws: errors become the outcome.
 FileSummary summariseFile(nfe::DocumentList& notas, const std::filesystem::path& file);
 
 } // namespace quiral::reconcile

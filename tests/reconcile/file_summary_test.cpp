@@ -4,8 +4,10 @@
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "nfe/fiscal_events.h"
 #include "nfe/txt_reader.h"
 #include "nfe_file_variants.h"
 #include "reconcile/folder_load.h"
@@ -21,9 +23,19 @@ using testing::TempFolder;
 
 // How a file was summarised when each reader read the file itself: the TXT-layout reader
 // first, then, when it refused, the XML reader reading the file again.
+// Event and voiding files (procEventoNFe, procInutNFe) go to their own readers instead.
 FileSummary summariseReadingTwice(nfe::DocumentList& notas, const fs::path& file) {
     FileSummary result;
     try {
+        std::error_code notAFile;
+        if (fs::is_regular_file(file, notAFile)) {
+            const std::string bytes = test::nfe_file_variants_detail::readAll(file);
+            switch (nfe::classifyFiscalFile(bytes)) {
+            case nfe::FiscalFileKind::Event: result.event = nfe::readFiscalEvent(bytes); return result;
+            case nfe::FiscalFileKind::Voiding: result.voiding = nfe::readNumberVoiding(bytes); return result;
+            default: break;
+            }
+        }
         notas.Clear();
         notas.Add();
         nfe::TxtReader reader(notas);
@@ -51,6 +63,9 @@ void expectSame(const FileSummary& actual, const FileSummary& expected) {
     EXPECT_EQ(static_cast<int>(actual.outcome), static_cast<int>(expected.outcome));
     EXPECT_EQ(actual.error, expected.error);
     EXPECT_EQ(actual.rows, expected.rows);
+    EXPECT_EQ(actual.event.has_value(), expected.event.has_value());
+    if (actual.event && expected.event) EXPECT_EQ(actual.event->chNFe, expected.event->chNFe);
+    EXPECT_EQ(actual.voiding.has_value(), expected.voiding.has_value());
 }
 
 // The readers' fixtures and the folder fixtures, each as it is and in damaged forms.
@@ -116,6 +131,8 @@ TEST(FileSummary, FolderLoadGivesWhatReadingTwiceGave) {
         EXPECT_EQ(load.rows, expected.rows);
         EXPECT_EQ(load.notes, expected.notes);
         EXPECT_EQ(load.totals, expected.totals);
+        EXPECT_EQ(load.events.size(), expected.events.size());
+        EXPECT_EQ(load.voidings.size(), expected.voidings.size());
     }
 }
 

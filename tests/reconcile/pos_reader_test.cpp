@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <tuple>
 
 #include "db/pos_session.h"
@@ -160,6 +161,28 @@ TEST_P(PosReaderEquivalence, PeriodTotalCountsTheAuthorisedSalesOfThePeriod) {
     EXPECT_EQ(reader.periodTotal({2024, 3, 1}, {2024, 3, 31}),
               Money::fromCents(10000 + 2110 + 2120 + 3120 + 4100 + 6100 + 8100));
     EXPECT_EQ(reader.periodTotal({2025, 1, 1}, {2025, 1, 31}), Money());
+}
+
+// The keys of the ledger are those of the sales the ledger's statement lists.
+TEST_P(PosReaderEquivalence, LedgerKeysAreThoseOfTheLedgersSales) {
+    std::multiset<std::string> ledger, keys;
+    for (const auto& sale : reader.periodSales({2024, 3, 1}, {2024, 3, 31})) ledger.insert(sale.numberText);
+    for (const auto& row : reader.ledgerKeys({2024, 3, 1}, {2024, 3, 31})) {
+        keys.insert(row.number ? std::to_string(*row.number) : std::string());
+        EXPECT_EQ(row.key.rfind('K', 0), 0u);
+    }
+    EXPECT_EQ(keys, ledger);
+}
+
+// Every sale with a key whose number is asked about or that was authorised in the period,
+// cancelled, offline or without protocol alike.
+TEST_P(PosReaderEquivalence, IssuedKeysTakeEverySaleOfTheNumbersAndThePeriod) {
+    std::set<std::string> keys;
+    for (const auto& row : reader.issuedKeys(NumberRange{15, 17}, {2024, 3, 8}, {2024, 3, 9})) keys.insert(row.key);
+    EXPECT_EQ(keys, (std::set<std::string>{"K5", "K6", "K7", "K10", "K11", "K12", "K13"}));
+    keys.clear();
+    for (const auto& row : reader.issuedKeys(NumberRange{}, {2024, 4, 1}, {2024, 4, 30})) keys.insert(row.key);
+    EXPECT_EQ(keys, (std::set<std::string>{"K9"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, PosReaderEquivalence, ::testing::Values(true, false),
