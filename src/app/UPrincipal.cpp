@@ -158,8 +158,12 @@ TfrmPrincipal::TfrmPrincipal(db::ErpSession& erp, InstallationPaths paths, Forma
     monthClose_ = new MonthCloseTabs({PageControl1, StringGrid1, grid1Model_, StringGrid2, grid2Model_, LBTotSemCanceladas},
                                      fs_, this);
 
+    shownPage_ = PageControl1->currentWidget();
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
-        if (shownOnce_ && PageControl1->widget(index) == TabSheet2) TabSheet2Show();
+        QWidget* const previous = shownPage_;
+        shownPage_ = PageControl1->widget(index);
+        // The month-close tabs show the page's own run: coming back from them keeps it.
+        if (shownOnce_ && shownPage_ == TabSheet2 && !monthClose_->isOwnTab(previous)) TabSheet2Show();
     });
 
     job_ = new WorkerJob(this);
@@ -184,6 +188,8 @@ TfrmPrincipal::~TfrmPrincipal() {
     // A job still running uses the page and the sessions: stop it before they go.
     comparison_.cancelToken().requestStop();
     job_->waitForWork();
+    // The views read the page while they hide: hide them while it still exists.
+    hide();
 }
 
 void TfrmPrincipal::buildNfcePage() {

@@ -232,6 +232,7 @@ private:
     TerminalModel* terminalModel_ = nullptr;
     NfeImportPage* nfeImport_ = nullptr;
     MonthCloseTabs* monthClose_ = nullptr;
+    QWidget* shownPage_ = nullptr;  // the page control's current page
     std::filesystem::path reportFolder_;  // where the last report went
     std::vector<std::filesystem::path> shownFiles_;
     const std::filesystem::path* shownFilesBuffer_ = nullptr;

@@ -90,6 +90,10 @@ MonthCloseTabs::MonthCloseTabs(const Widgets& widgets, const FormatSettings& fs,
 
 QWidget* MonthCloseTabs::allTerminalsTab() const { return allTerminals_; }
 
+bool MonthCloseTabs::isOwnTab(const QWidget* page) const {
+    return page && (page == chartTab_ || page == numberingTab_ || page == allTerminals_);
+}
+
 void MonthCloseTabs::showLoad(const reconcile::FolderLoad& load) {
     std::vector<month_close::DocumentTotal> documents;
     documents.reserve(load.rows.size());

@@ -52,6 +52,8 @@ public:
     NumberingView* numbering() const { return numbering_; }
     AllTerminalsView* allTerminals() const { return allTerminals_; }
     QWidget* allTerminalsTab() const;
+    // One of the tabs this object added to the page control.
+    bool isOwnTab(const QWidget* page) const;
     AnnotatedGridModel* situationModel() const { return situation_; }
     AnnotatedGridModel* contingencyModel() const { return contingency_; }
     DayFilterModel* dayFilter() const { return dayFilter_; }

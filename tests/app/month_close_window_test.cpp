@@ -37,7 +37,8 @@ protected:
         erp_.connection().connect();
         window_ = std::make_unique<TfrmPrincipal>(erp_, inst_.paths, FormatSettings::brazilian(), VersaoArquivo(),
                                                   [] { return Date{2026, 12, 16}; });
-        window_->FormShow();
+        window_->show();  // the opening: FormShow and the NFC-e page's set-up
+        QApplication::processEvents();
         window_->page().Edit1 = demo_.xmlFolder.string();
         window_->page().ListarPasta();
         window_->syncFromPage();
@@ -61,6 +62,15 @@ TEST_F(MonthCloseWindowTest, AComparisonFillsTheChartAndTheReportFollows) {
     const DailyChart& chart = *w.monthCloseTabs()->chart();
     EXPECT_EQ(chart.xmlSet()->count(), 30);  // November 2026
     EXPECT_EQ(chart.totals().days.front().day, (Date{2026, 11, 1}));
+    EXPECT_EQ(w.StringGrid2->model()->rowCount(), static_cast<int>(w.comparison().result.ledger.size()));
+
+    // Looking at the chart and coming back keeps the page's run.
+    const int summaryRows = w.page().StringGrid1.rowCount();
+    ASSERT_GT(summaryRows, 2);
+    w.PageControl1->setCurrentWidget(w.monthCloseTabs()->chartTab());
+    w.PageControl1->setCurrentWidget(w.TabSheet2);
+    QApplication::processEvents();
+    EXPECT_EQ(w.page().StringGrid1.rowCount(), summaryRows);
     EXPECT_EQ(w.StringGrid2->model()->rowCount(), static_cast<int>(w.comparison().result.ledger.size()));
 
     const auto file = dir_.path() / "relatorio.pdf";
