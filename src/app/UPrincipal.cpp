@@ -39,6 +39,7 @@
 #include "app/comparison_delegate.h"
 #include "app/core_startup.h"
 #include "app/error_display.h"
+#include "app/month_close_tabs.h"
 #include "app/nfe_import_page.h"
 #include "app/string_grid_model.h"
 #include "app/terminal_model.h"
@@ -154,9 +155,15 @@ TfrmPrincipal::TfrmPrincipal(db::ErpSession& erp, InstallationPaths paths, Forma
     buildNfcePage();
     buildNfePage();
     buildSummaryStrip();
+    monthClose_ = new MonthCloseTabs({PageControl1, StringGrid1, grid1Model_, StringGrid2, grid2Model_, LBTotSemCanceladas},
+                                     fs_, this);
 
+    shownPage_ = PageControl1->currentWidget();
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
-        if (shownOnce_ && PageControl1->widget(index) == TabSheet2) TabSheet2Show();
+        QWidget* const previous = shownPage_;
+        shownPage_ = PageControl1->widget(index);
+        // The month-close tabs show the page's own run: coming back from them keeps it.
+        if (shownOnce_ && shownPage_ == TabSheet2 && !monthClose_->isOwnTab(previous)) TabSheet2Show();
     });
 
     job_ = new WorkerJob(this);
@@ -184,6 +191,8 @@ TfrmPrincipal::~TfrmPrincipal() {
     if (jobCancel_) jobCancel_->requestStop();
     job_->abandon();
     job_->waitForWork();
+    // The views read the page while they hide: hide them while it still exists.
+    hide();
 }
 
 void TfrmPrincipal::buildNfcePage() {
@@ -265,13 +274,15 @@ void TfrmPrincipal::buildNfcePage() {
     Button2 = makeButton(QStringLiteral("Gerar CSV"), p, "Button2");
     SpeedButton2 = makeButton(QStringLiteral("Limpar"), p, "SpeedButton2");
     BitBtn2 = makeButton(QStringLiteral("&Sair"), p, "BitBtn2");
+    btnCompararTodos = makeButton(QStringLiteral("Comparar todos"), p, "btnCompararTodos");
+    btnRelatorioPDF = makeButton(QStringLiteral("Relatório PDF"), p, "btnRelatorioPDF");
     {
         QFont f = BitBtn2->font();
         f.setBold(true);
         BitBtn2->setFont(f);
         BitBtn2->setStyleSheet(QStringLiteral("color: #FF0000;"));
     }
-    for (QPushButton* b : {SpeedButton1, Button2, SpeedButton2, BitBtn2}) {
+    for (QPushButton* b : {SpeedButton1, Button2, SpeedButton2, btnCompararTodos, btnRelatorioPDF, BitBtn2}) {
         b->setMinimumHeight(28);
         buttons->addWidget(b);
     }
@@ -413,6 +424,7 @@ void TfrmPrincipal::buildNfcePage() {
         {&Label5, "Label5", "Total Registro XML:", &LBContXML, "LBContXML", "0"},
         {&Label7, "Label7", "Diferença de Reg..:", &LBContDif, "LBContDif", "0"},
         {&Label6, "Label6", "Total NFCe xml:", &LBTotNFCe, "LBTotNFCe", "0,00"},
+        {&Label28, "Label28", "XML sem canceladas:", &LBTotSemCanceladas, "LBTotSemCanceladas", "0,00"},
         {&Label19, "Label19", "Total Livro Saída:", &LBTotalLivroSaida, "LBTotalLivroSaida", "0,00"},
         {&Label4, "Label4", "Dif. XML x Livro", &LBDifXMLxLivro, "LBDifXMLxLivro", "0,00"},
         {&Label9, "Label9", "Total NFCe XML X DB:", &LBTotalNFCeBD, "LBTotalNFCeBD", "0,00"},
@@ -455,6 +467,8 @@ void TfrmPrincipal::buildNfcePage() {
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    connect(btnCompararTodos, &QPushButton::clicked, this, [this] { btnCompararTodosClick(); });
+    connect(btnRelatorioPDF, &QPushButton::clicked, this, [this] { btnRelatorioPDFClick(); });
 
     // Keyboard: a shortcut clicks its button, so it does nothing while the button is disabled.
     Button3->setShortcut(QKeySequence(Qt::Key_F5));
@@ -676,7 +690,8 @@ void TfrmPrincipal::runCommand(F&& command) {
 }
 
 void TfrmPrincipal::setPageButtonsEnabled(bool enabled) {
-    for (QPushButton* b : {Button3, SpeedButton1, Button2, SpeedButton2, BitBtn2}) b->setEnabled(enabled);
+    for (QPushButton* b : {Button3, SpeedButton1, Button2, SpeedButton2, btnCompararTodos, btnRelatorioPDF, BitBtn2})
+        b->setEnabled(enabled);
 }
 
 void TfrmPrincipal::TabSheet2Show() {
@@ -772,7 +787,10 @@ void TfrmPrincipal::startLoad() {
         },
         [this, result] {
             endJob();
-            if (!result->cancelled && result->error.empty()) page_.applyLoad(std::move(result->load));
+            if (!result->cancelled && result->error.empty()) {
+                monthClose_->showLoad(result->load);
+                page_.applyLoad(std::move(result->load));
+            }
             syncFromPage();
             if (!result->error.empty()) showApplicationError(qs(result->error));
         });
@@ -780,6 +798,7 @@ void TfrmPrincipal::startLoad() {
 
 void TfrmPrincipal::SpeedButton2Click() {
     runCommand([this] { page_.SpeedButton2Click(); });
+    monthClose_->clear();
 }
 
 void TfrmPrincipal::Button2Click() {
@@ -805,13 +824,33 @@ void TfrmPrincipal::Button3Click() {
         },
         [this, outcome] {
             endJob();
+            const bool cancelled = outcome->end == reconcile::ComparisonOutcome::End::Cancelled;
             try {
                 comparison_.applyOutcome(std::move(*outcome));
             } catch (const std::exception& e) {
                 showApplicationError(qs(e.what()));
             }
             syncFromPage();
+            // A cancelled run leaves the grids, and so their notes, as they were.
+            if (comparison_.lastRunCompleted)
+                monthClose_->showComparison(&comparison_.result, report::findingsOf(comparison_.result));
+            else if (!cancelled)
+                monthClose_->clear();
         });
+}
+
+bool TfrmPrincipal::runJob(const std::string& status,
+                           std::function<void(reconcile::ProgressSink&, reconcile::CancelToken&)> work,
+                           std::function<void()> done) {
+    if (jobRunning() || commandRunning_) return false;
+    beginJob(status, JobKind::Other);
+    job_->start([work = std::move(work), cancel = jobCancel_, progress = jobProgress_] { work(*progress, *cancel); },
+                [this, done = std::move(done)] {
+        endJob();
+        done();
+        syncFromPage();
+    });
+    return true;
 }
 
 void TfrmPrincipal::closeEvent(QCloseEvent* event) {

@@ -6,6 +6,7 @@
 // forwards its events.
 
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,7 @@ class QWidget;
 
 namespace quiral::app {
 
+class MonthCloseTabs;
 class NfeImportPage;
 class StringGridModel;
 class TerminalModel;
@@ -72,6 +74,8 @@ public:
     QPushButton* Button2;
     QPushButton* SpeedButton2;
     QPushButton* BitBtn2;
+    QPushButton* btnCompararTodos;
+    QPushButton* btnRelatorioPDF;
     QLabel* Label20;
     QTableView* StringGrid1;
     QLabel* Label27;
@@ -98,6 +102,8 @@ public:
     QLabel* LBContDif;
     QLabel* Label6;
     QLabel* LBTotNFCe;
+    QLabel* Label28;  // "XML sem canceladas:"
+    QLabel* LBTotSemCanceladas;
     QLabel* Label19;
     QLabel* LBTotalLivroSaida;
     QLabel* Label4;
@@ -149,6 +155,13 @@ public:
     void Button2Click();
     // Starts the comparison on a worker thread; ignored while a load or a comparison runs.
     void Button3Click();
+    // "Comparar todos": every listed terminal over the period, on the worker.
+    void btnCompararTodosClick();
+    // "Relatório PDF": the accountant's report of the last completed comparison.
+    void btnRelatorioPDFClick();
+    // Writes that report to `file` on the worker (the part of btnRelatorioPDFClick after its
+    // file dialog). False when there is no completed comparison or a job runs.
+    bool saveMonthReport(const std::filesystem::path& file);
     // The NF-e page's "Carregar XML": the purchase import (NfeImportPage).
     void btnImportarXMLClick();
     NfeImportPage* nfeImportPage() const { return nfeImport_; }
@@ -174,6 +187,14 @@ public:
     void waitForJob();
     // Lets window messages run until no worker is left, a cancelled one included (tests).
     void waitForWorker();
+    // Runs `work` on the worker with the status pop-up, its progress and "Cancelar"; `done`
+    // follows on the window thread, unless the job was cancelled. False (nothing done) while
+    // a command or a job runs.
+    bool runJob(const std::string& status,
+                std::function<void(reconcile::ProgressSink& progress, reconcile::CancelToken& cancel)> work,
+                std::function<void()> done);
+    // The chart, "Numeração" and the other month-close views.
+    MonthCloseTabs* monthCloseTabs() const { return monthClose_; }
 
     NfcePage& page() { return page_; }
     NfceComparison& comparison() { return comparison_; }
@@ -202,7 +223,7 @@ private:
     void runCommand(F&& command);
     // Runs the folder load of the listed files on the worker.
     void startLoad();
-    enum class JobKind { Load, Comparison };
+    enum class JobKind { Load, Comparison, Other };
     // Shows the pop-up with "Cancelar" and the buttons disabled while a job runs; the job gets
     // its own stop request and progress, which a cancelled worker keeps until it ends.
     void beginJob(const std::string& status, JobKind kind);
@@ -220,6 +241,9 @@ private:
     StringGridModel* grid2Model_ = nullptr;
     TerminalModel* terminalModel_ = nullptr;
     NfeImportPage* nfeImport_ = nullptr;
+    MonthCloseTabs* monthClose_ = nullptr;
+    QWidget* shownPage_ = nullptr;  // the page control's current page
+    std::filesystem::path reportFolder_;  // where the last report went
     std::vector<std::filesystem::path> shownFiles_;
     const std::filesystem::path* shownFilesBuffer_ = nullptr;
     std::vector<std::string> shownMemo_;

@@ -5,6 +5,7 @@
 #include "cli/all_terminals_comparison.h"
 #include "cli/command.h"
 #include "cli/headless_comparison.h"
+#include "cli/compare_pdf.h"
 #include "cli/interrupt.h"
 #include "core/format_settings.h"
 #include "core/installation_settings.h"
@@ -17,8 +18,13 @@ int runCompare(const std::vector<std::string>& args, std::ostream& out, std::ost
     HeadlessComparisonOptions options;
     std::string from, to, folder;
     std::optional<std::string> settingsFile;
+    ComparePdfOption pdf;
     bool allTerminals = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
+        if (pdf.take(args, i, err)) {
+            if (pdf.usageError()) return 2;
+            continue;
+        }
         const std::string& a = args[i];
         auto value = [&]() -> std::optional<std::string> {
             if (i + 1 >= args.size()) return std::nullopt;
@@ -49,7 +55,7 @@ int runCompare(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     if ((options.terminal.empty() == !allTerminals) || from.empty() || to.empty() || folder.empty()) {
         err << "Uso: quiralxml-cli compare (--terminal NOME | --all-terminals) --from DD/MM/AAAA --to DD/MM/AAAA "
-               "[--erp BANCO] [--settings ARQUIVO] PASTA\n";
+               "[--erp BANCO] [--settings ARQUIVO] [--pdf ARQUIVO] PASTA\n";
         return 2;
     }
     const FormatSettings fs = FormatSettings::brazilian();
@@ -77,6 +83,10 @@ int runCompare(const std::vector<std::string>& args, std::ostream& out, std::ost
     options.credentials.password = login.password;
     options.credentials.charset = login.charset;
     if (allTerminals) {
+        if (pdf.requested()) {
+            err << "O relatório PDF é de um terminal: use --pdf com --terminal NOME\n";
+            return 2;
+        }
         AllTerminalsOptions all;
         all.from = options.from;
         all.to = options.to;
@@ -86,13 +96,14 @@ int runCompare(const std::vector<std::string>& args, std::ostream& out, std::ost
         all.credentials = options.credentials;
         return runAllTerminalsComparison(all, out, err, &Interrupt::instance().token());
     }
-    return runHeadlessComparison(options, out, err, &Interrupt::instance().token());
+    pdf.attach(options);
+    return pdf.finish(runHeadlessComparison(options, out, err, &Interrupt::instance().token()), err);
 }
 
 const CommandRegistration registration{Command{
     "compare",
     "compare (--terminal NOME | --all-terminals) --from DD/MM/AAAA --to DD/MM/AAAA [--erp BANCO] [--settings ARQUIVO] "
-    "PASTA",
+    "[--pdf ARQUIVO] PASTA",
     "compara os XMLs da PASTA com o banco do terminal (ou de cada terminal) no período e mostra as grades, os "
     "totais e as informações",
     runCompare}};

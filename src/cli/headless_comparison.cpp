@@ -93,6 +93,15 @@ int runHeadlessComparison(const HeadlessComparisonOptions& options, std::ostream
     }
     printComparisonReport(outcome, fs, out);
     if (outcome.end == End::Completed) printMonthCloseSections(outcome.result, fs, out);
+    if (outcome.end == End::Completed && options.completed) {
+        std::string companyName;
+        try {
+            if (const auto company = erp.company()) companyName = company->name;
+        } catch (const std::exception&) {
+            // The report names no company rather than failing.
+        }
+        options.completed(outcome.result, companyName);
+    }
     return outcome.end == End::Completed ? 0 : 1;
 }
 

@@ -3,12 +3,14 @@
 // The comparison without a window: the command-line tool's "compare".
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
 
 #include "core/date_time.h"
 #include "db/firebird.h"
+#include "reconcile/reconciliation.h"
 #include "reconcile/run_control.h"
 
 namespace quiral::cli {
@@ -20,6 +22,9 @@ struct HeadlessComparisonOptions {
     std::filesystem::path settingsFile;    // Conf.ini (the run stores its period there)
     std::filesystem::path folder;          // the NFC-e XML files
     db::Credentials credentials;
+    // Called after the page is printed, when the run went through to the period total, with
+    // the run and the company's name.
+    std::function<void(const reconcile::Reconciliation& result, const std::string& companyName)> completed;
 };
 
 // Runs one comparison and prints its report (printComparisonReport). The messages the window

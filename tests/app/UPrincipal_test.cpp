@@ -149,8 +149,13 @@ TEST_F(MainWindowTest, ShowingTheWindowRunsTheOpeningAndSetsUpTheGrids) {
     EXPECT_EQ(w->sStatusBar1Panel0->text(), "MERCADO EXEMPLO LTDA");
     EXPECT_EQ(w->StringGrid1->model()->headerData(0, Qt::Horizontal).toString(), "Data Aut.");
     EXPECT_EQ(w->StringGrid2->model()->headerData(13, Qt::Horizontal).toString(), "vr 5405");
-    EXPECT_EQ(w->StringGrid1->model()->columnCount(), 13);
-    EXPECT_EQ(w->StringGrid2->model()->columnCount(), 18);
+    // The grids keep their columns; their views add one for the month-close notes.
+    EXPECT_EQ(w->page().StringGrid1.colCount(), 13);
+    EXPECT_EQ(w->page().StringGrid2.colCount(), 18);
+    EXPECT_EQ(w->StringGrid1->model()->columnCount(), 14);
+    EXPECT_EQ(w->StringGrid2->model()->columnCount(), 19);
+    EXPECT_EQ(w->StringGrid1->model()->headerData(13, Qt::Horizontal).toString().toStdString(), "Situação");
+    EXPECT_EQ(w->StringGrid2->model()->headerData(18, Qt::Horizontal).toString().toStdString(), "Contingência");
     EXPECT_EQ(w->StringGrid1->columnWidth(5), 277);
     EXPECT_EQ(w->StringGrid2->columnWidth(4), 52);
     EXPECT_TRUE(w->Panel2->isVisible());

@@ -27,6 +27,8 @@ const std::map<std::string, int> kRank = {
     {"reconcile", 3},    {"registry", 3},   {"purchase_import", 3},
     // The generator writes test and demo data through the domain modules' own writers.
     {"datagen", 4},
+    // The report of a comparison: over the domain modules, used by the window and the tool.
+    {"report", 4},
     {"app", 5},          {"cli", 5},
 };
 
@@ -34,7 +36,7 @@ const std::map<std::string, int> kRank = {
 const std::vector<std::string> kDatagenUsers = {"cli", "datagen"};
 
 // Folders that may use Qt.
-const std::vector<std::string> kQtUsers = {"app", "registry"};
+const std::vector<std::string> kQtUsers = {"app", "registry", "report"};
 
 bool contains(const std::vector<std::string>& list, const std::string& name) {
     return std::find(list.begin(), list.end(), name) != list.end();

@@ -49,7 +49,7 @@ mapfile -t commands < <(quiralxml-cli --help | sed -n 's/^  \([a-z][a-z0-9-]*\).
 ((${#commands[@]} >= 5)) || { echo "FAIL: the program lists ${#commands[@]} commands"; exit 1; }
 expect "quiralxml-cli " "${commands[@]}" --version --help
 expect "quiralxml-cli su" summary
-expect "quiralxml-cli compare --" --terminal --from --to --erp --settings
+expect "quiralxml-cli compare --" --terminal --from --to --erp --settings --pdf
 expect "quiralxml-cli summary /tmp --" --csv
 expect "quiralxml-cli dump --" --all
 expect "quiralxml-cli demo --f" --force
