@@ -40,7 +40,7 @@ private:
     std::string time(const DateTime& v) const;
 
     DocumentTree& tree_;
-    const FormatSettings& fs_;
+    FormatSettings fs_;  // a copy: callers may pass a temporary
     int group_ = DocumentTree::kNone;
     int item_ = DocumentTree::kNone;
 };

@@ -78,9 +78,12 @@ ComparisonOutcome runComparison(ComparisonInput input, db::ErpSession& erp, db::
 
         const std::optional<db::Company> company = erp.company();
         const db::Company c = company.value_or(db::Company{});
-        if (c.cnpj != out.emitterCnpj)
-            return stop(std::move(out), "Diferença XML Emitente x Empresa \n\nEmitente XML.: " + out.emitterName +
-                                            "\nEmpresa NIVO.: " + c.name);
+        if (c.cnpj != out.emitterCnpj) {
+            // The text is made before `out` is moved into the call.
+            std::string message =
+                "Diferença XML Emitente x Empresa \n\nEmitente XML.: " + out.emitterName + "\nEmpresa NIVO.: " + c.name;
+            return stop(std::move(out), std::move(message));
+        }
         out.companyName = c.name;
 
         const FormatSettings& fs = input.fs;
