@@ -7,23 +7,10 @@
 #include "core/text_helpers.h"
 #include "nfe/access_key.h"
 #include "reconcile/month_close_check.h"
+#include "reconcile/pos_session_scope.h"
 
 namespace quiral::reconcile {
 namespace {
-
-// Closes the session however a terminal's reads end, and lets a cancel stop its statement.
-class SessionScope {
-public:
-    SessionScope(db::PosSession& pos, CancelToken& cancel)
-        : pos_(pos), stopper_(cancel, [&pos] { pos.cancel(); }) {}
-    ~SessionScope() { pos_.close(); }
-    SessionScope(const SessionScope&) = delete;
-    SessionScope& operator=(const SessionScope&) = delete;
-
-private:
-    db::PosSession& pos_;
-    CancelToken::Stopper stopper_;
-};
 
 int seriesOf(const SummaryRow& row) {
     const auto fields = nfe::splitAccessKey(row.chNFe);
@@ -81,7 +68,7 @@ void reconcileTerminal(TerminalReconciliation& t, const AllTerminalsInput& input
     for (std::size_t index : t.documents) r.summary.push_back(rows[index]);
     r.totals.xml = totalsOf(r.summary);
 
-    SessionScope session(pos, cancel);
+    PosSessionScope session(pos, cancel);
     pos.open(t.terminal.databaseName);
     PosReader reader(pos, cancel);
     lookUpDocuments(r, reader.firstSaleTotals(summaryNumbers(r.summary)));
@@ -140,7 +127,7 @@ AllTerminalsReconciliation runAllTerminals(const AllTerminalsInput& input, db::P
         terminal.result.terminal = terminal.terminal;
         progress.report(kAllTerminalsStatus + terminal.terminal.name, static_cast<int>(t), 2 * count);
         guarded(terminal, cancel, [&] {
-            SessionScope session(pos, cancel);
+            PosSessionScope session(pos, cancel);
             pos.open(terminal.terminal.databaseName);
             keys[t] = PosReader(pos, cancel).issuedKeys(numbers, input.from, input.to);
         });

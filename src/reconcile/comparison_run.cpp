@@ -5,23 +5,10 @@
 #include "core/text_helpers.h"
 #include "reconcile/month_close_check.h"
 #include "reconcile/pos_reader.h"
+#include "reconcile/pos_session_scope.h"
 
 namespace quiral::reconcile {
 namespace {
-
-// Closes the session however the run ends, and lets a cancel stop its running statement.
-class SessionScope {
-public:
-    SessionScope(db::PosSession& pos, CancelToken& cancel)
-        : pos_(pos), stopper_(cancel, [&pos] { pos.cancel(); }) {}
-    ~SessionScope() { pos_.close(); }
-    SessionScope(const SessionScope&) = delete;
-    SessionScope& operator=(const SessionScope&) = delete;
-
-private:
-    db::PosSession& pos_;
-    CancelToken::Stopper stopper_;
-};
 
 ComparisonOutcome stop(ComparisonOutcome outcome, std::string message) {
     outcome.end = ComparisonOutcome::End::Stopped;
@@ -109,7 +96,7 @@ ComparisonOutcome runComparison(ComparisonInput input, db::ErpSession& erp, db::
         // The notes of files the reload could not read stay in the log.
         if (out.reload) result.log = fileNoteLines(out.reload->notes);
 
-        SessionScope session(pos, cancel);
+        PosSessionScope session(pos, cancel);
         try {
             pos.open(input.terminal->databaseName);
         } catch (const std::exception& e) {
