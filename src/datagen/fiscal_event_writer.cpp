@@ -47,68 +47,68 @@ void writeFile(const std::filesystem::path& path, const std::string& text) {
 
 } // namespace
 
-std::string renderEventXml(const EventSpec& spec) {
-    const std::string type = std::to_string(spec.type);
-    const std::string sequence = std::to_string(spec.sequence);
-    const std::string cnpj = !spec.cnpj.empty() ? spec.cnpj : spec.key.size() == 44 ? spec.key.substr(6, 14) : "";
+std::string renderEventXml(const EventFields& fields) {
+    const std::string type = std::to_string(fields.type);
+    const std::string sequence = std::to_string(fields.sequence);
+    const std::string cnpj = !fields.cnpj.empty() ? fields.cnpj : fields.key.size() == 44 ? fields.key.substr(6, 14) : "";
     const std::string eventProtocol =
-        spec.eventProtocol.empty() ? protocolFrom(spec.key + type + sequence, '1') : spec.eventProtocol;
-    const DateTime registered = DateTime::fromDays(spec.when.days() + 1.0 / (24 * 60));
+        fields.eventProtocol.empty() ? protocolFrom(fields.key + type + sequence, '1') : fields.eventProtocol;
+    const DateTime registered = DateTime::fromDays(fields.when.days() + 1.0 / (24 * 60));
 
-    std::string detail = tag("descEvento", eventDescription(spec.type));
-    if (spec.type == 110110) {
-        detail += tag("xCorrecao", spec.text.empty() ? "Correcao do endereco do destinatario" : spec.text);
+    std::string detail = tag("descEvento", eventDescription(fields.type));
+    if (fields.type == 110110) {
+        detail += tag("xCorrecao", fields.text.empty() ? "Correcao do endereco do destinatario" : fields.text);
         detail += tag("xCondUso", "A Carta de Correcao e disciplinada pelo paragrafo 1o-A do art. 7o do Convenio S/N");
     } else {
-        if (spec.type == 110112)
+        if (fields.type == 110112)
             detail += tag("cOrgaoAutor", "31") + tag("tpAutor", "1") + tag("verAplic", "NIVO FRENTE 3.1.8");
-        detail += tag("nProt", spec.documentProtocol);
-        detail += tag("xJust", spec.text.empty() ? "Venda cancelada a pedido do cliente" : spec.text);
-        if (spec.type == 110112) detail += tag("chNFeRef", spec.substituteKey);
+        detail += tag("nProt", fields.documentProtocol);
+        detail += tag("xJust", fields.text.empty() ? "Venda cancelada a pedido do cliente" : fields.text);
+        if (fields.type == 110112) detail += tag("chNFeRef", fields.substituteKey);
     }
 
     std::string x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
     x += std::string("<procEventoNFe xmlns=\"") + kNamespace + "\" versao=\"1.00\">";
     x += std::string("<evento xmlns=\"") + kNamespace + "\" versao=\"1.00\">";
-    x += "<infEvento Id=\"ID" + type + spec.key + zeros(spec.sequence, 2) + "\">";
-    x += tag("cOrgao", "31") + tag("tpAmb", "1") + tag("CNPJ", cnpj) + tag("chNFe", spec.key) +
-         tag("dhEvento", stamp(spec.when)) + tag("tpEvento", type) + tag("nSeqEvento", sequence) +
+    x += "<infEvento Id=\"ID" + type + fields.key + zeros(fields.sequence, 2) + "\">";
+    x += tag("cOrgao", "31") + tag("tpAmb", "1") + tag("CNPJ", cnpj) + tag("chNFe", fields.key) +
+         tag("dhEvento", stamp(fields.when)) + tag("tpEvento", type) + tag("nSeqEvento", sequence) +
          tag("verEvento", "1.00");
     x += "<detEvento versao=\"1.00\">" + detail + "</detEvento>";
     x += "</infEvento>";
     x += "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo><Reference URI=\"#ID" + type +
-         spec.key + zeros(spec.sequence, 2) + "\">" + tag("DigestValue", "c2lnbmF0dXJlIG5vdCBjaGVja2Vk") +
+         fields.key + zeros(fields.sequence, 2) + "\">" + tag("DigestValue", "c2lnbmF0dXJlIG5vdCBjaGVja2Vk") +
          "</Reference></SignedInfo>" + tag("SignatureValue", "c2lnbmF0dXJlIG5vdCBjaGVja2Vk") + "</Signature>";
     x += "</evento>";
     x += "<retEvento versao=\"1.00\"><infEvento>";
     x += tag("tpAmb", "1") + tag("verAplic", "MG-NFCE-4.00.12") + tag("cOrgao", "31") +
-         tag("cStat", std::to_string(spec.status)) + tag("xMotivo", statusReason(spec.status));
-    if (spec.status == 135 || spec.status == 136 || spec.status == 155) {
-        x += tag("chNFe", spec.key) + tag("tpEvento", type) + tag("xEvento", eventDescription(spec.type)) +
+         tag("cStat", std::to_string(fields.status)) + tag("xMotivo", statusReason(fields.status));
+    if (fields.status == 135 || fields.status == 136 || fields.status == 155) {
+        x += tag("chNFe", fields.key) + tag("tpEvento", type) + tag("xEvento", eventDescription(fields.type)) +
              tag("nSeqEvento", sequence) + tag("dhRegEvento", stamp(registered)) + tag("nProt", eventProtocol);
     }
     x += "</infEvento></retEvento></procEventoNFe>";
     return x;
 }
 
-std::string eventFileName(const EventSpec& spec) {
-    return spec.key + "_" + std::to_string(spec.type) + "_" + zeros(spec.sequence, 2) + "-procEventoNFe.xml";
+std::string eventFileName(const EventFields& fields) {
+    return fields.key + "_" + std::to_string(fields.type) + "_" + zeros(fields.sequence, 2) + "-procEventoNFe.xml";
 }
 
-std::filesystem::path writeEvent(const std::filesystem::path& folder, const EventSpec& spec) {
-    const auto path = folder / eventFileName(spec);
-    writeFile(path, renderEventXml(spec));
+std::filesystem::path writeEvent(const std::filesystem::path& folder, const EventFields& fields) {
+    const auto path = folder / eventFileName(fields);
+    writeFile(path, renderEventXml(fields));
     return path;
 }
 
 namespace {
 
-std::string voidingId(const VoidingSpec& s) {
+std::string voidingId(const VoidingFields& s) {
     return zeros(s.stateCode, 2) + zeros(s.year, 2) + s.cnpj + zeros(s.model, 2) + zeros(s.series, 3) +
            zeros(s.first, 9) + zeros(s.last, 9);
 }
 
-std::string voidingRange(const VoidingSpec& s) {
+std::string voidingRange(const VoidingFields& s) {
     return tag("cUF", zeros(s.stateCode, 2)) + tag("ano", zeros(s.year, 2)) + tag("CNPJ", s.cnpj) +
            tag("mod", zeros(s.model, 2)) + tag("serie", std::to_string(s.series)) +
            tag("nNFIni", std::to_string(s.first)) + tag("nNFFin", std::to_string(s.last));
@@ -116,28 +116,28 @@ std::string voidingRange(const VoidingSpec& s) {
 
 } // namespace
 
-std::string renderVoidingXml(const VoidingSpec& spec) {
-    const std::string id = voidingId(spec);
-    const std::string protocol = spec.protocol.empty() ? protocolFrom(id, '1') : spec.protocol;
+std::string renderVoidingXml(const VoidingFields& fields) {
+    const std::string id = voidingId(fields);
+    const std::string protocol = fields.protocol.empty() ? protocolFrom(id, '1') : fields.protocol;
     std::string x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
     x += std::string("<procInutNFe xmlns=\"") + kNamespace + "\" versao=\"4.00\">";
     x += std::string("<inutNFe xmlns=\"") + kNamespace + "\" versao=\"4.00\">";
     x += "<infInut Id=\"ID" + id + "\">";
-    x += tag("tpAmb", "1") + tag("xServ", "INUTILIZAR") + voidingRange(spec) + tag("xJust", spec.reason);
+    x += tag("tpAmb", "1") + tag("xServ", "INUTILIZAR") + voidingRange(fields) + tag("xJust", fields.reason);
     x += "</infInut></inutNFe>";
     x += "<retInutNFe versao=\"4.00\"><infInut>";
-    x += tag("tpAmb", "1") + tag("verAplic", "MG-NFCE-4.00.12") + tag("cStat", std::to_string(spec.status)) +
-         tag("xMotivo", statusReason(spec.status));
-    if (spec.status == 102) x += voidingRange(spec) + tag("dhRecbto", stamp(spec.when)) + tag("nProt", protocol);
+    x += tag("tpAmb", "1") + tag("verAplic", "MG-NFCE-4.00.12") + tag("cStat", std::to_string(fields.status)) +
+         tag("xMotivo", statusReason(fields.status));
+    if (fields.status == 102) x += voidingRange(fields) + tag("dhRecbto", stamp(fields.when)) + tag("nProt", protocol);
     x += "</infInut></retInutNFe></procInutNFe>";
     return x;
 }
 
-std::string voidingFileName(const VoidingSpec& spec) { return voidingId(spec) + "-procInutNFe.xml"; }
+std::string voidingFileName(const VoidingFields& fields) { return voidingId(fields) + "-procInutNFe.xml"; }
 
-std::filesystem::path writeVoiding(const std::filesystem::path& folder, const VoidingSpec& spec) {
-    const auto path = folder / voidingFileName(spec);
-    writeFile(path, renderVoidingXml(spec));
+std::filesystem::path writeVoiding(const std::filesystem::path& folder, const VoidingFields& fields) {
+    const auto path = folder / voidingFileName(fields);
+    writeFile(path, renderVoidingXml(fields));
     return path;
 }
 

@@ -11,7 +11,7 @@
 
 namespace quiral::datagen {
 
-struct EventSpec {
+struct EventFields {
     int type = 110111;                 // tpEvento: 110111 cancellation, 110110 correction letter, 110112
     std::string key;                   // chNFe of the document (44 digits)
     std::string cnpj;                  // the emitter; default: positions 7-20 of the key
@@ -24,7 +24,7 @@ struct EventSpec {
     std::string substituteKey;         // chNFeRef (110112)
 };
 
-struct VoidingSpec {
+struct VoidingFields {
     std::string cnpj;                  // 14 digits
     int stateCode = 31;                // cUF
     int year = 24;                     // ano (two digits)
@@ -39,15 +39,15 @@ struct VoidingSpec {
 };
 
 // The processed event as UTF-8 text with an XML declaration; date-times carry -03:00.
-std::string renderEventXml(const EventSpec& spec);
+std::string renderEventXml(const EventFields& fields);
 // "<chNFe>_<tpEvento>_<seq>-procEventoNFe.xml".
-std::string eventFileName(const EventSpec& spec);
-std::filesystem::path writeEvent(const std::filesystem::path& folder, const EventSpec& spec);
+std::string eventFileName(const EventFields& fields);
+std::filesystem::path writeEvent(const std::filesystem::path& folder, const EventFields& fields);
 
 // The processed voiding as UTF-8 text with an XML declaration.
-std::string renderVoidingXml(const VoidingSpec& spec);
+std::string renderVoidingXml(const VoidingFields& fields);
 // "<cUF><ano><CNPJ><mod><serie><nNFIni><nNFFin>-procInutNFe.xml".
-std::string voidingFileName(const VoidingSpec& spec);
-std::filesystem::path writeVoiding(const std::filesystem::path& folder, const VoidingSpec& spec);
+std::string voidingFileName(const VoidingFields& fields);
+std::filesystem::path writeVoiding(const std::filesystem::path& folder, const VoidingFields& fields);
 
 } // namespace quiral::datagen

@@ -308,7 +308,7 @@ Manifest generate(const GeneratorOptions& options) {
             if (!options.xmlFolder.empty()) writeDocument(options.xmlFolder, doc, manifest.emitter);
         }
         if (kind == Planted::CancelledWithEvent) {
-            EventSpec cancel;
+            EventFields cancel;
             cancel.key = doc.accessKey;
             cancel.cnpj = manifest.emitter.cnpj;
             cancel.when = plusSeconds(doc.authorised, 600);
@@ -318,7 +318,7 @@ Manifest generate(const GeneratorOptions& options) {
             if (!options.xmlFolder.empty()) writeEvent(options.xmlFolder, cancel);
         }
         if (kind == Planted::NumberVoided) {
-            VoidingSpec voiding;
+            VoidingFields voiding;
             voiding.cnpj = manifest.emitter.cnpj;
             voiding.year = when.date().year % 100;
             voiding.series = sale.series;

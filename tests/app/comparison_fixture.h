@@ -51,7 +51,7 @@ public:
 };
 
 // One item of a hand-made sale: quantity 1, the value as unit price.
-struct ItemSpec {
+struct PlannedItem {
     const char* cfop;
     std::int64_t valueCents;
     std::int64_t discountCents = 0;
@@ -154,7 +154,7 @@ public:
                  "', 'MG')");
     }
 
-    datagen::Sale sale(std::int64_t number, std::vector<ItemSpec> items, DateTime when = marchDay(15)) const {
+    datagen::Sale sale(std::int64_t number, std::vector<PlannedItem> items, DateTime when = marchDay(15)) const {
         datagen::Sale s;
         s.codVen = nextCodVen_++;
         s.number = number;

@@ -12,7 +12,7 @@ enum class DocumentChange { None, DiscountOfOne, AllTo5405, Absent };
 
 struct LedgerCase {
     const char* name;
-    std::vector<ItemSpec> items;
+    std::vector<PlannedItem> items;
     DocumentChange change;
     Cells expected;  // the 18 cells of the sale's comparison row
 };

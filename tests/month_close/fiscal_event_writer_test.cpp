@@ -55,33 +55,33 @@ TEST(FiscalEventWriter, TheReaderReadsEveryEventTheGeneratorWrites) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        datagen::EventSpec spec;
-        spec.type = c.type;
-        spec.key = keyOf(1234);
-        spec.sequence = 3;
-        spec.when = at(12, 15, 30);
-        spec.status = c.status;
-        spec.documentProtocol = "131240000001234";
-        spec.text = c.type == 110110 ? "Corrige a descrição & o endereço" : "Desistência do cliente";
-        if (c.type == 110112) spec.substituteKey = keyOf(1235);
+        datagen::EventFields fields;
+        fields.type = c.type;
+        fields.key = keyOf(1234);
+        fields.sequence = 3;
+        fields.when = at(12, 15, 30);
+        fields.status = c.status;
+        fields.documentProtocol = "131240000001234";
+        fields.text = c.type == 110110 ? "Corrige a descrição & o endereço" : "Desistência do cliente";
+        if (c.type == 110112) fields.substituteKey = keyOf(1235);
 
-        const std::string xml = datagen::renderEventXml(spec);
+        const std::string xml = datagen::renderEventXml(fields);
         EXPECT_EQ(nfe::classifyFiscalFile(xml), nfe::FiscalFileKind::Event);
         const nfe::FiscalEvent ev = nfe::readFiscalEvent(xml);
         EXPECT_EQ(ev.tpEvento, c.type);
-        EXPECT_EQ(ev.chNFe, spec.key);
+        EXPECT_EQ(ev.chNFe, fields.key);
         EXPECT_EQ(ev.nSeqEvento, 3);
-        EXPECT_EQ(ev.dhEvento, spec.when);
+        EXPECT_EQ(ev.dhEvento, fields.when);
         EXPECT_EQ(ev.cStat, c.status);
         EXPECT_EQ(ev.inForce(), c.inForce);
         EXPECT_EQ(ev.isCancellation(), c.type != 110110);
         if (c.type == 110110) {
-            EXPECT_EQ(ev.xCorrecao, spec.text);
+            EXPECT_EQ(ev.xCorrecao, fields.text);
         } else {
-            EXPECT_EQ(ev.xJust, spec.text);
-            EXPECT_EQ(ev.nProtNFe, spec.documentProtocol);
+            EXPECT_EQ(ev.xJust, fields.text);
+            EXPECT_EQ(ev.nProtNFe, fields.documentProtocol);
         }
-        EXPECT_EQ(ev.chNFeRef, spec.substituteKey);
+        EXPECT_EQ(ev.chNFeRef, fields.substituteKey);
         if (c.inForce) {
             EXPECT_EQ(ev.nProt.size(), 15u);
             EXPECT_EQ(ev.dhRegEvento, DateTime::encode({2024, 3, 12}, {15, 31, 0}));
@@ -92,14 +92,14 @@ TEST(FiscalEventWriter, TheReaderReadsEveryEventTheGeneratorWrites) {
 TEST(FiscalEventWriter, TheReaderReadsTheVoidingsTheGeneratorWrites) {
     for (int status : {102, 241}) {
         SCOPED_TRACE(status);
-        datagen::VoidingSpec spec;
-        spec.cnpj = kCnpj;
-        spec.series = 2;
-        spec.first = 1201;
-        spec.last = 1203;
-        spec.when = at(20, 9, 0);
-        spec.status = status;
-        const std::string xml = datagen::renderVoidingXml(spec);
+        datagen::VoidingFields fields;
+        fields.cnpj = kCnpj;
+        fields.series = 2;
+        fields.first = 1201;
+        fields.last = 1203;
+        fields.when = at(20, 9, 0);
+        fields.status = status;
+        const std::string xml = datagen::renderVoidingXml(fields);
         EXPECT_EQ(nfe::classifyFiscalFile(xml), nfe::FiscalFileKind::Voiding);
         const nfe::NumberVoiding v = nfe::readNumberVoiding(xml);
         EXPECT_EQ(v.CNPJ, kCnpj);
@@ -111,31 +111,31 @@ TEST(FiscalEventWriter, TheReaderReadsTheVoidingsTheGeneratorWrites) {
         EXPECT_EQ(v.nNFFin, 1203);
         EXPECT_EQ(v.cStat, status);
         EXPECT_EQ(v.inForce(), status == 102);
-        EXPECT_EQ(v.dhRecbto, status == 102 ? spec.when : DateTime{});
+        EXPECT_EQ(v.dhRecbto, status == 102 ? fields.when : DateTime{});
     }
-    datagen::VoidingSpec spec;
-    spec.cnpj = kCnpj;
-    spec.series = 2;
-    spec.first = 7;
-    spec.last = 8;
-    EXPECT_EQ(datagen::voidingFileName(spec), "312412345678000190650020000000070000000" "08-procInutNFe.xml");
+    datagen::VoidingFields fields;
+    fields.cnpj = kCnpj;
+    fields.series = 2;
+    fields.first = 7;
+    fields.last = 8;
+    EXPECT_EQ(datagen::voidingFileName(fields), "312412345678000190650020000000070000000" "08-procInutNFe.xml");
 }
 
 // A folder planted with documents' events and a voiding gives the month-close checks what
 // the files say.
 TEST(FiscalEventWriter, PlantedFolderFeedsTheChecks) {
     test::TempDir dir;
-    datagen::EventSpec cancel;
+    datagen::EventFields cancel;
     cancel.key = keyOf(1001);
     cancel.when = at(5, 10, 0);
     cancel.documentProtocol = "131240000001001";
-    datagen::EventSpec letter = cancel;
+    datagen::EventFields letter = cancel;
     letter.type = 110110;
     letter.key = keyOf(1002);
-    datagen::EventSpec refused = cancel;
+    datagen::EventFields refused = cancel;
     refused.key = keyOf(1003);
     refused.status = 573;
-    datagen::VoidingSpec voiding;
+    datagen::VoidingFields voiding;
     voiding.cnpj = kCnpj;
     voiding.series = 2;
     voiding.first = 1005;

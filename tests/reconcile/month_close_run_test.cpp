@@ -227,7 +227,7 @@ TEST(MonthCloseLoad, EventAndVoidingFilesGiveNoRowAndNoInvalidFileNote) {
         std::filesystem::copy_file(entry.path(), dir.path() / entry.path().filename());
     // An event file cut short is an error reading that file, not a rejected document.
     dir.write("broken-procEventoNFe.xml", "<?xml version=\"1.0\"?><procEventoNFe versao=\"1.00\"><evento>");
-    datagen::VoidingSpec voided;
+    datagen::VoidingFields voided;
     voided.cnpj = "12345678000190";
     voided.year = 23;
     voided.first = 12347;
