@@ -7,6 +7,7 @@
 //
 //   bench_compare [--benchmark_filter=...]
 //   QUIRAL_BENCH_EARLIER=N overrides the 100,000 earlier sales.
+//   QUIRAL_BENCH_COMPARE_DIR=DIR keeps the generated data in DIR and reuses it.
 
 #include <benchmark/benchmark.h>
 
@@ -74,8 +75,11 @@ std::optional<std::string> env(const char* name) {
     return std::string(v);
 }
 
+// QUIRAL_BENCH_COMPARE_DIR names a folder that keeps the generated databases and files for
+// the next run (handy for profiling one phase); by default a new temporary folder is used.
 const fs::path& workFolder() {
-    static const fs::path dir = fs::temp_directory_path() / ("quiral-bench-compare-" + std::to_string(::getpid()));
+    static const fs::path dir = env("QUIRAL_BENCH_COMPARE_DIR").value_or(
+        (fs::temp_directory_path() / ("quiral-bench-compare-" + std::to_string(::getpid()))).string());
     return dir;
 }
 
@@ -96,6 +100,7 @@ const fs::path& earlierMonths() {
     static const fs::path file = [] {
         fs::create_directories(workFolder());
         const fs::path pos = workFolder() / "earlier.fdb";
+        if (fs::exists(pos)) return pos;
         datagen::GeneratorOptions options;
         options.seed = kSeed + 1;
         options.emitter = datagen::emitterForSeed(kSeed);

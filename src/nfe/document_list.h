@@ -10,6 +10,7 @@
 namespace quiral::nfe {
 
 class XmlReader;
+class FieldSelection;
 
 // One document of a document list: the document and the XML reader bound to it.
 class DocumentEntry {
@@ -45,6 +46,9 @@ public:
     // Model, state, environment, emission form and layout version given to new documents
     // (by default the NFC-e model 65 of "MG", as the program uses it).
     TConfiguracoesNFe Configuracoes;
+    // When set, the XML reads of the Load functions fill only these fields of each document
+    // (see TagScanner::LimitaCampos); a document that fails to read fails all the same.
+    const FieldSelection* CamposLidos = nullptr;
 
     void Clear() noexcept { FItems.clear(); }
     // Appends a new document at its initial values and returns it.

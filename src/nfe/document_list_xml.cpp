@@ -53,8 +53,9 @@ bool temInstrucao(std::string_view s) {
 }
 
 // Reads one document given as Windows-1252 text into `nota`.
-void lerDocumento(DocumentEntry& nota, std::string ansi) {
+void lerDocumento(DocumentEntry& nota, std::string ansi, const FieldSelection* campos = nullptr) {
     XmlReader& leitor = nota.NFeR();
+    leitor.Leitor.LimitaCampos(campos);
     leitor.Leitor.SetArquivo(XmlReader::PreparaTexto(std::move(ansi)));
     leitor.LerXml();
 }
@@ -91,7 +92,7 @@ bool carregaTexto(DocumentList& notas, std::string texto) {
         DocumentEntry& nota = notas.Add();
         std::string doc(documento);
         buffer = Trim(resto);
-        lerDocumento(nota, std::move(doc));
+        lerDocumento(nota, std::move(doc), notas.CamposLidos);
     }
     return notas.Count() > 0;
 }

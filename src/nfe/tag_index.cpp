@@ -47,6 +47,9 @@ TagIndex::TagIndex(std::string_view text) : text_(text) {
     std::size_t profundidade = 0;
 #ifdef __SSE2__
     const __m128i menor = _mm_set1_epi8('<');
+    const __m128i maior = _mm_set1_epi8('>');
+    const __m128i espaco = _mm_set1_epi8(' ');
+    const __m128i doisPontos = _mm_set1_epi8(':');
 #endif
     for (std::size_t p = 0; p < n; ++p) {
         // The next '<': sixteen characters at a time, values between tags being mostly short.
@@ -81,6 +84,16 @@ TagIndex::TagIndex(std::string_view text) : text_(text) {
             }
         }
         const std::size_t lim = std::min(n, inicio + kMaxNome + 1);
+#ifdef __SSE2__
+        // Names are mostly shorter than sixteen characters: their end is found at once.
+        if (q + 16 <= n) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + q));
+            const __m128i fim = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, maior), _mm_cmpeq_epi8(x, espaco)),
+                                             _mm_cmpeq_epi8(x, doisPontos));
+            const auto m = static_cast<unsigned>(_mm_movemask_epi8(fim));
+            q = m != 0 ? q + static_cast<std::size_t>(std::countr_zero(m)) : q + 16;
+        }
+#endif
         while (q < lim && !kDelimitador[static_cast<unsigned char>(d[q])]) ++q;
         if (q >= lim) continue;
         const std::size_t len = q - inicio;

@@ -168,16 +168,24 @@ std::string_view TagScanner::rExtrai(int nivel, const NomeTag& TagInicioDado, co
     const std::size_t c = pos[kFechaMaior] != npos ? pos[kFechaMaior] : pos[kFechaDoisPontos];
     std::string_view T = U.substr(0, c != npos ? c + lf + 3 : lf + 3);
 
-    std::size_t abre[6];
-    if (mesmoNome) {
-        for (unsigned f : {kAbreMaior, kAbreEspaco, kAbreDoisPontos})
-            abre[f] = pos[f] != npos && pos[f] + li + 2 <= T.size() ? pos[f] : npos;
+    // The start tag: "<name>" wherever it is, else "<name ", else "<name:".
+    std::size_t st = npos;
+    if (mesmoNome || TagInicio.indexavel) {
+        std::size_t abre[6];
+        if (mesmoNome) {
+            for (unsigned f : {kAbreMaior, kAbreEspaco, kAbreDoisPontos})
+                abre[f] = pos[f] != npos && pos[f] + li + 2 <= T.size() ? pos[f] : npos;
+        } else {
+            buscaFormas(T, TagInicio, bit(kAbreMaior) | bit(kAbreEspaco) | bit(kAbreDoisPontos), false, abre);
+        }
+        st = abre[kAbreMaior];
+        if (st == npos) st = abre[kAbreEspaco];
+        if (st == npos) st = abre[kAbreDoisPontos];
     } else {
-        buscaFormas(T, TagInicio, bit(kAbreMaior) | bit(kAbreEspaco) | bit(kAbreDoisPontos), false, abre);
+        // A name the index cannot look up is searched in the text, one form at a time.
+        for (unsigned f : {kAbreMaior, kAbreEspaco, kAbreDoisPontos})
+            if ((st = buscaForma(T, TagInicio, f, false)) != npos) break;
     }
-    std::size_t st = abre[kAbreMaior];
-    if (st == npos) st = abre[kAbreEspaco];
-    if (st == npos) st = abre[kAbreDoisPontos];
     if (st == npos) return {};
 
     T = T.substr(st);
@@ -242,7 +250,8 @@ std::string_view TagScanner::rValor(const NomeTag& TAG, const NomeTag& TAGparada
 }
 
 TagScanner::Valor TagScanner::rCampo(TTipoCampo Tipo, const NomeTag& TAG, const NomeTag& TAGparada) const {
-    const std::string_view bruto = campoBruto(TAG, TAGparada);
+    const bool data = Tipo == TTipoCampo::Data || Tipo == TTipoCampo::DataHora || Tipo == TTipoCampo::Hora;
+    const std::string_view bruto = data ? campoBruto(TAG, TAGparada) : campoLimitado(TAG, TAGparada);
     switch (Tipo) {
     case TTipoCampo::Texto: return valor::paraUtf8(ConverteTexto(bruto));
     case TTipoCampo::TextoBruto: return valor::paraUtf8(bruto);
@@ -260,27 +269,27 @@ TagScanner::Valor TagScanner::rCampo(TTipoCampo Tipo, const NomeTag& TAG, const 
 }
 
 std::string TagScanner::rTexto(const NomeTag& TAG, const NomeTag& TAGparada) const {
-    const std::string_view bruto = campoBruto(TAG, TAGparada);
+    const std::string_view bruto = campoLimitado(TAG, TAGparada);
     if (bruto.find('&') == npos && bruto.find('<') == npos) return valor::paraUtf8(bruto);  // nothing to decode
     return valor::paraUtf8(ConverteTexto(bruto));
 }
 
 std::string TagScanner::rTextoBruto(const NomeTag& TAG, const NomeTag& TAGparada) const {
-    return valor::paraUtf8(campoBruto(TAG, TAGparada));
+    return valor::paraUtf8(campoLimitado(TAG, TAGparada));
 }
 
 std::int32_t TagScanner::rInteiro(const NomeTag& TAG, const NomeTag& TAGparada) const {
-    return ConverteInteiro(campoBruto(TAG, TAGparada));
+    return ConverteInteiro(campoLimitado(TAG, TAGparada));
 }
 
 double TagScanner::rReal(const NomeTag& TAG, const NomeTag& TAGparada) const {
     double v = 0;
-    ConverteDecimal(campoBruto(TAG, TAGparada), v);
+    ConverteDecimal(campoLimitado(TAG, TAGparada), v);
     return v;
 }
 
 Money TagScanner::rDecimal(const NomeTag& TAG, int casas) const {
-    std::string_view bruto = campoBruto(TAG, {});
+    std::string_view bruto = campoLimitado(TAG, {});
     if (!FloatIsIntString || bruto.empty()) return ConverteDecimalMoney(bruto);
     const std::size_t n = static_cast<std::size_t>(std::max(casas, 0));
     std::string digitos(bruto);

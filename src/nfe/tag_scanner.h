@@ -13,6 +13,7 @@
 
 #include "core/date_time.h"
 #include "core/money.h"
+#include "nfe/field_selection.h"
 #include "nfe/tag_name.h"
 #include "nfe/text_search.h"
 #include "nfe/xml_values.h"
@@ -117,6 +118,14 @@ public:
     // When set, decimals are digit strings with implied decimals (rDecimal's `casas`).
     bool FloatIsIntString = false;
 
+    // Limits the text and number reads (rTexto, rTextoBruto, rInteiro, rReal, rDecimal and
+    // rCampo of those kinds) to the fields in `campos`: any other field reads as an empty one,
+    // without being looked for. Dates, times, raw values (rValor), attributes and groups are
+    // always read, so a document that fails to read fails the same way. nullptr reads every
+    // field. `campos` must outlive the reads.
+    void LimitaCampos(const FieldSelection* campos) { campos_ = campos; }
+    const FieldSelection* Campos() const { return campos_; }
+
     // The conversions of rCampo on a raw value (Windows-1252), for reuse and tests.
     static std::string ConverteTexto(std::string_view bruto) { return valor::texto(bruto); }  // Windows-1252 result
     static std::int32_t ConverteInteiro(std::string_view bruto) { return valor::inteiro(bruto); }
@@ -150,6 +159,11 @@ private:
                      std::size_t (&pos)[6]) const;
     std::size_t buscaForma(std::string_view in, const NomeTag& nome, unsigned forma, bool ignoraCaixa) const;
     std::string_view campoBruto(const NomeTag& TAG, const NomeTag& TAGparada) const;
+    // campoBruto for the reads LimitaCampos limits.
+    std::string_view campoLimitado(const NomeTag& TAG, const NomeTag& TAGparada) const {
+        if (campos_ && !campos_->contains(TAG)) return {};
+        return campoBruto(TAG, TAGparada);
+    }
 
     std::deque<Buffer> buffers_;  // [0] is the whole text
     mutable const Buffer* ultimoBuffer_ = nullptr;  // where the last searched text was
@@ -165,6 +179,7 @@ private:
     std::array<std::string_view, kNiveis> nivel_{};
     std::array<SkipCache, kNiveis> skip_{};
     std::vector<std::string_view> group_;
+    const FieldSelection* campos_ = nullptr;
 };
 
 } // namespace quiral::nfe

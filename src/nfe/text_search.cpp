@@ -38,18 +38,27 @@ std::size_t buscaTexto(std::string_view texto, std::string_view agulha, std::siz
     }
     std::size_t i = 0;
 #ifdef __SSE2__
-    // Sixteen candidate positions at a time: those whose first and last characters match.
-    const __m128i primeiro = _mm_set1_epi8(agulha[0]);
-    const __m128i ultimo = _mm_set1_epi8(agulha[m - 1]);
+    // Sixteen candidate positions at a time: those where two characters of the needle match.
+    // Markup characters abound in the texts searched, so the two are letters where it can.
+    const auto marcacao = [](char c) { return c == '<' || c == '>' || c == '/' || c == ' ' || c == '=' || c == '"'; };
+    std::size_t a = 0;
+    while (a < m && marcacao(agulha[a])) ++a;
+    std::size_t b = m - 1;
+    while (b > a && marcacao(agulha[b])) --b;
+    if (a >= b) {
+        a = 0;
+        b = m - 1;
+    }
+    const __m128i primeiro = _mm_set1_epi8(agulha[a]);
+    const __m128i ultimo = _mm_set1_epi8(agulha[b]);
     for (; i + m - 1 + 16 <= n; i += 16) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + m - 1));
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + a));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + b));
         auto mascara = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, primeiro), _mm_cmpeq_epi8(b, ultimo))));
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x, primeiro), _mm_cmpeq_epi8(y, ultimo))));
         while (mascara != 0) {
             const auto k = static_cast<std::size_t>(std::countr_zero(mascara));
-            // Tags share their first and last characters: the second one is looked at first.
-            if (s[i + k + 1] == agulha[1] && std::memcmp(s + i + k + 1, agulha.data() + 1, m - 2) == 0) return de + i + k;
+            if (std::memcmp(s + i + k, agulha.data(), m) == 0) return de + i + k;
             mascara &= mascara - 1;
         }
     }

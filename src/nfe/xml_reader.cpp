@@ -383,7 +383,7 @@ void XmlReader::LerItem(TDet& det) {
     TagScanner& L = Leitor;
     LerProd(det.prod, !L.rExtrai(2, "prod").empty());
     if (!L.rExtrai(2, "imposto").empty()) det.imposto.vTotTrib = L.rDecimal("vTotTrib");
-    LerImposto(det.imposto, NFe.ide);
+    if (!L.Campos() || L.Campos()->readsTaxes()) LerImposto(det.imposto, NFe.ide);
 
     if (!L.rExtrai(2, "impostoDevol").empty()) det.pDevol = L.rDecimal("pDevol");
     if (!L.rExtrai(3, "IPI").empty()) det.vIPIDevol = L.rDecimal("vIPIDevol");

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "nfe/field_selection.h"
 #include "nfe/file_bytes.h"
 #include "nfe/nfe_file_loader.h"
 #include "nfe/txt_reader.h"
@@ -18,6 +19,15 @@ std::optional<std::int64_t> SummaryRow::lookupNumber() const {
 Money itemValue(Money vProd, Money vDesc) { return (vProd - vDesc).roundedTo(2); }
 
 namespace {
+
+// The fields summariseDocument takes, and cMunFG, a field whose bad value fails a document.
+// Every other field is left unread; dates are always read, as a bad one fails a document too.
+const nfe::FieldSelection& summaryFields() {
+    static const nfe::FieldSelection fields{
+        {"nNF", "serie", "chNFe", "vProd", "vDesc", "vNF", "xNome", "CNPJ", "CPF", "CFOP", "cMunFG"},
+        nfe::FieldSelection::Taxes::Skipped};
+    return fields;
+}
 
 // Loads `file` into `notas`, reading it once. The TXT-layout reader gets only bytes whose first
 // line is its header, which is all it ever accepts; its errors, and those of reading the file,
@@ -59,7 +69,15 @@ void loadFile(nfe::DocumentList& notas, const std::filesystem::path& file, FileS
         reader.CarregarBytes(bytes);
         if (reader.LerTxt()) return;
     }
-    readAsXml([&] { notas.LoadFromBytes(bytes, false); });
+    readAsXml([&] {
+        struct Restore {
+            nfe::DocumentList& list;
+            const nfe::FieldSelection* before;
+            ~Restore() { list.CamposLidos = before; }
+        } restore{notas, notas.CamposLidos};
+        notas.CamposLidos = &summaryFields();
+        notas.LoadFromBytes(bytes, false);
+    });
 }
 
 } // namespace

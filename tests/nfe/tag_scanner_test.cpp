@@ -1,4 +1,5 @@
 #include "nfe/tag_scanner.h"
+#include "nfe/text_search.h"
 
 #include <gtest/gtest.h>
 
@@ -348,6 +349,45 @@ TEST(TagScanner, ImpliedDecimalsWhenDecimalsAreDigitStrings) {
     L.FloatIsIntString = true;
     EXPECT_EQ(L.rDecimal("v", 2), Money::fromRaw(125000));
     EXPECT_EQ(L.rDecimal("w", 3), Money::fromRaw(50));
+}
+
+TEST(TagScanner, LimitedReadsLeaveOtherFieldsEmptyButStillReadDatesAndGroups) {
+    TagScanner L;
+    L.SetArquivo("<ide><nNF>12</nNF><natOp>VENDA</natOp><vNF>3.50</vNF><dhEmi>2024-03-01T10:00:00</dhEmi>"
+                 "<dhCont>99/99/9999</dhCont><cUF>31</cUF></ide>");
+    const FieldSelection campos{{"NNF", "natOp"}};
+    L.LimitaCampos(&campos);
+    ASSERT_FALSE(L.rExtrai(1, "ide").empty());
+    EXPECT_EQ(L.rInteiro("nNF"), 12);  // names match ignoring letter case
+    EXPECT_EQ(L.rTexto("natOp"), "VENDA");
+    EXPECT_EQ(L.rInteiro("cUF"), 0);
+    EXPECT_EQ(L.rDecimal("vNF"), Money());
+    EXPECT_EQ(L.rTextoBruto("vNF"), "");
+    EXPECT_EQ(std::get<double>(L.rCampo(TTipoCampo::Decimal, "vNF")), 0.0);
+    EXPECT_EQ(L.rValor("vNF"), "3.50");
+    EXPECT_EQ(L.rDataHora("dhEmi"), DateTime::tryEncode(Date{2024, 3, 1}, TimeOfDay{10, 0, 0}).value());
+    EXPECT_THROW(L.rDataHora("dhCont"), EConversaoNFe);
+    EXPECT_THROW(L.rCampo(TTipoCampo::DataHora, "dhCont"), EConversaoNFe);
+    L.LimitaCampos(nullptr);
+    EXPECT_EQ(L.rDecimal("vNF"), Money::fromRaw(35000));
+}
+
+// The text search against the standard library's, on texts and needles made mostly of markup.
+TEST(TextSearch, FindsWhatStringFindFinds) {
+    std::mt19937 rng(7);
+    const std::string letras = "<>/ =\"aAbe";
+    auto texto = [&](std::size_t max) {
+        std::string t(std::uniform_int_distribution<std::size_t>(0, max)(rng), ' ');
+        for (char& c : t) c = letras[std::uniform_int_distribution<std::size_t>(0, letras.size() - 1)(rng)];
+        return t;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const std::string t = texto(90);
+        const std::string agulha = texto(6);
+        const std::size_t de = std::uniform_int_distribution<std::size_t>(0, t.size() + 1)(rng);
+        const std::size_t esperado = de > t.size() ? std::string::npos : std::string_view(t).find(agulha, de);
+        ASSERT_EQ(buscaTexto(t, agulha, de), esperado) << '"' << t << "\" / \"" << agulha << "\" from " << de;
+    }
 }
 
 } // namespace

@@ -68,11 +68,40 @@ void expectSame(const FileSummary& actual, const FileSummary& expected) {
     EXPECT_EQ(actual.voiding.has_value(), expected.voiding.has_value());
 }
 
-// The readers' fixtures and the folder fixtures, each as it is and in damaged forms.
+// The forms of `v` in which one value that fails a document's reading is bad: each date or
+// time (its first and its last occurrence) and the municipality of the transport's withheld
+// ICMS. The summary leaves most fields unread; these must still fail it.
+void addFailingValues(const test::NfeFileVariant& v, std::vector<test::NfeFileVariant>& out) {
+    auto breakValue = [&](std::size_t open, const std::string& tag, const char* what) {
+        const std::size_t start = open + tag.size() + 2;
+        const std::size_t end = v.bytes.find("</" + tag + ">", start);
+        if (end == std::string::npos) return;
+        std::string bytes = v.bytes;
+        bytes.replace(start, end - start, "99/99/9A99");
+        out.push_back({v.name + " with a bad " + tag + " (" + what + ")", std::move(bytes)});
+    };
+    for (const std::string tag : {"dhEmi", "dEmi", "dSaiEnt", "dhSaiEnt", "hSaiEnt", "dhCont", "dDI", "dDesemb", "dFab",
+                                  "dVal", "dCompet", "dVenc", "dhRecbto", "dPag"}) {
+        const std::size_t first = v.bytes.find("<" + tag + ">");
+        if (first == std::string::npos) continue;
+        breakValue(first, tag, "first");
+        if (const std::size_t last = v.bytes.rfind("<" + tag + ">"); last != first) breakValue(last, tag, "last");
+    }
+    if (const std::size_t transport = v.bytes.find("<retTransp>"); transport != std::string::npos)
+        if (const std::size_t city = v.bytes.find("<cMunFG>", transport); city != std::string::npos)
+            breakValue(city, "cMunFG", "retTransp");
+}
+
+// The readers' fixtures, the folder fixtures and a document with every group of the layout,
+// each as it is, in damaged forms and with each value that fails a reading made bad.
 std::vector<test::NfeFileVariant> allVariants() {
     auto all = test::nfeFileVariants(fs::path(QUIRAL_TEST_DATA_DIR) / "nfce");
-    for (auto& v : test::nfeFileVariants(fs::path(QUIRAL_TEST_DATA_DIR) / ".." / ".." / "nfe" / "data"))
-        all.push_back(std::move(v));
+    const fs::path root = fs::path(QUIRAL_TEST_DATA_DIR) / ".." / ".." / "..";
+    for (const fs::path dir : {root / "tests" / "nfe" / "data", root / "fuzzing" / "seeds" / "document_tree"})
+        for (auto& v : test::nfeFileVariants(dir)) all.push_back(std::move(v));
+    std::vector<test::NfeFileVariant> failing;
+    for (const auto& v : all) addFailingValues(v, failing);
+    all.insert(all.end(), failing.begin(), failing.end());
     return all;
 }
 
@@ -80,6 +109,7 @@ TEST(FileSummary, ReadingOnceGivesWhatReadingTwiceGave) {
     TempFolder folder;
     nfe::DocumentList notas;
     int outcomes[3] = {};
+    int badValuesRejected = 0;
     for (const auto& v : allVariants()) {
         SCOPED_TRACE(v.name);
         const fs::path file = folder.write("arquivo.xml", v.bytes);
@@ -87,7 +117,12 @@ TEST(FileSummary, ReadingOnceGivesWhatReadingTwiceGave) {
         expectSame(summariseFile(notas, file), expected);
         EXPECT_EQ(notas.Count(), 0);
         ++outcomes[static_cast<int>(expected.outcome)];
+        if (v.name.find(" with a bad ") != std::string::npos && expected.outcome == FileSummary::Outcome::Rejected)
+            ++badValuesRejected;
     }
+    // The bad values reach the fields the summary does not take: dates of imports, batches,
+    // medicines, bills, the transport's withheld ICMS.
+    EXPECT_GT(badValuesRejected, 30);
     // Every outcome is among the cases.
     EXPECT_GT(outcomes[static_cast<int>(FileSummary::Outcome::Read)], 50);
     EXPECT_GT(outcomes[static_cast<int>(FileSummary::Outcome::Rejected)], 20);
