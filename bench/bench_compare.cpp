@@ -278,7 +278,9 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::error_code ignored;
-    fs::remove_all(workFolder(), ignored);
+    if (!env("QUIRAL_BENCH_COMPARE_DIR")) {
+        std::error_code ignored;
+        fs::remove_all(workFolder(), ignored);
+    }
     return 0;
 }

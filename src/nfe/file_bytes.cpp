@@ -32,11 +32,12 @@ private:
 }
 
 // Reads to the end of the file; `tamanho` is the size the file has now (0 when unknown),
-// and the file is read to its end anyway.
-std::string leAteOFim(int fd, const std::string& path, std::size_t tamanho) {
+// and the file is read to its end anyway. `regular`: a read of an ordinary file that gives
+// fewer bytes than asked for, all of its size read, has reached its end.
+std::string leAteOFim(int fd, const std::string& path, std::size_t tamanho, bool regular) {
     std::string bytes;
     // One byte more than the size, so that the first read of an unchanged file is not full
-    // and the next one finds the end.
+    // and tells that it reached the end.
     bytes.resize(tamanho > 0 && tamanho < (std::size_t{1} << 30) ? tamanho + 1 : 16384);
     std::size_t lidos = 0;
     for (;;) {
@@ -48,7 +49,9 @@ std::string leAteOFim(int fd, const std::string& path, std::size_t tamanho) {
             throw std::runtime_error("Não foi possível ler o arquivo " + path + ": " + systemErrorText(errno));
         }
         if (n == 0) break;
+        const bool curta = static_cast<std::size_t>(n) < bytes.size() - lidos;
         lidos += static_cast<std::size_t>(n);
+        if (curta && regular && lidos == tamanho) break;
     }
     bytes.resize(lidos);
     return bytes;
@@ -62,7 +65,7 @@ std::string readFileBytes(const std::string& path) {
     struct stat info {};
     const std::size_t tamanho =
         ::fstat(arquivo.get(), &info) == 0 && S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : 0;
-    return leAteOFim(arquivo.get(), path, tamanho);
+    return leAteOFim(arquivo.get(), path, tamanho, S_ISREG(info.st_mode));
 }
 
 std::optional<std::string> readRegularFileBytes(const std::string& path) {
@@ -78,7 +81,7 @@ std::optional<std::string> readRegularFileBytes(const std::string& path) {
     struct stat info {};
     if (::fstat(arquivo.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
     // Reads of an ordinary file do not block; the flag changes nothing for them.
-    return leAteOFim(arquivo.get(), path, static_cast<std::size_t>(info.st_size));
+    return leAteOFim(arquivo.get(), path, static_cast<std::size_t>(info.st_size), true);
 }
 
 } // namespace quiral::nfe

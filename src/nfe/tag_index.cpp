@@ -33,7 +33,9 @@ constexpr const bool (&kDelimitador)[256] = kTabelas.delimitador;
 TagIndex::TagIndex(std::string_view text) : text_(text) {
     tabela_.assign(512, 0);
     chaves_.reserve(256);
-    std::vector<std::uint64_t> lidas;  // key << 32 | position << 3 | form
+    // key << 32 | position << 3 | form; kept by the thread from one text to the next.
+    thread_local std::vector<std::uint64_t> lidas;
+    lidas.clear();
     lidas.reserve(text.size() / 6);
     const char* d = text.data();
     const std::size_t n = text.size();
@@ -128,6 +130,8 @@ TagIndex::TagIndex(std::string_view text) : text_(text) {
         Chave& c = chaves_[l >> 32];
         entradas_[c.inicio + c.quantos++] = static_cast<std::uint32_t>(l);
     }
+    // A very large text does not leave its scratch memory behind.
+    if (lidas.capacity() > (std::size_t{1} << 20)) std::vector<std::uint64_t>().swap(lidas);
 }
 
 void TagIndex::cresce() {

@@ -86,6 +86,14 @@ void substituiTodos(std::string& s, std::string_view de, std::string_view para) 
 
 std::size_t primeiroNaoAscii(std::string_view texto, std::size_t de) {
     std::size_t i = de;
+#ifdef __SSE2__
+    // The byte mask gives each byte's high bit: sixteen bytes at a time.
+    for (; i + 16 <= texto.size(); i += 16) {
+        const auto m = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(texto.data() + i))));
+        if (m != 0) return i + static_cast<std::size_t>(std::countr_zero(m));
+    }
+#endif
     for (; i + 8 <= texto.size(); i += 8) {
         std::uint64_t bloco;
         std::memcpy(&bloco, texto.data() + i, 8);

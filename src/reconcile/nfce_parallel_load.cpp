@@ -62,6 +62,9 @@ void summariseFilesInOrder(const std::vector<std::filesystem::path>& files, unsi
     std::vector<std::optional<FileSummary>> results(count);
     std::atomic<std::size_t> next{0};
     std::atomic<bool> stop{false};
+    // The file the caller waits for, if it waits: only its summary wakes the caller.
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::size_t waitingFor = kNone;
 
     auto work = [&] {
         nfe::DocumentList notas;
@@ -69,11 +72,13 @@ void summariseFilesInOrder(const std::vector<std::filesystem::path>& files, unsi
             const std::size_t i = next.fetch_add(1);
             if (i >= count) break;
             FileSummary summary = summariseFile(notas, files[i]);
+            bool wake;
             {
                 std::lock_guard lock(mutex);
                 results[i] = std::move(summary);
+                wake = waitingFor == i;
             }
-            ready.notify_one();
+            if (wake) ready.notify_one();
         }
     };
 
@@ -100,12 +105,14 @@ void summariseFilesInOrder(const std::vector<std::filesystem::path>& files, unsi
         {
             std::unique_lock lock(mutex);
             while (!results[i]) {
+                waitingFor = i;
                 if (ready.wait_for(lock, kPumpInterval) == std::cv_status::timeout && !results[i]) {
                     lock.unlock();
                     pumper.now(i);
                     lock.lock();
                 }
             }
+            waitingFor = kNone;
             summary = std::move(results[i]);
             results[i].reset();
         }
