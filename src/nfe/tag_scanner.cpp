@@ -111,6 +111,14 @@ constexpr unsigned bit(unsigned forma) { return 1u << forma; }
 std::string_view TagScanner::rExtrai(int nivel, const NomeTag& TagInicioDado, const NomeTag& TagFimDado, int item) {
     using namespace detail;
     nivel_[0] = arquivo_;
+    grupo_ = {};
+    if (nivel < 1 || nivel >= kNiveis) return {};
+    // Most groups the reader asks for are not in a given document: without a start tag of
+    // the name anywhere in the text there is no group.
+    if (!precisaAparar(TagInicioDado))
+        if (const detail::TagIndex* idx = indexOf(nivel_[static_cast<std::size_t>(nivel - 1)]);
+            idx && !idx->podeConter(TagInicioDado))
+            return {};
     const NomeTag& fimDado = apara(TagFimDado.nome).empty() ? TagInicioDado : TagFimDado;
     // Names are trimmed; the copies are made only when there is something to trim.
     NomeTag inicioAparado;
@@ -127,12 +135,9 @@ std::string_view TagScanner::rExtrai(int nivel, const NomeTag& TagInicioDado, co
     }
     const NomeTag& TagInicio = *ini;
     const NomeTag& TagFim = *fim;
-    grupo_ = {};
-    if (nivel < 1 || nivel >= kNiveis) return {};
     const std::string_view S = nivel_[static_cast<std::size_t>(nivel - 1)];
-    // Most groups the reader asks for are not in a given document: without a start tag of
-    // the name anywhere in the text there is no group.
-    if (const detail::TagIndex* idx = indexOf(S); idx && !idx->podeConter(TagInicio)) return {};
+    if (ini != &TagInicioDado)
+        if (const detail::TagIndex* idx = indexOf(S); idx && !idx->podeConter(TagInicio)) return {};
     const std::size_t lf = TagFim.nome.size();
     const std::size_t li = TagInicio.nome.size();
 
@@ -251,7 +256,7 @@ std::string_view TagScanner::rValor(const NomeTag& TAG, const NomeTag& TAGparada
 
 TagScanner::Valor TagScanner::rCampo(TTipoCampo Tipo, const NomeTag& TAG, const NomeTag& TAGparada) const {
     const bool data = Tipo == TTipoCampo::Data || Tipo == TTipoCampo::DataHora || Tipo == TTipoCampo::Hora;
-    const std::string_view bruto = data ? campoBruto(TAG, TAGparada) : campoLimitado(TAG, TAGparada);
+    const std::string_view bruto = !data && foraDosCampos(TAG) ? std::string_view{} : campoBruto(TAG, TAGparada);
     switch (Tipo) {
     case TTipoCampo::Texto: return valor::paraUtf8(ConverteTexto(bruto));
     case TTipoCampo::TextoBruto: return valor::paraUtf8(bruto);
@@ -269,27 +274,32 @@ TagScanner::Valor TagScanner::rCampo(TTipoCampo Tipo, const NomeTag& TAG, const 
 }
 
 std::string TagScanner::rTexto(const NomeTag& TAG, const NomeTag& TAGparada) const {
-    const std::string_view bruto = campoLimitado(TAG, TAGparada);
+    if (foraDosCampos(TAG)) return {};
+    const std::string_view bruto = campoBruto(TAG, TAGparada);
     if (bruto.find('&') == npos && bruto.find('<') == npos) return valor::paraUtf8(bruto);  // nothing to decode
     return valor::paraUtf8(ConverteTexto(bruto));
 }
 
 std::string TagScanner::rTextoBruto(const NomeTag& TAG, const NomeTag& TAGparada) const {
-    return valor::paraUtf8(campoLimitado(TAG, TAGparada));
+    if (foraDosCampos(TAG)) return {};
+    return valor::paraUtf8(campoBruto(TAG, TAGparada));
 }
 
 std::int32_t TagScanner::rInteiro(const NomeTag& TAG, const NomeTag& TAGparada) const {
-    return ConverteInteiro(campoLimitado(TAG, TAGparada));
+    if (foraDosCampos(TAG)) return 0;
+    return ConverteInteiro(campoBruto(TAG, TAGparada));
 }
 
 double TagScanner::rReal(const NomeTag& TAG, const NomeTag& TAGparada) const {
     double v = 0;
-    ConverteDecimal(campoLimitado(TAG, TAGparada), v);
+    if (foraDosCampos(TAG)) return v;
+    ConverteDecimal(campoBruto(TAG, TAGparada), v);
     return v;
 }
 
 Money TagScanner::rDecimal(const NomeTag& TAG, int casas) const {
-    std::string_view bruto = campoLimitado(TAG, {});
+    if (foraDosCampos(TAG)) return Money{};
+    std::string_view bruto = campoBruto(TAG, {});
     if (!FloatIsIntString || bruto.empty()) return ConverteDecimalMoney(bruto);
     const std::size_t n = static_cast<std::size_t>(std::max(casas, 0));
     std::string digitos(bruto);

@@ -159,11 +159,8 @@ private:
                      std::size_t (&pos)[6]) const;
     std::size_t buscaForma(std::string_view in, const NomeTag& nome, unsigned forma, bool ignoraCaixa) const;
     std::string_view campoBruto(const NomeTag& TAG, const NomeTag& TAGparada) const;
-    // campoBruto for the reads LimitaCampos limits.
-    std::string_view campoLimitado(const NomeTag& TAG, const NomeTag& TAGparada) const {
-        if (campos_ && !campos_->contains(TAG)) return {};
-        return campoBruto(TAG, TAGparada);
-    }
+    // A field the reads LimitaCampos limits leave unread: it reads as an empty one.
+    bool foraDosCampos(const NomeTag& TAG) const { return campos_ && !campos_->contains(TAG); }
 
     std::deque<Buffer> buffers_;  // [0] is the whole text
     mutable const Buffer* ultimoBuffer_ = nullptr;  // where the last searched text was
