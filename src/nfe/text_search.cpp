@@ -7,11 +7,43 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define QUIRAL_AVX2_SEARCH 1
+#endif
 
 namespace quiral::nfe {
 
 namespace {
 constexpr std::size_t npos = std::string_view::npos;
+
+#ifdef QUIRAL_AVX2_SEARCH
+bool temAvx2() {
+    static const bool sim = __builtin_cpu_supports("avx2");
+    return sim;
+}
+
+// The candidate filter of buscaTexto over 32 positions at a time, on processors that have
+// it. Advances `i` over the blocks it looked at; the position found, or npos.
+__attribute__((target("avx2"))) std::size_t buscaBlocos32(const char* s, std::size_t n, std::string_view agulha,
+                                                          std::size_t a, std::size_t b, std::size_t& i) {
+    const std::size_t m = agulha.size();
+    const __m256i primeiro = _mm256_set1_epi8(agulha[a]);
+    const __m256i ultimo = _mm256_set1_epi8(agulha[b]);
+    for (; i + m - 1 + 32 <= n; i += 32) {
+        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + a));
+        const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + b));
+        auto mascara = static_cast<std::uint32_t>(
+            _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(x, primeiro), _mm256_cmpeq_epi8(y, ultimo))));
+        while (mascara != 0) {
+            const auto k = static_cast<std::size_t>(std::countr_zero(mascara));
+            if (std::memcmp(s + i + k, agulha.data(), m) == 0) return i + k;
+            mascara &= mascara - 1;
+        }
+    }
+    return npos;
+}
+#endif
 } // namespace
 
 std::size_t buscaTextoSemCaixa(std::string_view hay, std::string_view needle) {
@@ -49,6 +81,10 @@ std::size_t buscaTexto(std::string_view texto, std::string_view agulha, std::siz
         a = 0;
         b = m - 1;
     }
+#ifdef QUIRAL_AVX2_SEARCH
+    if (temAvx2())
+        if (const std::size_t r = buscaBlocos32(s, n, agulha, a, b, i); r != npos) return de + r;
+#endif
     const __m128i primeiro = _mm_set1_epi8(agulha[a]);
     const __m128i ultimo = _mm_set1_epi8(agulha[b]);
     for (; i + m - 1 + 16 <= n; i += 16) {
