@@ -8,6 +8,7 @@
 
 #include <sys/wait.h>
 
+#include "cli_runner.h"
 #include "core/format_settings.h"
 #include "datagen/supplier_nfe.h"
 #include "db/firebird.h"
@@ -24,24 +25,11 @@ std::string dot(Money value, int decimals) {
     return formatFixed(value, decimals, fs);
 }
 
-struct CliResult {
-    int status = -1;
-    std::string out;
-};
+using test::CliResult;
 
 // Runs quiralxml-cli with its settings in `home` (no settings of the machine running the tests).
 CliResult runCli(const std::string& home, const std::string& arguments) {
-    const std::string command = "XDG_CONFIG_HOME='" + home + "/config' XDG_DATA_HOME='" + home + "/data' '" +
-                                QUIRAL_CLI_PATH + "' " + arguments + " 2>&1";
-    CliResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
-    const int raw = pclose(pipe);
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return result;
+    return test::runCli(arguments, "XDG_CONFIG_HOME='" + home + "/config' XDG_DATA_HOME='" + home + "/data'");
 }
 
 class CliImport : public ::testing::Test {

@@ -17,6 +17,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "bulk_sales_sql.h"
+#include "cli_runner.h"
 #include "db/firebird.h"
 #include "db/script.h"
 #include "temp_dir.h"
@@ -30,16 +32,8 @@ using namespace std::chrono_literals;
 
 // The demo installation's "key=value" lines.
 std::map<std::string, std::string> makeDemo(const std::string& folder) {
-    const std::string command = std::string("'") + QUIRAL_CLI_PATH + "' demo '" + folder + "' 2>&1";
     std::map<std::string, std::string> values;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return values;
-    std::string text;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
-    pclose(pipe);
-    std::istringstream lines(text);
+    std::istringstream lines(quiral::test::runCli("demo '" + folder + "'").out);
     for (std::string line; std::getline(lines, line);)
         if (const auto eq = line.find('='); eq != std::string::npos && !values.count(line.substr(0, eq)))
             values[line.substr(0, eq)] = line.substr(eq + 1);
@@ -57,33 +51,7 @@ std::string firstTerminalDatabase(const std::string& erp) {
     return q.field(0).asString();
 }
 
-// A derived table of the numbers 0 to count-1, named `alias`.
-std::string numbersTable(int count, const std::string& alias) {
-    std::string digits = "(select 0 d from rdb$database";
-    for (int i = 1; i < 10; ++i) digits += " union all select " + std::to_string(i) + " from rdb$database";
-    digits += ")";
-    std::string from, sum;
-    int weight = 1;
-    for (int k = 0; weight < count; ++k, weight *= 10) {
-        const std::string name = "d" + std::to_string(k);
-        from += (from.empty() ? "" : " cross join ") + digits + " " + name;
-        sum += (sum.empty() ? "" : " + ") + std::to_string(weight) + " * " + name + ".d";
-    }
-    return "(select * from (select " + sum + " n from " + from + ") where n < " + std::to_string(count) + ") " + alias;
-}
-
-// Inserts `count` sales at `when` (a timestamp literal) with six items each, from code and
-// number `first` on.
-std::string manySalesSql(int count, int first, const std::string& when) {
-    const std::string f = std::to_string(first);
-    return "insert into vendas (cod_ven, nfce_num, nfce_data_aut, total_ven, chave_nfce, nfce_protocolo, offline, "
-           "cancelada_ven, nfce_cancelada, cod_cli, cod_usu) select " + f + " + s.n, " + f + " + s.n, " + when +
-           ", 10, 'K', 'P', 0, 0, 'N', 1, 1 from " + numbersTable(count, "s") +
-           ";insert into itens_venda select " + f + " + s.n, '5102', 1, 1.6667, 0, 0, 0 from " +
-           numbersTable(count, "s") + " cross join (select 1 k from rdb$database union all select 2 from rdb$database "
-           "union all select 3 from rdb$database union all select 4 from rdb$database union all select 5 from "
-           "rdb$database union all select 6 from rdb$database) i";
-}
+using quiral::test::manySalesSql;
 
 // Many sales of the period (day.month.year of its first day) without documents, so that
 // the run reads the database for a few seconds.

@@ -12,33 +12,20 @@
 
 #include <sys/wait.h>
 
+#include "cli_runner.h"
 #include "temp_dir.h"
 
 namespace {
 
-struct CliRun {
-    int status = -1;
-    std::string out;
-};
-
-CliRun run(const std::string& command) {
-    CliRun result;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
-    const int raw = pclose(pipe);
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return result;
-}
+using quiral::test::CliResult;
+using quiral::test::runShell;
 
 class ComparePdf : public ::testing::Test {
 protected:
     void SetUp() override {
         // The demo installation's settings live in its own folder.
         env_ = "XDG_CONFIG_HOME='" + dir_.file("demo") + "/config' XDG_DATA_HOME='" + dir_.file("demo") + "/data' ";
-        const CliRun demo = run(env_ + "'" + QUIRAL_CLI_PATH + "' demo '" + dir_.file("demo") + "'");
+        const CliResult demo = runShell(env_ + "'" + QUIRAL_CLI_PATH + "' demo '" + dir_.file("demo") + "'");
         ASSERT_EQ(demo.status, 0) << demo.out;
         std::istringstream lines(demo.out);
         for (std::string line; std::getline(lines, line);)
@@ -46,9 +33,9 @@ protected:
                 values_[line.substr(0, eq)] = line.substr(eq + 1);
         ASSERT_TRUE(values_.count("periodo") && values_.count("pasta_xml")) << demo.out;
     }
-    CliRun compare(const std::string& pdf) {
+    CliResult compare(const std::string& pdf) {
         const std::string period = values_["periodo"];  // "01/11/2026 a 30/11/2026"
-        return run(env_ + "'" + QUIRAL_CLI_PATH + "' compare --terminal 'CAIXA 01' --from " + period.substr(0, 10) +
+        return runShell(env_ + "'" + QUIRAL_CLI_PATH + "' compare --terminal 'CAIXA 01' --from " + period.substr(0, 10) +
                    " --to " + period.substr(13, 10) + " --pdf '" + pdf + "' '" + values_["pasta_xml"] + "'");
     }
 
@@ -60,7 +47,7 @@ protected:
 #ifdef QUIRAL_HAVE_PDF_REPORT
 TEST_F(ComparePdf, WritesTheReportBesideThePrintedPage) {
     const std::string pdf = dir_.file("relatorio.pdf");
-    const CliRun r = compare(pdf);
+    const CliResult r = compare(pdf);
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("[StringGrid2]"), std::string::npos);
     std::ifstream in(pdf, std::ios::binary);
@@ -69,14 +56,14 @@ TEST_F(ComparePdf, WritesTheReportBesideThePrintedPage) {
 }
 
 TEST_F(ComparePdf, AReportThatCannotBeWrittenEndsWithStatusOne) {
-    const CliRun r = compare(dir_.file("sem-pasta/relatorio.pdf"));
+    const CliResult r = compare(dir_.file("sem-pasta/relatorio.pdf"));
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("Não foi possível gravar o relatório PDF em"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("[StringGrid2]"), std::string::npos);  // the page is printed first
 }
 #else
 TEST_F(ComparePdf, WithoutQtThePdfOptionIsRefusedBeforeTheRun) {
-    const CliRun r = compare(dir_.file("relatorio.pdf"));
+    const CliResult r = compare(dir_.file("relatorio.pdf"));
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.out.find("Relatório PDF indisponível"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("[StringGrid1]"), std::string::npos);

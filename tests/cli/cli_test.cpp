@@ -5,28 +5,13 @@
 
 #include <sys/wait.h>
 
+#include "cli_runner.h"
 #include "core/version_info.h"
 
 namespace {
 
-struct CliResult {
-    int status = -1;
-    std::string out;
-};
-
-// Runs quiralxml-cli with fixed arguments, capturing standard output and error together.
-CliResult runCli(const std::string& arguments) {
-    const std::string command = std::string("'") + QUIRAL_CLI_PATH + "' " + arguments + " 2>&1";
-    CliResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
-    const int raw = pclose(pipe);
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return result;
-}
+using quiral::test::CliResult;
+using quiral::test::runCli;
 
 TEST(Cli, VersionIsTheBuildsFileVersion) {
     auto result = runCli("--version");

@@ -11,6 +11,7 @@
 
 #include <sys/wait.h>
 
+#include "cli_runner.h"
 #include "core/format_settings.h"
 #include "cli/month_close_report.h"
 #include "datagen/demo_installation.h"
@@ -19,23 +20,8 @@
 namespace quiral {
 namespace {
 
-struct CliResult {
-    int status = -1;
-    std::string out;
-};
-
-CliResult runCli(const std::string& arguments) {
-    const std::string command = std::string("'") + QUIRAL_CLI_PATH + "' " + arguments + " 2>&1";
-    CliResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
-    const int raw = pclose(pipe);
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return result;
-}
+using test::CliResult;
+using test::runCli;
 
 std::string quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 

@@ -10,28 +10,14 @@
 
 #include <sys/wait.h>
 
+#include "cli_runner.h"
 #include "temp_dir.h"
 
 namespace {
 
-struct CliResult {
-    int status = -1;
-    std::string out;
-};
-
+using quiral::test::CliResult;
 // Runs quiralxml-cli through the shell (arguments as written), output and error together.
-CliResult run(const std::string& arguments) {
-    const std::string command = std::string("'") + QUIRAL_CLI_PATH + "' " + arguments + " 2>&1";
-    CliResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
-    const int raw = pclose(pipe);
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return result;
-}
+CliResult run(const std::string& arguments) { return quiral::test::runCli(arguments); }
 
 std::string readFile(const std::filesystem::path& file) {
     std::ifstream in(file);
