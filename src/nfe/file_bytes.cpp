@@ -31,10 +31,10 @@ private:
     throw std::runtime_error("Não foi possível abrir o arquivo " + path + ": " + systemErrorText(erro));
 }
 
-// Reads to the end of the file; `tamanho` is the size the file has now (0 when unknown),
-// and the file is read to its end anyway. `regular`: a read of an ordinary file that gives
-// fewer bytes than asked for, all of its size read, has reached its end.
-std::string leAteOFim(int fd, const std::string& path, std::size_t tamanho, bool regular) {
+// Reads to the end of the file; `tamanho` is the size of an ordinary file as it is now (0 when
+// unknown or not an ordinary file), and the file is read to its end anyway. A read that gives
+// fewer bytes than asked for, with that size read, has reached the end.
+std::string leAteOFim(int fd, const std::string& path, std::size_t tamanho) {
     std::string bytes;
     // One byte more than the size, so that the first read of an unchanged file is not full
     // and tells that it reached the end.
@@ -51,7 +51,7 @@ std::string leAteOFim(int fd, const std::string& path, std::size_t tamanho, bool
         if (n == 0) break;
         const bool curta = static_cast<std::size_t>(n) < bytes.size() - lidos;
         lidos += static_cast<std::size_t>(n);
-        if (curta && regular && lidos == tamanho) break;
+        if (curta && tamanho > 0 && lidos == tamanho) break;
     }
     bytes.resize(lidos);
     return bytes;
@@ -65,7 +65,7 @@ std::string readFileBytes(const std::string& path) {
     struct stat info {};
     const std::size_t tamanho =
         ::fstat(arquivo.get(), &info) == 0 && S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : 0;
-    return leAteOFim(arquivo.get(), path, tamanho, S_ISREG(info.st_mode));
+    return leAteOFim(arquivo.get(), path, tamanho);
 }
 
 std::optional<std::string> readRegularFileBytes(const std::string& path) {
@@ -81,7 +81,7 @@ std::optional<std::string> readRegularFileBytes(const std::string& path) {
     struct stat info {};
     if (::fstat(arquivo.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
     // Reads of an ordinary file do not block; the flag changes nothing for them.
-    return leAteOFim(arquivo.get(), path, static_cast<std::size_t>(info.st_size), true);
+    return leAteOFim(arquivo.get(), path, static_cast<std::size_t>(info.st_size));
 }
 
 } // namespace quiral::nfe

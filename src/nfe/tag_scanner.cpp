@@ -113,31 +113,26 @@ std::string_view TagScanner::rExtrai(int nivel, const NomeTag& TagInicioDado, co
     nivel_[0] = arquivo_;
     grupo_ = {};
     if (nivel < 1 || nivel >= kNiveis) return {};
-    // Most groups the reader asks for are not in a given document: without a start tag of
-    // the name anywhere in the text there is no group.
-    if (!precisaAparar(TagInicioDado))
-        if (const detail::TagIndex* idx = indexOf(nivel_[static_cast<std::size_t>(nivel - 1)]);
-            idx && !idx->podeConter(TagInicioDado))
-            return {};
-    const NomeTag& fimDado = apara(TagFimDado.nome).empty() ? TagInicioDado : TagFimDado;
     // Names are trimmed; the copies are made only when there is something to trim.
     NomeTag inicioAparado;
-    NomeTag fimAparado;
     const NomeTag* ini = &TagInicioDado;
-    const NomeTag* fim = &fimDado;
     if (precisaAparar(TagInicioDado)) {
         inicioAparado = NomeTag(apara(TagInicioDado.nome));
         ini = &inicioAparado;
     }
+    const NomeTag& TagInicio = *ini;
+    const std::string_view S = nivel_[static_cast<std::size_t>(nivel - 1)];
+    // Most groups the reader asks for are not in a given document: without a start tag of
+    // the name anywhere in the text there is no group.
+    if (const detail::TagIndex* idx = indexOf(S); idx && !idx->podeConter(TagInicio)) return {};
+    const NomeTag& fimDado = apara(TagFimDado.nome).empty() ? TagInicioDado : TagFimDado;
+    NomeTag fimAparado;
+    const NomeTag* fim = &fimDado;
     if (precisaAparar(fimDado)) {
         fimAparado = NomeTag(apara(fimDado.nome));
         fim = &fimAparado;
     }
-    const NomeTag& TagInicio = *ini;
     const NomeTag& TagFim = *fim;
-    const std::string_view S = nivel_[static_cast<std::size_t>(nivel - 1)];
-    if (ini != &TagInicioDado)
-        if (const detail::TagIndex* idx = indexOf(S); idx && !idx->podeConter(TagInicio)) return {};
     const std::size_t lf = TagFim.nome.size();
     const std::size_t li = TagInicio.nome.size();
 
