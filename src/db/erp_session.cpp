@@ -6,6 +6,9 @@ ErpSession::ErpSession(const Credentials& credentials) { connection_.setCredenti
 
 template <typename Read>
 auto ErpSession::reading(Read read) -> decltype(read()) {
+    // An earlier attach again failed, the server being still away: it is tried again now.
+    if (reattach_ && !connection_.connected()) connection_.connect();
+    reattach_ = false;
     try {
         return read();
     } catch (const FirebirdError& e) {
@@ -14,7 +17,9 @@ auto ErpSession::reading(Read read) -> decltype(read()) {
     // The server went away since the last read (stopped, restarted, network cut): attach
     // again and read once more. While it is still away, connect() reports why.
     connection_.disconnect();
+    reattach_ = true;
     connection_.connect();
+    reattach_ = false;
     return read();
 }
 

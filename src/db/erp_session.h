@@ -41,7 +41,7 @@ public:
     const Connection& connection() const { return connection_; }
 
     // Each read below that finds the attachment lost (the server went away) attaches again
-    // and reads once more.
+    // and reads once more; when that attach fails too, the next read attaches first.
     // The active terminals in NREG order. Throws FirebirdError.
     std::vector<Terminal> activeTerminals();
     // empresa's first row; nullopt when the table is empty. Throws FirebirdError.
@@ -58,6 +58,7 @@ private:
     bool readImportFlag(std::string_view sigla);
 
     Connection connection_;
+    bool reattach_ = false;  // the connection was lost and attaching again failed
 };
 
 } // namespace quiral::db
