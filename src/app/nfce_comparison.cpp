@@ -76,7 +76,8 @@ void NfceComparison::applyOutcome(ComparisonOutcome&& outcome) {
     std::vector<FileNote> reloadNotes;
     if (outcome.reload) {
         reloadNotes = outcome.reload->notes;
-        page_.applyLoad(std::move(*outcome.reload));
+        // A completed run writes the rows again with their lookups.
+        page_.applyLoad(std::move(*outcome.reload), outcome.end == End::Completed);
     }
     page_.state.emitterName = outcome.emitterName;
     page_.state.emitterCnpj = outcome.emitterCnpj;

@@ -172,7 +172,7 @@ void NfcePage::CarregarGradeXML() {
     applyLoad(std::move(load));
 }
 
-void NfcePage::applyLoad(FolderLoad&& load) {
+void NfcePage::applyLoad(FolderLoad&& load, bool rowsFollow) {
     state.xmlDiscountTotal = Money();
     state.xmlInvoiceTotal = Money();
     state.xmlDocumentCount = 0;
@@ -186,7 +186,7 @@ void NfcePage::applyLoad(FolderLoad&& load) {
     StringGrid1.setRowCount(1);
     StringGrid2.clearRows(1);
     state.nextRow = 1;
-    appendLoad(std::move(load));
+    appendLoad(std::move(load), rowsFollow);
 
     const reconcile::XmlTotalsTexts totals = reconcile::xmlTotalsTexts(
         {state.xmlDocumentCount, state.xmlDiscountTotal, state.xmlInvoiceTotal, state.period5102Total,
@@ -206,7 +206,7 @@ void NfcePage::ImportarNFCe(const std::filesystem::path& file) {
     appendLoad(std::move(load));
 }
 
-void NfcePage::appendLoad(FolderLoad&& load) {
+void NfcePage::appendLoad(FolderLoad&& load, bool rowsFollow) {
     const std::size_t first = summaryRows.size();
     for (auto& row : load.rows) {
         state.emitterName = row.emitterName;
@@ -220,7 +220,7 @@ void NfcePage::appendLoad(FolderLoad&& load) {
     state.period5405Total += load.totals.total5405;
 
     StringGrid1.setRowCount(static_cast<int>(summaryRows.size()) + 1);
-    for (std::size_t i = first; i < summaryRows.size(); ++i) {
+    for (std::size_t i = rowsFollow ? summaryRows.size() : first; i < summaryRows.size(); ++i) {
         SummaryCells cells = reconcile::summaryCells(summaryRows[i], nullptr, fs_);
         for (int col = 0; col < kSummaryColumns; ++col)
             StringGrid1.setCell(col, static_cast<int>(i) + 1, std::move(cells[static_cast<std::size_t>(col)]));

@@ -104,8 +104,9 @@ public:
     void CarregarGradeXML();
     // Shows a finished load: StringGrid1 gets the title row and one row per document, the
     // XML totals and their labels are set, the notes of unreadable files go to Memo1 and a
-    // rejected file shows "Arquivo NFe Inválido".
-    void applyLoad(reconcile::FolderLoad&& load);
+    // rejected file shows "Arquivo NFe Inválido". With `rowsFollow`, StringGrid1 is sized but
+    // its document rows are left for the showSummaryRows call that follows.
+    void applyLoad(reconcile::FolderLoad&& load, bool rowsFollow = false);
     // Writes the rows of summaryRows into StringGrid1 (with the lookup of each when given).
     void showSummaryRows(const std::vector<reconcile::LookupResult>* lookups = nullptr);
     // Summarises the documents of one file into the rows from state.nextRow on (adding the
@@ -130,7 +131,7 @@ public:
 
 private:
     void writeTitles();
-    void appendLoad(reconcile::FolderLoad&& load);
+    void appendLoad(reconcile::FolderLoad&& load, bool rowsFollow = false);
 
     const FormatSettings& fs_;
     IniFile settings_;

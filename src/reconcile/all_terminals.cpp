@@ -7,6 +7,7 @@
 #include "core/text_helpers.h"
 #include "nfe/access_key.h"
 #include "reconcile/month_close_check.h"
+#include "reconcile/period_reads.h"
 #include "reconcile/pos_session_scope.h"
 
 namespace quiral::reconcile {
@@ -73,14 +74,11 @@ void reconcileTerminal(TerminalReconciliation& t, const AllTerminalsInput& input
     PosReader reader(pos, cancel);
     lookUpDocuments(r, reader.firstSaleTotals(summaryNumbers(r.summary)));
     cancel.throwIfStopped();
-    const std::vector<SaleRow> sales = reader.periodSales(input.from, input.to);
+    const PeriodReads period = readPeriod(reader, input.from, input.to);
     cancel.throwIfStopped();
-    walkLedger(r, sales, reader.itemGroups(saleNumbers(sales)));
-    cancel.throwIfStopped();
-    addPeriodTotal(r, reader.periodTotal(input.from, input.to));
-    cancel.throwIfStopped();
-    addMonthCloseFindings(r, eventsOf(t, keys, input, rows), input.folder.voidings,
-                          reader.ledgerKeys(input.from, input.to));
+    walkLedger(r, period.sales, period.groups);
+    addPeriodTotal(r, period.ledgerKeys.periodTotal);
+    addMonthCloseFindings(r, eventsOf(t, keys, input, rows), input.folder.voidings, period.ledgerKeys.keys);
 }
 
 } // namespace

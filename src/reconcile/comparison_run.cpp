@@ -4,6 +4,7 @@
 
 #include "core/text_helpers.h"
 #include "reconcile/month_close_check.h"
+#include "reconcile/period_reads.h"
 #include "reconcile/pos_reader.h"
 #include "reconcile/pos_session_scope.h"
 
@@ -17,7 +18,8 @@ ComparisonOutcome stop(ComparisonOutcome outcome, std::string message) {
 }
 
 void compareWithDatabase(ComparisonOutcome& out, const ComparisonInput& input, const FolderLoad& xml,
-                         db::PosSession& pos, ProgressSink& progress, CancelToken& cancel) {
+                         db::PosSession& pos, std::optional<PeriodReads> early, ProgressSink& progress,
+                         CancelToken& cancel) {
     Reconciliation& result = out.result;
     PosReader reader(pos, cancel);
 
@@ -26,19 +28,16 @@ void compareWithDatabase(ComparisonOutcome& out, const ComparisonInput& input, c
     cancel.throwIfStopped();
 
     progress.report("Comparando LIVRO DE SAÍDA  x  XML", 0, 0);
-    const std::vector<SaleRow> sales = reader.periodSales(input.from, input.to);
+    const PeriodReads period = early ? std::move(*early) : readPeriod(reader, input.from, input.to);
     cancel.throwIfStopped();
-    const std::vector<ItemGroupRow> groups = reader.itemGroups(saleNumbers(sales));
+    const int count = static_cast<int>(period.sales.size());
+    if (count > 0) progress.report("Comparando Livro de Saída: " + period.sales.front().numberText, 0, count);
+    walkLedger(result, period.sales, period.groups);
     cancel.throwIfStopped();
-    const int count = static_cast<int>(sales.size());
-    if (count > 0) progress.report("Comparando Livro de Saída: " + sales.front().numberText, 0, count);
-    walkLedger(result, sales, groups);
-    cancel.throwIfStopped();
-    if (count > 0) progress.report("Comparando Livro de Saída: " + sales.back().numberText, count, count);
+    if (count > 0) progress.report("Comparando Livro de Saída: " + period.sales.back().numberText, count, count);
 
-    addPeriodTotal(result, reader.periodTotal(input.from, input.to));
-    cancel.throwIfStopped();
-    addMonthCloseFindings(result, xml.events, xml.voidings, reader.ledgerKeys(input.from, input.to));
+    addPeriodTotal(result, period.ledgerKeys.periodTotal);
+    addMonthCloseFindings(result, xml.events, xml.voidings, period.ledgerKeys.keys);
 }
 
 } // namespace
@@ -50,6 +49,14 @@ ComparisonOutcome runComparison(ComparisonInput input, db::ErpSession& erp, db::
     out.emitterCnpj = input.emitterCnpj;
     try {
         cancel.throwIfStopped();
+        // While the folder reloads, the reads that need only the period are made on a thread of
+        // their own. The run's cancel stops them too; any other end of the run abandons them.
+        CancelToken earlyStop;
+        PosSessionScope session(pos, cancel, &earlyStop);
+        std::optional<EarlyPeriodReads> early;
+        if (input.reload && input.terminal)
+            early.emplace(pos, input.terminal->databaseName, input.from, input.to, earlyStop);
+
         FolderLoad xml;
         if (input.reload) {
             out.reload = loadFolder(input.files, input.loadWorkers, progress, cancel);
@@ -96,16 +103,22 @@ ComparisonOutcome runComparison(ComparisonInput input, db::ErpSession& erp, db::
         // The notes of files the reload could not read stay in the log.
         if (out.reload) result.log = fileNoteLines(out.reload->notes);
 
-        PosSessionScope session(pos, cancel);
+        std::optional<PeriodReads> periodReads;
         try {
-            pos.open(input.terminal->databaseName);
+            if (early) {
+                EarlyPeriodReads::Taken taken = early->take();
+                if (taken.openError) std::rethrow_exception(taken.openError);
+                periodReads = std::move(taken.reads);
+            }
+            if (!pos.isOpen()) pos.open(input.terminal->databaseName);
         } catch (const std::exception& e) {
             if (cancel.stopRequested()) throw Cancelled();
             out.end = ComparisonOutcome::End::Failed;
             out.message = e.what();
             return out;
         }
-        compareWithDatabase(out, input, xml, pos, progress, cancel);
+        cancel.throwIfStopped();
+        compareWithDatabase(out, input, xml, pos, std::move(periodReads), progress, cancel);
         out.end = ComparisonOutcome::End::Completed;
     } catch (const Cancelled&) {
         out.end = ComparisonOutcome::End::Cancelled;

@@ -1,5 +1,7 @@
 #include "reconcile/pos_reader.h"
 
+#include <algorithm>
+
 #include "core/text_helpers.h"
 #include "reconcile/pos_statements.h"
 
@@ -18,7 +20,8 @@ void bindPeriod(db::Query& query, const Date& from, const Date& to) {
     query.param("DATA_FIN").setDate(to);
 }
 
-std::vector<SaleKeyRow> readKeys(db::Query& query, const CancelToken& cancel) {
+// Rows of a number and a key, and a total_ven to add up in `total` when given.
+std::vector<SaleKeyRow> readKeys(db::Query& query, const CancelToken& cancel, Money* total = nullptr) {
     std::vector<SaleKeyRow> keys;
     for (query.open(); !query.eof(); query.next()) {
         if (keys.size() % kCheckEvery == 0) cancel.throwIfStopped();
@@ -26,6 +29,7 @@ std::vector<SaleKeyRow> readKeys(db::Query& query, const CancelToken& cancel) {
         const db::Field number = query.field(0);
         if (!number.isNull()) row.number = number.asInt();
         row.key = std::string(Trim(query.field(1).asString()));
+        if (total) *total += query.field(2).asMoney();
         keys.push_back(std::move(row));
     }
     return keys;
@@ -36,6 +40,7 @@ std::vector<SaleKeyRow> readKeys(db::Query& query, const CancelToken& cancel) {
 std::unordered_map<std::int64_t, Money> PosReader::firstSaleTotals(NumberRange range) {
     std::unordered_map<std::int64_t, Money> totals;
     if (range.empty()) return totals;
+    cancel_.throwIfStopped();
     db::Query query(session_.transaction());
     query.setSql(statements::kLookupTotals);
     bindRange(query, range);
@@ -49,6 +54,7 @@ std::unordered_map<std::int64_t, Money> PosReader::firstSaleTotals(NumberRange r
 
 std::vector<SaleRow> PosReader::periodSales(const Date& from, const Date& to) {
     std::vector<SaleRow> sales;
+    cancel_.throwIfStopped();
     db::Query query(session_.transaction());
     query.setSql(statements::kSales);
     bindPeriod(query, from, to);
@@ -64,12 +70,16 @@ std::vector<SaleRow> PosReader::periodSales(const Date& from, const Date& to) {
         sale.user = query.field("nome_usu").asString();
         sales.push_back(std::move(sale));
     }
+    // Number order, a sale without a number first; sales that share a number keep the order
+    // they are stored in, as an index walk gives them.
+    std::stable_sort(sales.begin(), sales.end(), [](const SaleRow& a, const SaleRow& b) { return a.number < b.number; });
     return sales;
 }
 
 std::vector<ItemGroupRow> PosReader::itemGroups(NumberRange range) {
     std::vector<ItemGroupRow> groups;
     if (range.empty()) return groups;
+    cancel_.throwIfStopped();
     db::Query query(session_.transaction());
     query.setSql(statements::kItemGroups);
     bindRange(query, range);
@@ -82,22 +92,18 @@ std::vector<ItemGroupRow> PosReader::itemGroups(NumberRange range) {
     return groups;
 }
 
-Money PosReader::periodTotal(const Date& from, const Date& to) {
-    db::Query query(session_.transaction());
-    query.setSql(statements::kPeriodTotal);
-    bindPeriod(query, from, to);
-    query.open();
-    return query.eof() ? Money() : query.field("vTotal").asMoney();
-}
-
-std::vector<SaleKeyRow> PosReader::ledgerKeys(const Date& from, const Date& to) {
+LedgerKeys PosReader::ledgerKeys(const Date& from, const Date& to) {
+    cancel_.throwIfStopped();
     db::Query query(session_.transaction());
     query.setSql(statements::kLedgerKeys);
     bindPeriod(query, from, to);
-    return readKeys(query, cancel_);
+    LedgerKeys ledger;
+    ledger.keys = readKeys(query, cancel_, &ledger.periodTotal);
+    return ledger;
 }
 
 std::vector<SaleKeyRow> PosReader::issuedKeys(NumberRange range, const Date& from, const Date& to) {
+    cancel_.throwIfStopped();
     db::Query query(session_.transaction());
     query.setSql(statements::kIssuedKeys);
     // An empty range asks for no number.

@@ -44,6 +44,13 @@ struct SaleKeyRow {
     bool operator==(const SaleKeyRow&) const = default;
 };
 
+// The sales the period total adds up (the ledger's filters, without its joins): their numbers
+// and keys, and the total.
+struct LedgerKeys {
+    std::vector<SaleKeyRow> keys;
+    Money periodTotal;  // sum of total_ven; 0 when none
+};
+
 struct NumberRange {
     std::int64_t lowest = 0;
     std::int64_t highest = -1;  // empty when below lowest
@@ -67,10 +74,8 @@ public:
     std::vector<SaleRow> periodSales(const Date& from, const Date& to);
     // The item groups of every number in `range`.
     std::vector<ItemGroupRow> itemGroups(NumberRange range);
-    // The total of the authorised sales of the period (0 when none).
-    Money periodTotal(const Date& from, const Date& to);
-    // The number and key of every sale of the ledger of the period.
-    std::vector<SaleKeyRow> ledgerKeys(const Date& from, const Date& to);
+    // The number and key of every authorised sale of the period, and their total.
+    LedgerKeys ledgerKeys(const Date& from, const Date& to);
     // The number and key of every sale with a key whose number is in `range` or that was
     // authorised in the period, whatever its state.
     std::vector<SaleKeyRow> issuedKeys(NumberRange range, const Date& from, const Date& to);

@@ -6,11 +6,14 @@
 namespace quiral::reconcile {
 
 // Closes a point-of-sale session however a run's reads end, and lets a cancel stop its
-// running statement.
+// running statement (and ask `alsoStop`, when given, to stop too).
 class PosSessionScope {
 public:
-    PosSessionScope(db::PosSession& pos, CancelToken& cancel)
-        : pos_(pos), stopper_(cancel, [&pos] { pos.cancel(); }) {}
+    PosSessionScope(db::PosSession& pos, CancelToken& cancel, CancelToken* alsoStop = nullptr)
+        : pos_(pos), stopper_(cancel, [&pos, alsoStop] {
+              if (alsoStop) alsoStop->requestStop();
+              pos.cancel();
+          }) {}
     ~PosSessionScope() { pos_.close(); }
     PosSessionScope(const PosSessionScope&) = delete;
     PosSessionScope& operator=(const PosSessionScope&) = delete;

@@ -14,13 +14,15 @@ inline constexpr const char* kLookupTotals =
     "select nfce_num, total_ven from vendas where nfce_num between :NUM_MIN and :NUM_MAX and NFCE_PROTOCOLO is "
     "not null";
 
-// The authorised sales of the period, by number.
+// The authorised sales of the period. The reader puts them in number order itself: an
+// "order by" would walk the whole VENDAS.NFCE_NUM index where there is one, every earlier
+// month included, instead of the period's rows.
 inline constexpr const char* kSales =
     "select c.nfce_num,c.NFCE_DATA_AUT, cl.nome_cli,(total_ven)vTotal,u.nome_usu from vendas c inner join "
     "cliente cl on cl.COD_cli=c.cod_cli inner join usuario u on u.cod_usu=c.cod_usu where c.chave_nfce is not "
     "null and offline=0 and c.chave_nfce is not null and cancelada_ven = 0 and nfce_cancelada= 'N'  and "
     "CAST(NFCE_DATA_AUT AS DATE) >= :DATA_INI and  CAST(NFCE_DATA_AUT AS DATE) <= :DATA_FIN and NFCE_PROTOCOLO "
-    "is not null order by 1";
+    "is not null";
 
 // One row per number and CFOP of the sales with a number in a range: net item value,
 // discounts, discount shares. The filters are those of the ledger's items of one number,
@@ -36,18 +38,13 @@ inline constexpr const char* kItemGroups =
     "and i.cancelado = 0 and nfce_cancelada= 'N' and nfce_num between :NUM_MIN and :NUM_MAX and NFCE_PROTOCOLO is not "
     "null group by 1,2 ";
 
-// The total of the authorised sales of the period.
-inline constexpr const char* kPeriodTotal =
-    "select sum(total_ven)vTotal from vendas c where c.chave_nfce is not null and offline=0 and c.chave_nfce is "
-    "not null and cancelada_ven = 0 and nfce_cancelada= 'N'  and CAST(NFCE_DATA_AUT AS DATE) >= :DATA_INI and  "
-    "CAST(NFCE_DATA_AUT AS DATE) <= :DATA_FIN and NFCE_PROTOCOLO is not null";
-
-// The number and access key of each sale of the ledger (the filters of the ledger's sales):
-// the series of the ledger's numbers.
+// The number, access key and total of each sale of the period that the period total adds up:
+// the filters of the ledger's sales without its joins. The keys give the series of the
+// ledger's numbers.
 inline constexpr const char* kLedgerKeys =
-    "select c.nfce_num, c.chave_nfce from vendas c where c.chave_nfce is not null and c.offline=0 and "
-    "c.cancelada_ven = 0 and c.nfce_cancelada = 'N' and CAST(c.NFCE_DATA_AUT AS DATE) >= :DATA_INI and "
-    "CAST(c.NFCE_DATA_AUT AS DATE) <= :DATA_FIN and c.NFCE_PROTOCOLO is not null";
+    "select c.nfce_num, c.chave_nfce, c.total_ven from vendas c where c.chave_nfce is not null and offline=0 and "
+    "c.chave_nfce is not null and cancelada_ven = 0 and nfce_cancelada= 'N'  and CAST(NFCE_DATA_AUT AS DATE) >= "
+    ":DATA_INI and  CAST(NFCE_DATA_AUT AS DATE) <= :DATA_FIN and NFCE_PROTOCOLO is not null";
 
 // The access key of every sale with a number in a range or authorised in the period, whatever
 // its state: the documents a terminal issued.

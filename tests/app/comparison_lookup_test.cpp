@@ -109,10 +109,12 @@ TEST(ComparisonRun, MemoHoldsTheRunsLinesInOrderAndThePeriodIsStored) {
               "vendas c inner join itens_venda i on i.cod_ven=c.cod_ven+0 where c.chave_nfce is not null and "
               "offline=0 and cancelada_ven = 0 and i.cancelado = 0 and nfce_cancelada= 'N' and nfce_num between :NUM_MIN and "
               ":NUM_MAX and NFCE_PROTOCOLO is not null group by 1,2 ");
-    EXPECT_EQ(std::string(statements::kPeriodTotal),
-              "select sum(total_ven)vTotal from vendas c where c.chave_nfce is not null and offline=0 and "
-              "c.chave_nfce is not null and cancelada_ven = 0 and nfce_cancelada= 'N'  and CAST(NFCE_DATA_AUT AS "
-              "DATE) >= :DATA_INI and  CAST(NFCE_DATA_AUT AS DATE) <= :DATA_FIN and NFCE_PROTOCOLO is not null");
+    // The period total adds up the total_ven of the rows its filters select.
+    EXPECT_EQ(std::string(statements::kLedgerKeys),
+              "select c.nfce_num, c.chave_nfce, c.total_ven from vendas c where c.chave_nfce is not null and "
+              "offline=0 and c.chave_nfce is not null and cancelada_ven = 0 and nfce_cancelada= 'N'  and "
+              "CAST(NFCE_DATA_AUT AS DATE) >= :DATA_INI and  CAST(NFCE_DATA_AUT AS DATE) <= :DATA_FIN and "
+              "NFCE_PROTOCOLO is not null");
 }
 
 TEST(ComparisonRun, StopsWhenNothingIsLoaded) {
@@ -128,16 +130,25 @@ TEST(ComparisonRun, StopsOnAnotherCompanysDocuments) {
     ComparisonWorld world;
     world.setCompany("11222333000181", "OUTRA EMPRESA SA");
     world.storeWithDocument(world.sale(1001, {{"5102", 15000}}));
-    world.page->Memo1 = {"linha antiga"};
-    world.run();
-    ASSERT_EQ(world.ui.messages.size(), 1u);
-    EXPECT_EQ(world.ui.messages[0], "Diferença XML Emitente x Empresa \n\nEmitente XML.: " + world.emitter.name +
-                                        "\nEmpresa NIVO.: OUTRA EMPRESA SA");
-    const int r = world.summaryRow(1001);
-    ASSERT_GT(r, 0);
-    EXPECT_EQ(world.page->StringGrid1.cell(6, r), "");
-    EXPECT_EQ(world.page->Memo1, std::vector<std::string>{"linha antiga"});
-    EXPECT_EQ(IniFile(world.settings).readString("NFE", "DATA_INI"), "");
+    // The emitter is checked before the terminal's database counts: one that cannot be opened
+    // gives the same stop.
+    const std::string terminals[] = {world.pos.name(), (world.files.path() / "nao-existe.fdb").string()};
+    for (const std::string& database : terminals) {
+        SCOPED_TRACE(database);
+        world.comparison->terminal = db::Terminal{"CAIXA 01", database};
+        world.ui.messages.clear();
+        world.page->Memo1 = {"linha antiga"};
+        world.run();
+        ASSERT_EQ(world.ui.messages.size(), 1u);
+        EXPECT_EQ(world.ui.messages[0], "Diferença XML Emitente x Empresa \n\nEmitente XML.: " + world.emitter.name +
+                                            "\nEmpresa NIVO.: OUTRA EMPRESA SA");
+        const int r = world.summaryRow(1001);
+        ASSERT_GT(r, 0);
+        EXPECT_EQ(world.page->StringGrid1.cell(6, r), "");
+        EXPECT_EQ(world.page->Memo1, std::vector<std::string>{"linha antiga"});
+        EXPECT_EQ(IniFile(world.settings).readString("NFE", "DATA_INI"), "");
+        EXPECT_FALSE(world.comparison->posSession().isOpen());
+    }
 }
 
 TEST(ComparisonRun, StopsOnAnUnreadablePeriodEndAfterStoringIt) {
@@ -180,12 +191,13 @@ TEST(ComparisonRun, TerminalWhoseDatabaseCannotBeOpenedReportsTheClientsErrorAnd
     EXPECT_EQ(world.page->StringGrid1.cell(6, world.summaryRow(1001)), "OK");
 }
 
-TEST(ComparisonRun, ConnectionLostDuringTheLedgerEndsTheRunWithItsMessage) {
+TEST(ComparisonRun, ConnectionLostDuringTheRunEndsItWithItsMessage) {
     ComparisonWorld world;
     for (int n = 1001; n <= 1003; ++n) world.storeWithDocument(world.sale(n, {{"5102", 1000 + n}}));
     bool killed = false;
+    // The documents are looked up after the folder loads (the ledger is read meanwhile).
     world.ui.onStatus = [&](const std::string& text) {
-        if (!killed && text.rfind("Comparando Livro de Saída: ", 0) == 0) {
+        if (!killed && text == "Comparando com banco de dados") {
             killed = true;
             // The server ends every other attachment of the database, the terminal's included.
             world.pos.exec("delete from mon$attachments where mon$attachment_id <> current_connection");

@@ -27,8 +27,9 @@ TEST(ComparisonServerFaults, ServerGoneInTheMiddleOfTheRunAndBack) {
     ASSERT_EQ(world.page->StringGrid1.cell(6, world.summaryRow(1001)), "OK");
     const auto ledgerBefore = world.comparisonRowCells(1001);
 
-    // Stopped after the documents were looked up, while the ledger is read.
-    const std::vector<const char*> stages = {"Comparando com banco de dados", "Comparando LIVRO DE SAÍDA  x  XML"};
+    // Stopped while the folder loads and the ledger is read, and while the documents are
+    // looked up.
+    const std::vector<const char*> stages = {reconcile::kLoadingStatus, "Comparando com banco de dados"};
     for (const char* stage : stages) {
         SCOPED_TRACE(stage);
         world.ui.messages.clear();

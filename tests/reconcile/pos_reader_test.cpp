@@ -11,6 +11,7 @@
 
 #include "db/pos_session.h"
 #include "firebird_test_database.h"
+#include "reconcile/pos_statements.h"
 #include "reconcile/reconciliation.h"
 
 namespace quiral::reconcile {
@@ -157,17 +158,32 @@ TEST_P(PosReaderEquivalence, ItemGroupsEqualThePerNumberItemsOfEverySaleOfThePer
     EXPECT_EQ(vTotal15, Money::fromCents(2 * (246 - 2)));
 }
 
+// The ledger's sales come as the statement ordered by number gives them, sales that share a
+// number included.
+TEST_P(PosReaderEquivalence, LedgerSalesComeInTheOrderOfTheOrderedStatement) {
+    db::Query query(session.transaction());
+    query.setSql(std::string(statements::kSales) + " order by 1");
+    query.param("DATA_INI").setDate({2024, 3, 1});
+    query.param("DATA_FIN").setDate({2024, 3, 31});
+    std::vector<std::pair<std::string, Money>> ordered;
+    for (query.open(); !query.eof(); query.next())
+        ordered.emplace_back(query.field("nfce_num").asString(), query.field("vTotal").asMoney());
+    std::vector<std::pair<std::string, Money>> read;
+    for (const auto& sale : reader.periodSales({2024, 3, 1}, {2024, 3, 31})) read.emplace_back(sale.numberText, sale.vTotal);
+    EXPECT_EQ(read, ordered);
+}
+
 TEST_P(PosReaderEquivalence, PeriodTotalCountsTheAuthorisedSalesOfThePeriod) {
-    EXPECT_EQ(reader.periodTotal({2024, 3, 1}, {2024, 3, 31}),
+    EXPECT_EQ(reader.ledgerKeys({2024, 3, 1}, {2024, 3, 31}).periodTotal,
               Money::fromCents(10000 + 2110 + 2120 + 3120 + 4100 + 6100 + 8100));
-    EXPECT_EQ(reader.periodTotal({2025, 1, 1}, {2025, 1, 31}), Money());
+    EXPECT_EQ(reader.ledgerKeys({2025, 1, 1}, {2025, 1, 31}).periodTotal, Money());
 }
 
 // The keys of the ledger are those of the sales the ledger's statement lists.
 TEST_P(PosReaderEquivalence, LedgerKeysAreThoseOfTheLedgersSales) {
     std::multiset<std::string> ledger, keys;
     for (const auto& sale : reader.periodSales({2024, 3, 1}, {2024, 3, 31})) ledger.insert(sale.numberText);
-    for (const auto& row : reader.ledgerKeys({2024, 3, 1}, {2024, 3, 31})) {
+    for (const auto& row : reader.ledgerKeys({2024, 3, 1}, {2024, 3, 31}).keys) {
         keys.insert(row.number ? std::to_string(*row.number) : std::string());
         EXPECT_EQ(row.key.rfind('K', 0), 0u);
     }
