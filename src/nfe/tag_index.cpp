@@ -18,20 +18,38 @@ constexpr std::size_t npos = std::string_view::npos;
 
 struct Tabelas {
     bool delimitador[256]{};
+    unsigned char forma[256]{};  // the form a delimiter gives after "<name": 0, 1 or 2
     constexpr Tabelas() {
         delimitador[static_cast<unsigned char>('>')] = true;
         delimitador[static_cast<unsigned char>(' ')] = true;
         delimitador[static_cast<unsigned char>(':')] = true;
+        forma[static_cast<unsigned char>(' ')] = 1;
+        forma[static_cast<unsigned char>(':')] = 2;
     }
 };
 constexpr Tabelas kTabelas{};
 constexpr const bool (&kDelimitador)[256] = kTabelas.delimitador;
+constexpr const unsigned char (&kForma)[256] = kTabelas.forma;
+
+// The first eight characters of a name of `len` characters at `p` in a text ending at `fim`,
+// as one word with the bytes past the name cleared.
+inline std::uint64_t primeirosOito(const char* p, std::size_t len, const char* fim) {
+    std::uint64_t a;
+    if constexpr (std::endian::native == std::endian::little) {
+        if (p + 8 <= fim) {
+            std::memcpy(&a, p, 8);
+            if (len < 8) a &= (std::uint64_t{1} << (8 * len)) - 1;
+            return a;
+        }
+    }
+    return carregaOito(p, len);
+}
 
 
 } // namespace
 
 TagIndex::TagIndex(std::string_view text) : text_(text) {
-    tabela_.assign(512, 0);
+    tabela_.assign(256, 0);
     chaves_.reserve(256);
     // key << 32 | position << 3 | form; kept by the thread from one text to the next.
     thread_local std::vector<std::uint64_t> lidas;
@@ -40,6 +58,7 @@ TagIndex::TagIndex(std::string_view text) : text_(text) {
     const char* d = text.data();
     const std::size_t n = text.size();
     struct Aberta {
+        std::uint64_t primeiros;  // the name's first eight characters (primeirosOito)
         std::size_t inicio;
         std::size_t len;
         std::uint32_t chave;
@@ -76,10 +95,10 @@ TagIndex::TagIndex(std::string_view text) : text_(text) {
             // characters followed by a delimiter are the same name, with the same key.
             const Aberta& topo = abertas[profundidade - 1];
             if (inicio + topo.len < n && kDelimitador[static_cast<unsigned char>(d[inicio + topo.len])] &&
-                mesmosBytes(d + inicio, d + topo.inicio, topo.len)) {
+                primeirosOito(d + inicio, topo.len, d + n) == topo.primeiros &&
+                (topo.len <= 8 || mesmosBytes(d + inicio + 8, d + topo.inicio + 8, topo.len - 8))) {
                 --profundidade;
-                const char delim = d[inicio + topo.len];
-                const unsigned forma = 3u + (delim == '>' ? 0u : delim == ' ' ? 1u : 2u);
+                const unsigned forma = 3u + kForma[static_cast<unsigned char>(d[inicio + topo.len])];
                 ++chaves_[topo.chave].quantos;
                 lidas.push_back(std::uint64_t{topo.chave} << 32 | static_cast<std::uint32_t>(p << 3) | forma);
                 continue;
@@ -99,25 +118,17 @@ TagIndex::TagIndex(std::string_view text) : text_(text) {
         while (q < lim && !kDelimitador[static_cast<unsigned char>(d[q])]) ++q;
         if (q >= lim) continue;
         const std::size_t len = q - inicio;
-        std::uint64_t a;
+        const std::uint64_t a = primeirosOito(d + inicio, len, d + n);
         std::uint64_t b = 0;
-        if constexpr (std::endian::native == std::endian::little) {
-            if (inicio + 8 <= n) {
-                std::memcpy(&a, d + inicio, 8);
-                if (len < 8) a &= (std::uint64_t{1} << (8 * len)) - 1;
-            } else {
-                a = carregaOito(d + inicio, len);
-            }
-            if (len > 8) std::memcpy(&b, d + q - 8, 8);
-        } else {
-            a = carregaOito(d + inicio, len);
-            if (len > 8) b = carregaOito(d + q - 8, 8);
+        if (len > 8) {
+            if constexpr (std::endian::native == std::endian::little) std::memcpy(&b, d + q - 8, 8);
+            else b = carregaOito(d + q - 8, 8);
         }
         const std::uint32_t h = misturaNome(a, b, len);
-        const unsigned forma = (fecha ? 3u : 0u) + (d[q] == '>' ? 0u : d[q] == ' ' ? 1u : 2u);
+        const unsigned forma = (fecha ? 3u : 0u) + kForma[static_cast<unsigned char>(d[q])];
         const std::uint32_t k = chave(h, static_cast<std::uint32_t>(len));
         lidas.push_back(std::uint64_t{k} << 32 | static_cast<std::uint32_t>(p << 3) | forma);
-        if (!fecha && profundidade < kProfundidade) abertas[profundidade++] = Aberta{inicio, len, k};
+        if (!fecha && profundidade < kProfundidade) abertas[profundidade++] = Aberta{a, inicio, len, k};
     }
     std::uint32_t soma = 0;
     for (Chave& c : chaves_) {

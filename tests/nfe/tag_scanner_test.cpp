@@ -104,7 +104,7 @@ const std::vector<std::string> kNomes = {
     "ide",   "emit",  "det",   "prod",    "imposto", "ICMS",   "ICMSSN102", "PIS",  "PISOutr", "COFINS", "total",
     "ICMSTot", "vProd", "VPROD", "vprod", "vDesc",   "CFOP",   "qCom",      "xProd", "nNF",    "CST",    "CSOSN",
     "pag",   "detPag", "card",  "infNFe", "NFe",     "protNFe", "infProt",  "chNFe", "vBC",    "x",      "a",
-    "det nItem=\"2\"", "ns:det", "/det", ""};
+    "det nItem=\"2\"", "ns:det", "/det", "CanonicalizationMethod", "CanonicalizXtionMethod", "vICMSUFRemet", "vICMSUFRemeX", ""};
 
 void comparaLeituras(const std::string& texto, std::mt19937& rng, int passos) {
     TagScanner leitor;
@@ -169,7 +169,12 @@ TEST(TagScanner, GivesExactlyTheResultsOfThePlainScan) {
     // Short texts made of tags and delimiters only, where overlaps and edges matter most.
     const std::vector<std::string> pecas = {"<det>", "</det>", "<det ", "</det:", "<DET>", "<vProd>", "</vProd>",
                                             "<VPROD>", "</vprod>", "1,5", " ", "<", ">", ":", "/", "<prod>", "</prod>",
-                                            "<x>", "</x>", "<a>", "</a", "<det nItem=\"2\">"};
+                                            "<x>", "</x>", "<a>", "</a", "<det nItem=\"2\">",
+                                            // Long names, and closing tags that differ from them only
+                                            // past the eighth character.
+                                            "<CanonicalizationMethod>", "</CanonicalizationMethod>",
+                                            "</CanonicalizationMethoX>", "</CanonicalizXtionMethod>", "<vICMSUFRemet>",
+                                            "</vICMSUFRemet>", "</vICMSUFRemeX>"};
     for (int i = 0; i < 3000; ++i) {
         std::string t;
         const int n = std::uniform_int_distribution<int>(0, 14)(rng);
@@ -186,6 +191,18 @@ TEST(TagScanner, RepeatedGroupsAreCutInOrderAndEndAtTheirClosingTag) {
     EXPECT_EQ(valores, (std::vector<std::string>{"1", "2", "3"}));
     // Going back to an earlier item after a later one gives the same group again.
     EXPECT_EQ(L.rExtrai(1, "detPag", "", 2), "<detPag><vPag>2</vPag></detPag>");
+}
+
+// A closing tag that starts like the open tag before it is a tag of its own name.
+TEST(TagScanner, ClosingTagThatStartsLikeTheOpenTagIsATagOfItsOwn) {
+    for (const std::string nome : {"vICMSUFRemet", "CanonicalizationMethod"}) {
+        SCOPED_TRACE(nome);
+        const std::string outro = nome.substr(0, nome.size() - 1) + "X";
+        TagScanner L;
+        L.SetArquivo("<a><" + nome + ">1,5</" + outro + "></" + nome + "></a>");
+        EXPECT_EQ(L.rValor(NomeTag(std::string_view(outro))), "1,5");
+        EXPECT_EQ(std::string(L.rValor(NomeTag(std::string_view(nome)))), "1,5</" + outro + ">");
+    }
 }
 
 TEST(TagScanner, FieldTagsIgnoreLetterCaseGroupTagsDoNot) {
