@@ -8,6 +8,8 @@
 #include <system_error>
 #include <thread>
 
+#include "core/thread_priority.h"
+
 namespace quiral::reconcile {
 namespace {
 
@@ -67,6 +69,9 @@ void summariseFilesInOrder(const std::vector<std::filesystem::path>& files, unsi
     std::size_t waitingFor = kNone;
 
     auto work = [&] {
+        // The threads that do not load files come first: the window's, and a run's database
+        // reads that go on meanwhile.
+        lowerThreadPriority();
         nfe::DocumentList notas;
         while (!stop.load(std::memory_order_relaxed)) {
             const std::size_t i = next.fetch_add(1);
