@@ -24,7 +24,10 @@ void compareWithDatabase(ComparisonOutcome& out, const ComparisonInput& input, c
     PosReader reader(pos, cancel);
 
     progress.report("Comparando com banco de dados", 0, 0);
-    lookUpDocuments(result, reader.firstSaleTotals(summaryNumbers(result.summary)));
+    const NumberRange documents = summaryNumbers(result.summary);
+    lookUpDocuments(result, early && early->ledgerLookup
+                                ? lookupTotals(reader, documents, std::move(*early->ledgerLookup))
+                                : reader.firstSaleTotals(documents));
     cancel.throwIfStopped();
 
     progress.report("Comparando LIVRO DE SAÍDA  x  XML", 0, 0);

@@ -14,6 +14,23 @@ PeriodReads readPeriod(PosReader& reader, const Date& from, const Date& to) {
     return reads;
 }
 
+std::unordered_map<std::int64_t, Money> lookupTotals(PosReader& reader, NumberRange wanted, LookupTotals known) {
+    std::unordered_map<std::int64_t, Money> totals = std::move(known.totals);
+    auto readRange = [&](NumberRange range) {
+        // Numbers outside the known range: no number is read twice.
+        for (auto& [number, total] : reader.firstSaleTotals(range)) totals.emplace(number, total);
+    };
+    if (wanted.empty()) return totals;
+    const NumberRange have = known.range;
+    if (have.empty() || wanted.highest < have.lowest || wanted.lowest > have.highest) {
+        readRange(wanted);
+        return totals;
+    }
+    if (wanted.lowest < have.lowest) readRange(NumberRange{wanted.lowest, have.lowest - 1});
+    if (wanted.highest > have.highest) readRange(NumberRange{have.highest + 1, wanted.highest});
+    return totals;
+}
+
 EarlyPeriodReads::EarlyPeriodReads(db::PosSession& pos, std::string databaseName, Date from, Date to,
                                    CancelToken& stop)
     : pos_(pos), stop_(stop) {
@@ -38,6 +55,10 @@ void EarlyPeriodReads::run(std::string databaseName, Date from, Date to) {
     try {
         PosReader reader(pos_, stop_);
         taken_.reads = readPeriod(reader, from, to);
+        LookupTotals lookup;
+        lookup.range = saleNumbers(taken_.reads->sales);
+        lookup.totals = reader.firstSaleTotals(lookup.range);
+        taken_.reads->ledgerLookup = std::move(lookup);
     } catch (...) {
         taken_.reads.reset();
     }

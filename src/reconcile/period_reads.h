@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "core/date_time.h"
@@ -18,16 +19,30 @@
 
 namespace quiral::reconcile {
 
+// Lookup totals (PosReader::firstSaleTotals) read over a range of numbers.
+struct LookupTotals {
+    NumberRange range;
+    std::unordered_map<std::int64_t, Money> totals;
+};
+
 struct PeriodReads {
     std::vector<SaleRow> sales;         // the ledger, ordered by number
     std::vector<ItemGroupRow> groups;   // the item groups of the ledger's numbers
     LedgerKeys ledgerKeys;              // with the period total
+    // The lookup totals of the range of the ledger's numbers, where the period's documents
+    // mostly are; read by the early reads only.
+    std::optional<LookupTotals> ledgerLookup;
 };
 
 // The period's reads, in the order a run makes them.
 PeriodReads readPeriod(PosReader& reader, const Date& from, const Date& to);
 
-// Opens a terminal's session and makes its period reads on a thread of its own. The caller
+// The lookup totals of `wanted` (those of firstSaleTotals(wanted), and maybe more): `known`
+// with the parts of `wanted` outside its range read, at most two statements.
+std::unordered_map<std::int64_t, Money> lookupTotals(PosReader& reader, NumberRange wanted, LookupTotals known);
+
+// Opens a terminal's session and makes its period reads, and the lookup of the ledger's
+// numbers, on a thread of its own. The caller
 // keeps to the usual order of a run: take() hands over what the thread got, at the point where
 // the run would open the session itself. A read that failed is not reported: take() gives no
 // reads and the run makes them again in its own order, so its error is the one the run would

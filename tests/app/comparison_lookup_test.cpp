@@ -64,6 +64,47 @@ TEST_P(LookupTest, MarksTheSummaryRowAndLogsDifferences) {
 INSTANTIATE_TEST_SUITE_P(Cases, LookupTest, ::testing::ValuesIn(kLookupCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The ledger's numbers are looked up while the folder loads; documents with numbers below,
+// between and above them are looked up like the others, as a run over the grid as it stands
+// (no reload) looks them up.
+TEST(ComparisonRun, DocumentsAroundTheLedgersNumbersAreLookedUpLikeTheOthers) {
+    ComparisonWorld world;
+    const DateTime february = DateTime::encode({2024, 2, 20}, {10, 0, 0, 0});
+    const DateTime april = DateTime::encode({2024, 4, 2}, {10, 0, 0, 0});
+    world.storeWithDocument(world.sale(1001, {{"5102", 15000}}));
+    world.storeWithDocument(world.sale(1005, {{"5102", 2500}}));
+    world.storeWithDocument(world.sale(990, {{"5102", 1200}}, february));
+    world.storeWithDocument(world.sale(1003, {{"5102", 1300}}, february));
+    world.storeWithDocument(world.sale(1010, {{"5405", 1400}}, april));
+    world.write(datagen::documentOf(world.sale(1020, {{"5102", 100}})));  // no sale at all
+
+    world.run();
+    ASSERT_TRUE(world.ui.messages.empty()) << world.ui.messages.front();
+    const struct {
+        std::int64_t number;
+        const char* conf;
+        const char* dbValue;
+    } expected[] = {{990, "OK", "12,00"},   {1001, "OK", "150,00"}, {1003, "OK", "13,00"},
+                    {1005, "OK", "25,00"},  {1010, "OK", "14,00"},  {1020, "DIF", "0,00"}};
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.number);
+        const int r = world.summaryRow(e.number);
+        ASSERT_GT(r, 0);
+        EXPECT_EQ(world.page->StringGrid1.cell(6, r), e.conf);
+        EXPECT_EQ(world.page->StringGrid1.cell(7, r), e.dbValue);
+    }
+    const std::vector<std::string> memo = world.page->Memo1;
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 0; r < world.page->StringGrid1.rowCount(); ++r) rows.push_back(world.page->StringGrid1.row(r));
+
+    world.page->Edit1.clear();
+    world.comparison->Button3Click();
+    ASSERT_TRUE(world.ui.messages.empty()) << world.ui.messages.front();
+    for (int r = 0; r < world.page->StringGrid1.rowCount(); ++r)
+        EXPECT_EQ(world.page->StringGrid1.row(r), rows[static_cast<std::size_t>(r)]) << "row " << r;
+    EXPECT_EQ(world.page->Memo1, memo);
+}
+
 TEST(ComparisonRun, MemoHoldsTheRunsLinesInOrderAndThePeriodIsStored) {
     ComparisonWorld world;
     // A document one cent above its sale, an agreeing sale, a sale without document.
@@ -194,8 +235,10 @@ TEST(ComparisonRun, TerminalWhoseDatabaseCannotBeOpenedReportsTheClientsErrorAnd
 TEST(ComparisonRun, ConnectionLostDuringTheRunEndsItWithItsMessage) {
     ComparisonWorld world;
     for (int n = 1001; n <= 1003; ++n) world.storeWithDocument(world.sale(n, {{"5102", 1000 + n}}));
+    // A document past the ledger's numbers is looked up once the folder is loaded (the ledger
+    // and its numbers are read meanwhile).
+    world.write(datagen::documentOf(world.sale(1010, {{"5102", 100}})));
     bool killed = false;
-    // The documents are looked up after the folder loads (the ledger is read meanwhile).
     world.ui.onStatus = [&](const std::string& text) {
         if (!killed && text == "Comparando com banco de dados") {
             killed = true;

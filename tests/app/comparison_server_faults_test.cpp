@@ -13,6 +13,8 @@ TEST(ComparisonServerFaults, ServerGoneInTheMiddleOfTheRunAndBack) {
     ComparisonWorld world(*server);
     world.storeWithDocument(world.sale(1001, {{"5102", 15000}}));
     world.storeWithDocument(world.sale(1002, {{"5405", 2500}}));
+    // Past the ledger's numbers: looked up once the folder is loaded.
+    world.write(datagen::documentOf(world.sale(1010, {{"5102", 100}})));
     // Both databases are reached through a relay; stopping it is the server going away.
     test::TcpRelay relay(server->host, 3050);
     db::Connection& erp = world.dm->connection();
