@@ -1,5 +1,6 @@
 #include "reconcile/nfce_parallel_load.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -64,9 +65,12 @@ void summariseFilesInOrder(const std::vector<std::filesystem::path>& files, unsi
     std::vector<std::optional<FileSummary>> results(count);
     std::atomic<std::size_t> next{0};
     std::atomic<bool> stop{false};
-    // The file the caller waits for, if it waits: only its summary wakes the caller.
+    // The first file whose summary is not in yet. A caller that catches up with the workers
+    // waits for a run of files, not for each one, so it is woken once per run.
+    std::size_t frontier = 0;
+    constexpr std::size_t kRun = 32;
     constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-    std::size_t waitingFor = kNone;
+    std::size_t wakeAt = kNone;  // the frontier the waiting caller needs; kNone: not waiting
 
     auto work = [&] {
         // The threads that do not load files come first: the window's, and a run's database
@@ -77,11 +81,14 @@ void summariseFilesInOrder(const std::vector<std::filesystem::path>& files, unsi
             const std::size_t i = next.fetch_add(1);
             if (i >= count) break;
             FileSummary summary = summariseFile(notas, files[i]);
-            bool wake;
+            bool wake = false;
             {
                 std::lock_guard lock(mutex);
                 results[i] = std::move(summary);
-                wake = waitingFor == i;
+                if (i == frontier) {
+                    while (frontier < count && results[frontier]) ++frontier;
+                    wake = frontier >= wakeAt;
+                }
             }
             if (wake) ready.notify_one();
         }
@@ -109,15 +116,17 @@ void summariseFilesInOrder(const std::vector<std::filesystem::path>& files, unsi
         std::optional<FileSummary> summary;
         {
             std::unique_lock lock(mutex);
-            while (!results[i]) {
-                waitingFor = i;
-                if (ready.wait_for(lock, kPumpInterval) == std::cv_status::timeout && !results[i]) {
-                    lock.unlock();
-                    pumper.now(i);
-                    lock.lock();
+            if (!results[i]) {
+                wakeAt = std::min(count, i + kRun);
+                while (frontier < wakeAt) {
+                    if (ready.wait_for(lock, kPumpInterval) == std::cv_status::timeout && frontier < wakeAt) {
+                        lock.unlock();
+                        pumper.now(i);
+                        lock.lock();
+                    }
                 }
+                wakeAt = kNone;
             }
-            waitingFor = kNone;
             summary = std::move(results[i]);
             results[i].reset();
         }
