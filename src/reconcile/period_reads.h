@@ -1,8 +1,9 @@
 #pragma once
 
 // The reads of a comparison run that depend only on its period, not on the folder's files:
-// the ledger's sales with their item groups, the period total and the ledger's keys. While a
-// run reloads its folder, they are read at the same time on a thread of their own.
+// the ledger's sales with their item groups, the period total and the ledger's keys, and the
+// lookup of the ledger's numbers. While a run reloads its folder, they are read at the same
+// time on a thread of their own.
 
 #include <exception>
 #include <optional>
@@ -42,12 +43,11 @@ PeriodReads readPeriod(PosReader& reader, const Date& from, const Date& to);
 std::unordered_map<std::int64_t, Money> lookupTotals(PosReader& reader, NumberRange wanted, LookupTotals known);
 
 // Opens a terminal's session and makes its period reads, and the lookup of the ledger's
-// numbers, on a thread of its own. The caller
-// keeps to the usual order of a run: take() hands over what the thread got, at the point where
-// the run would open the session itself. A read that failed is not reported: take() gives no
-// reads and the run makes them again in its own order, so its error is the one the run would
-// have met. An open that failed is reported as the open's error. A stop requested before the
-// open leaves the session closed.
+// numbers, on a thread of its own. The caller keeps to the usual order of a run: take() hands
+// over what the thread got, at the point where the run would open the session itself. A read
+// that failed is not reported: take() gives no reads and the run makes them again in its own
+// order, so its error is the one the run would have met. An open that failed is reported as
+// the open's error. A stop requested before the open leaves the session closed.
 //
 // `stop` is the early reads' own stop request: the run's cancel must ask it too (and cancel
 // the session's statement). Destroying the object before take() stops the reads and waits.
