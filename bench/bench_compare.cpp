@@ -41,7 +41,11 @@ using namespace quiral;
 
 using Clock = std::chrono::steady_clock;
 
-// Notes when each phase of a run begins, from the status texts the run shows.
+// Notes when each phase of a run begins, from the status texts the run shows. The period's
+// database reads run while the folder loads: load_ms is the load with them alongside,
+// lookup_ms what the run still waits for once the folder is in (the rest of those reads and
+// the lookup of documents outside the ledger's numbers), ledger_total_ms the ledger walk and
+// the grids.
 class QuietUi : public app::NfcePageUi {
 public:
     std::vector<std::string> messages;
