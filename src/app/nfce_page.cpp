@@ -220,10 +220,12 @@ void NfcePage::appendLoad(FolderLoad&& load, bool rowsFollow) {
     state.period5405Total += load.totals.total5405;
 
     StringGrid1.setRowCount(static_cast<int>(summaryRows.size()) + 1);
-    for (std::size_t i = rowsFollow ? summaryRows.size() : first; i < summaryRows.size(); ++i) {
-        SummaryCells cells = reconcile::summaryCells(summaryRows[i], nullptr, fs_);
-        for (int col = 0; col < kSummaryColumns; ++col)
-            StringGrid1.setCell(col, static_cast<int>(i) + 1, std::move(cells[static_cast<std::size_t>(col)]));
+    if (!rowsFollow) {
+        for (std::size_t i = first; i < summaryRows.size(); ++i) {
+            SummaryCells cells = reconcile::summaryCells(summaryRows[i], nullptr, fs_);
+            for (int col = 0; col < kSummaryColumns; ++col)
+                StringGrid1.setCell(col, static_cast<int>(i) + 1, std::move(cells[static_cast<std::size_t>(col)]));
+        }
     }
     state.nextRow = static_cast<int>(summaryRows.size()) + 1;
 

@@ -104,6 +104,14 @@ bool precisaAparar(const NomeTag& t) {
     return !t.nome.empty() && (branco(t.nome.front()) || branco(t.nome.back()));
 }
 
+// `dado` with the blanks around its name removed: `dado` itself when it has none, else `copia`
+// made from it. The copy is made only when there is something to trim.
+const NomeTag& aparado(const NomeTag& dado, NomeTag& copia) {
+    if (!precisaAparar(dado)) return dado;
+    copia = NomeTag(apara(dado.nome));
+    return copia;
+}
+
 constexpr unsigned bit(unsigned forma) { return 1u << forma; }
 
 } // namespace
@@ -113,26 +121,14 @@ std::string_view TagScanner::rExtrai(int nivel, const NomeTag& TagInicioDado, co
     nivel_[0] = arquivo_;
     grupo_ = {};
     if (nivel < 1 || nivel >= kNiveis) return {};
-    // Names are trimmed; the copies are made only when there is something to trim.
     NomeTag inicioAparado;
-    const NomeTag* ini = &TagInicioDado;
-    if (precisaAparar(TagInicioDado)) {
-        inicioAparado = NomeTag(apara(TagInicioDado.nome));
-        ini = &inicioAparado;
-    }
-    const NomeTag& TagInicio = *ini;
+    const NomeTag& TagInicio = aparado(TagInicioDado, inicioAparado);
     const std::string_view S = nivel_[static_cast<std::size_t>(nivel - 1)];
     // Most groups the reader asks for are not in a given document: without a start tag of
     // the name anywhere in the text there is no group.
     if (const detail::TagIndex* idx = indexOf(S); idx && !idx->podeConter(TagInicio)) return {};
-    const NomeTag& fimDado = apara(TagFimDado.nome).empty() ? TagInicioDado : TagFimDado;
     NomeTag fimAparado;
-    const NomeTag* fim = &fimDado;
-    if (precisaAparar(fimDado)) {
-        fimAparado = NomeTag(apara(fimDado.nome));
-        fim = &fimAparado;
-    }
-    const NomeTag& TagFim = *fim;
+    const NomeTag& TagFim = aparado(apara(TagFimDado.nome).empty() ? TagInicioDado : TagFimDado, fimAparado);
     const std::size_t lf = TagFim.nome.size();
     const std::size_t li = TagInicio.nome.size();
 
