@@ -9,12 +9,23 @@ namespace {
 
 constexpr std::int64_t kPow10[] = {1, 10, 100, 1000, 10000};
 
-// Divides rounding halves away from zero.
-std::int64_t divideHalfAway(std::int64_t value, std::int64_t divisor) {
-    std::int64_t q = value / divisor;
-    std::int64_t r = value % divisor;
-    if (std::llabs(r) * 2 >= divisor) q += (value < 0 ? -1 : 1);
+// Divides rounding halves away from zero. The divisor is a constant, so that the divisions
+// become multiplications.
+template <std::int64_t Divisor>
+std::int64_t divideHalfAway(std::int64_t value) {
+    std::int64_t q = value / Divisor;
+    const std::int64_t r = value % Divisor;
+    if (std::llabs(r) * 2 >= Divisor) q += (value < 0 ? -1 : 1);
     return q;
+}
+
+// A count of ten-thousandths rounded to a multiple of Unit, halves away from zero. At the
+// very ends of the range rounding up would leave the type: the value is cut instead.
+template <std::int64_t Unit>
+std::int64_t roundToUnit(std::int64_t value) {
+    std::int64_t q = divideHalfAway<Unit>(value);
+    if (q > INT64_MAX / Unit || q < INT64_MIN / Unit) q = value / Unit;
+    return q * Unit;
 }
 
 } // namespace
@@ -27,13 +38,12 @@ Money Money::fromDouble(double value) {
 }
 
 Money Money::roundedTo(int decimals) const {
-    if (decimals >= 4) return *this;
-    if (decimals < 0) decimals = 0;
-    std::int64_t unit = kPow10[4 - decimals];
-    std::int64_t units = divideHalfAway(raw_, unit);
-    // At the very ends of the range rounding up would leave the type: cut instead.
-    if (units > INT64_MAX / unit || units < INT64_MIN / unit) units = raw_ / unit;
-    return Money(units * unit);
+    switch (decimals) {
+    case 3: return Money(roundToUnit<10>(raw_));
+    case 2: return Money(roundToUnit<100>(raw_));
+    case 1: return Money(roundToUnit<1000>(raw_));
+    default: return decimals >= 4 ? *this : Money(roundToUnit<10000>(raw_));
+    }
 }
 
 Money Money::truncatedTo(int decimals) const {
@@ -92,7 +102,7 @@ Money operator*(Money a, Money b) {
     // part*b fits in 64 bits (|b| below 9.2e14 ten-thousandths), which covers any amount here.
     std::int64_t whole = a.raw_ / Money::kScale;
     std::int64_t part = a.raw_ % Money::kScale;
-    return Money(whole * b.raw_ + divideHalfAway(part * b.raw_, Money::kScale));
+    return Money(whole * b.raw_ + divideHalfAway<Money::kScale>(part * b.raw_));
 }
 
 } // namespace quiral
