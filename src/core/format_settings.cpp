@@ -26,30 +26,37 @@ Picture readPicture(std::string_view pattern) {
     return picture;
 }
 
-std::string groupDigits(const std::string& digits, char separator) {
-    std::string out;
-    std::size_t lead = digits.size() % 3;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i != 0 && (i - lead) % 3 == 0 && i >= lead) out += separator;
-        out += digits[i];
-    }
-    return out;
-}
-
+// Written into one buffer: formatting is on the path of every grid cell of a run.
 std::string render(Money value, Picture picture, const FormatSettings& fs) {
-    Money rounded = value.roundedTo(picture.decimals);
-    std::int64_t raw = rounded.raw();
-    std::uint64_t magnitude = raw < 0 ? 0 - static_cast<std::uint64_t>(raw) : static_cast<std::uint64_t>(raw);
-    std::string whole = std::to_string(magnitude / Money::kScale);
-    std::string frac = std::to_string(magnitude % Money::kScale);
-    frac.insert(0, 4 - frac.size(), '0');
-    std::string out = raw < 0 ? "-" : "";
-    out += picture.grouping && fs.thousandSeparator ? groupDigits(whole, fs.thousandSeparator) : whole;
-    if (picture.decimals > 0) {
-        out += fs.decimalSeparator;
-        out += frac.substr(0, static_cast<std::size_t>(picture.decimals));
+    const std::int64_t raw = value.roundedTo(picture.decimals).raw();
+    const std::uint64_t magnitude = raw < 0 ? 0 - static_cast<std::uint64_t>(raw) : static_cast<std::uint64_t>(raw);
+    std::uint64_t whole = magnitude / Money::kScale;
+    auto frac = static_cast<unsigned>(magnitude % Money::kScale);
+
+    char digits[20];  // the whole part, units first
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+
+    char out[48];
+    std::size_t n = 0;
+    if (raw < 0) out[n++] = '-';
+    const bool grouping = picture.grouping && fs.thousandSeparator;
+    for (int i = count - 1; i >= 0; --i) {
+        out[n++] = digits[i];
+        if (grouping && i > 0 && i % 3 == 0) out[n++] = fs.thousandSeparator;
     }
-    return out;
+    if (picture.decimals > 0) {
+        out[n++] = fs.decimalSeparator;
+        // Four decimals at most: the amount has no more.
+        for (int i = 0, unit = 1000; i < picture.decimals && i < 4; ++i, unit /= 10) {
+            out[n++] = static_cast<char>('0' + frac / static_cast<unsigned>(unit));
+            frac %= static_cast<unsigned>(unit);
+        }
+    }
+    return std::string(out, n);
 }
 
 } // namespace

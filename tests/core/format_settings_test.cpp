@@ -20,10 +20,17 @@ TEST(FormatSettings, PicturesRoundHalvesAwayFromZero) {
         {"###0.00", "-0.005", "-0,01"},      {"###0.00", "0.004", "0,00"},
         {"#,##0.00", "1234.5", "1.234,50"},  {"#,##0.00", "1234567.891", "1.234.567,89"},
         {"#,##0.00", "-1234.5", "-1.234,50"}, {"#,##0.00", "999.995", "1.000,00"},
-        {"#,##0.00", "12.3", "12,30"},
+        {"#,##0.00", "12.3", "12,30"},       {"#,##0.00", "123456", "123.456,00"},
+        {"#,##0.00", "100", "100,00"},       {"#,##0", "-100000", "-100.000"},
+        {"0.0", "0.05", "0,1"},              {"0.000", "-0.0005", "-0,001"},
+        {"0.0000", "-1.2345", "-1,2345"},    {"0.000000", "1.2345", "1,2345"},  // four decimals at most
     };
     for (const auto& c : cases) EXPECT_EQ(formatFloat(c.pattern, money(c.value), br), c.text) << c.pattern << " " << c.value;
     EXPECT_EQ(formatFloat("####0", std::int64_t{-2}, br), "-2");
+    EXPECT_EQ(formatFloat("#,##0", std::int64_t{922337203685477}, br), "922.337.203.685.477");
+    FormatSettings noGrouping = br;
+    noGrouping.thousandSeparator = '\0';
+    EXPECT_EQ(formatFloat("#,##0.00", money("1234567.5"), noGrouping), "1234567,50");
 }
 
 TEST(FormatSettings, AmountsReadBackWithOrWithoutGrouping) {
