@@ -58,16 +58,19 @@ std::vector<SaleRow> PosReader::periodSales(const Date& from, const Date& to) {
     db::Query query(session_.transaction());
     query.setSql(statements::kSales);
     bindPeriod(query, from, to);
-    for (query.open(); !query.eof(); query.next()) {
+    query.open();
+    // The columns are looked up once, not for every row.
+    const db::Field number = query.field("nfce_num"), authorised = query.field("NFCE_DATA_AUT"),
+                    customer = query.field("nome_cli"), vTotal = query.field("vTotal"), user = query.field("nome_usu");
+    for (; !query.eof(); query.next()) {
         if (sales.size() % kCheckEvery == 0) cancel_.throwIfStopped();
         SaleRow sale;
-        const db::Field number = query.field("nfce_num");
         sale.numberText = number.asString();
         if (!number.isNull()) sale.number = number.asInt();
-        sale.authorised = query.field("NFCE_DATA_AUT").asDateTime();
-        sale.customer = query.field("nome_cli").asString();
-        sale.vTotal = query.field("vTotal").asMoney();
-        sale.user = query.field("nome_usu").asString();
+        sale.authorised = authorised.asDateTime();
+        sale.customer = customer.asString();
+        sale.vTotal = vTotal.asMoney();
+        sale.user = user.asString();
         sales.push_back(std::move(sale));
     }
     // Number order, a sale without a number first; sales that share a number keep the order
@@ -83,11 +86,13 @@ std::vector<ItemGroupRow> PosReader::itemGroups(NumberRange range) {
     db::Query query(session_.transaction());
     query.setSql(statements::kItemGroups);
     bindRange(query, range);
-    for (query.open(); !query.eof(); query.next()) {
+    query.open();
+    const db::Field number = query.field("NFCE_NUM"), cfop = query.field("CFOP"), vTotal = query.field("vTotal"),
+                    discount = query.field("desconto"), discountShare = query.field("RATEIO_VALORDESC");
+    for (; !query.eof(); query.next()) {
         if (groups.size() % kCheckEvery == 0) cancel_.throwIfStopped();
-        groups.push_back(ItemGroupRow{query.field("NFCE_NUM").asInt(), query.field("CFOP").asString(),
-                                      query.field("vTotal").asMoney(), query.field("desconto").asMoney(),
-                                      query.field("RATEIO_VALORDESC").asMoney()});
+        groups.push_back(ItemGroupRow{number.asInt(), cfop.asString(), vTotal.asMoney(), discount.asMoney(),
+                                      discountShare.asMoney()});
     }
     return groups;
 }
