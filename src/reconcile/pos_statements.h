@@ -16,13 +16,14 @@ inline constexpr const char* kLookupTotals =
 
 // The authorised sales of the period. The reader puts them in number order itself: an
 // "order by" would walk the whole VENDAS.NFCE_NUM index where there is one, every earlier
-// month included, instead of the period's rows.
+// month included, instead of the period's rows. The period is tested first: the server tests
+// the conditions in the order written, and the period leaves out most rows of a table that
+// holds earlier months.
 inline constexpr const char* kSales =
     "select c.nfce_num,c.NFCE_DATA_AUT, cl.nome_cli,(total_ven)vTotal,u.nome_usu from vendas c inner join "
-    "cliente cl on cl.COD_cli=c.cod_cli inner join usuario u on u.cod_usu=c.cod_usu where c.chave_nfce is not "
-    "null and offline=0 and c.chave_nfce is not null and cancelada_ven = 0 and nfce_cancelada= 'N'  and "
-    "CAST(NFCE_DATA_AUT AS DATE) >= :DATA_INI and  CAST(NFCE_DATA_AUT AS DATE) <= :DATA_FIN and NFCE_PROTOCOLO "
-    "is not null";
+    "cliente cl on cl.COD_cli=c.cod_cli inner join usuario u on u.cod_usu=c.cod_usu where CAST(NFCE_DATA_AUT AS "
+    "DATE) >= :DATA_INI and  CAST(NFCE_DATA_AUT AS DATE) <= :DATA_FIN and c.chave_nfce is not null and offline=0 "
+    "and c.chave_nfce is not null and cancelada_ven = 0 and nfce_cancelada= 'N'  and NFCE_PROTOCOLO is not null";
 
 // One row per number and CFOP of the sales with a number in a range: net item value,
 // discounts, discount shares. The filters are those of the ledger's items of one number,
@@ -39,12 +40,12 @@ inline constexpr const char* kItemGroups =
     "null group by 1,2 ";
 
 // The number, access key and total of each sale of the period that the period total adds up:
-// the filters of the ledger's sales without its joins. The keys give the series of the
-// ledger's numbers.
+// the filters of the ledger's sales, in the same order, without its joins. The keys give the
+// series of the ledger's numbers.
 inline constexpr const char* kLedgerKeys =
-    "select c.nfce_num, c.chave_nfce, c.total_ven from vendas c where c.chave_nfce is not null and offline=0 and "
-    "c.chave_nfce is not null and cancelada_ven = 0 and nfce_cancelada= 'N'  and CAST(NFCE_DATA_AUT AS DATE) >= "
-    ":DATA_INI and  CAST(NFCE_DATA_AUT AS DATE) <= :DATA_FIN and NFCE_PROTOCOLO is not null";
+    "select c.nfce_num, c.chave_nfce, c.total_ven from vendas c where CAST(NFCE_DATA_AUT AS DATE) >= :DATA_INI and  "
+    "CAST(NFCE_DATA_AUT AS DATE) <= :DATA_FIN and c.chave_nfce is not null and offline=0 and c.chave_nfce is not "
+    "null and cancelada_ven = 0 and nfce_cancelada= 'N'  and NFCE_PROTOCOLO is not null";
 
 // The access key of every sale with a number in a range or authorised in the period, whatever
 // its state: the documents a terminal issued.

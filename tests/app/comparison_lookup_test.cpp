@@ -152,10 +152,10 @@ TEST(ComparisonRun, MemoHoldsTheRunsLinesInOrderAndThePeriodIsStored) {
               ":NUM_MAX and NFCE_PROTOCOLO is not null group by 1,2 ");
     // The period total adds up the total_ven of the rows its filters select.
     EXPECT_EQ(std::string(statements::kLedgerKeys),
-              "select c.nfce_num, c.chave_nfce, c.total_ven from vendas c where c.chave_nfce is not null and "
-              "offline=0 and c.chave_nfce is not null and cancelada_ven = 0 and nfce_cancelada= 'N'  and "
-              "CAST(NFCE_DATA_AUT AS DATE) >= :DATA_INI and  CAST(NFCE_DATA_AUT AS DATE) <= :DATA_FIN and "
-              "NFCE_PROTOCOLO is not null");
+              "select c.nfce_num, c.chave_nfce, c.total_ven from vendas c where CAST(NFCE_DATA_AUT AS DATE) >= "
+              ":DATA_INI and  CAST(NFCE_DATA_AUT AS DATE) <= :DATA_FIN and c.chave_nfce is not null and offline=0 "
+              "and c.chave_nfce is not null and cancelada_ven = 0 and nfce_cancelada= 'N'  and NFCE_PROTOCOLO is not "
+              "null");
 }
 
 TEST(ComparisonRun, StopsWhenNothingIsLoaded) {

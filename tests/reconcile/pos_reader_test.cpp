@@ -26,6 +26,14 @@ constexpr const char* kItemsOfOneNumber =
     "itens_venda i on i.cod_ven=c.cod_ven where c.chave_nfce is not null and offline=0 and cancelada_ven = 0 and "
     "i.cancelado = 0 and nfce_cancelada= 'N' and nfce_num = :NUM and NFCE_PROTOCOLO is not null group by 1,2 ";
 
+// The ledger's statement with its conditions in their first order, ordered by number.
+constexpr const char* kOrderedLedger =
+    "select c.nfce_num,c.NFCE_DATA_AUT, cl.nome_cli,(total_ven)vTotal,u.nome_usu from vendas c inner join "
+    "cliente cl on cl.COD_cli=c.cod_cli inner join usuario u on u.cod_usu=c.cod_usu where c.chave_nfce is not "
+    "null and offline=0 and c.chave_nfce is not null and cancelada_ven = 0 and nfce_cancelada= 'N'  and "
+    "CAST(NFCE_DATA_AUT AS DATE) >= :DATA_INI and  CAST(NFCE_DATA_AUT AS DATE) <= :DATA_FIN and NFCE_PROTOCOLO "
+    "is not null order by 1";
+
 struct SaleSpec {
     const char* caseName;  // the case the sale belongs to
     int codVen;
@@ -158,11 +166,11 @@ TEST_P(PosReaderEquivalence, ItemGroupsEqualThePerNumberItemsOfEverySaleOfThePer
     EXPECT_EQ(vTotal15, Money::fromCents(2 * (246 - 2)));
 }
 
-// The ledger's sales come as the statement ordered by number gives them, sales that share a
-// number included.
+// The ledger's sales come as the ledger's statement with its conditions in their first order,
+// ordered by number, gives them; sales that share a number included.
 TEST_P(PosReaderEquivalence, LedgerSalesComeInTheOrderOfTheOrderedStatement) {
     db::Query query(session.transaction());
-    query.setSql(std::string(statements::kSales) + " order by 1");
+    query.setSql(kOrderedLedger);
     query.param("DATA_INI").setDate({2024, 3, 1});
     query.param("DATA_FIN").setDate({2024, 3, 31});
     std::vector<std::pair<std::string, Money>> ordered;
