@@ -1,5 +1,10 @@
 #include "app/nfce_comparison.h"
 
+#include <functional>
+#include <future>
+#include <system_error>
+#include <vector>
+
 #include "app/busy_flag.h"
 #include "core/text_helpers.h"
 #include "reconcile/result_text.h"
@@ -31,6 +36,24 @@ public:
 private:
     NfcePageUi& ui_;
 };
+
+std::vector<LedgerCells> formatLedger(const reconcile::Reconciliation& result, const FormatSettings& fs) {
+    std::vector<LedgerCells> cells;
+    cells.reserve(result.ledger.size());
+    for (const auto& row : result.ledger) cells.push_back(reconcile::ledgerCells(row, result.summary, fs));
+    return cells;
+}
+
+// The ledger's cells, formatted on a thread of their own while the window thread writes the
+// summary grid (here, without one, when no thread can be started).
+std::future<std::vector<LedgerCells>> formatLedgerAside(const reconcile::Reconciliation& result,
+                                                        const FormatSettings& fs) {
+    try {
+        return std::async(std::launch::async, formatLedger, std::cref(result), std::cref(fs));
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, formatLedger, std::cref(result), std::cref(fs));
+    }
+}
 
 } // namespace
 
@@ -73,6 +96,13 @@ void NfceComparison::applyOutcome(ComparisonOutcome&& outcome) {
         return;
     }
 
+    // From here on `result` is only read, while its ledger is formatted aside.
+    std::future<std::vector<LedgerCells>> ledgerText;
+    if (outcome.end == End::Completed) {
+        result = std::move(outcome.result);
+        ledgerText = formatLedgerAside(result, fs);
+    }
+
     std::vector<FileNote> reloadNotes;
     if (outcome.reload) {
         reloadNotes = outcome.reload->notes;
@@ -104,15 +134,15 @@ void NfceComparison::applyOutcome(ComparisonOutcome&& outcome) {
         return;
     }
 
-    result = std::move(outcome.result);
     const ReconciliationTotals& totals = result.totals;
     page_.showSummaryRows(&result.lookups);
     page_.labels.LBTotalNFCeBD = reconcile::amountText(totals.lookupTotal, fs);
 
     StringGrid& grid = page_.StringGrid2;
-    grid.setRowCount(static_cast<int>(result.ledger.size()) + 1);
-    for (std::size_t i = 0; i < result.ledger.size(); ++i) {
-        LedgerCells cells = reconcile::ledgerCells(result.ledger[i], result.summary, fs);
+    std::vector<LedgerCells> ledgerCells = ledgerText.get();
+    grid.setRowCount(static_cast<int>(ledgerCells.size()) + 1);
+    for (std::size_t i = 0; i < ledgerCells.size(); ++i) {
+        LedgerCells& cells = ledgerCells[i];
         for (int c = 0; c < kLedgerColumns; ++c)
             if (!cells[static_cast<std::size_t>(c)].empty())
                 grid.setCell(c, static_cast<int>(i) + 1, std::move(cells[static_cast<std::size_t>(c)]));
