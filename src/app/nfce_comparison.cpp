@@ -45,7 +45,7 @@ std::vector<LedgerCells> formatLedger(const reconcile::Reconciliation& result, c
 }
 
 // The ledger's cells, formatted on a thread of their own while the window thread writes the
-// summary grid (here, without one, when no thread can be started).
+// summary grid. When no thread can be started they are formatted when asked for.
 std::future<std::vector<LedgerCells>> formatLedgerAside(const reconcile::Reconciliation& result,
                                                         const FormatSettings& fs) {
     try {
