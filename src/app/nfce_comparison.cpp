@@ -111,9 +111,10 @@ void NfceComparison::applyOutcome(ComparisonOutcome&& outcome) {
     }
     page_.state.emitterName = outcome.emitterName;
     page_.state.emitterCnpj = outcome.emitterCnpj;
-    // The comparison grid holds the rows of this run only.
+    // The comparison grid holds the rows of this run only. A completed run sets the count
+    // below, keeping the rows it can use.
     page_.StringGrid2.clearRows(1);
-    page_.StringGrid2.setRowCount(1);
+    if (outcome.end != End::Completed) page_.StringGrid2.setRowCount(1);
     if (outcome.companyName) ui.SetStatusPanel(0, *outcome.companyName);
     if (outcome.logCleared) {
         periodStartText = outcome.periodStartText;

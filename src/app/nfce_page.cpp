@@ -182,8 +182,10 @@ void NfcePage::applyLoad(FolderLoad&& load, bool rowsFollow) {
     labels.LBContXML = labels.LBContBD = labels.LBContDif = zeroCount;
 
     summaryRows.clear();
+    summaryRows.reserve(load.rows.size());
+    // The rows are emptied, not removed: appendLoad sets the count, and rows kept are not
+    // allocated again.
     StringGrid1.clearRows(1);
-    StringGrid1.setRowCount(1);
     StringGrid2.clearRows(1);
     state.nextRow = 1;
     appendLoad(std::move(load), rowsFollow);
