@@ -7,10 +7,11 @@
 namespace quiral::reconcile {
 
 PeriodReads readPeriod(PosReader& reader, const Date& from, const Date& to) {
+    PeriodSales period = reader.periodSales(from, to);
     PeriodReads reads;
-    reads.sales = reader.periodSales(from, to);
+    reads.sales = std::move(period.ledger);
+    reads.ledgerKeys = std::move(period.keys);
     reads.groups = reader.itemGroups(saleNumbers(reads.sales));
-    reads.ledgerKeys = reader.ledgerKeys(from, to);
     return reads;
 }
 

@@ -20,8 +20,8 @@ void bindPeriod(db::Query& query, const Date& from, const Date& to) {
     query.param("DATA_FIN").setDate(to);
 }
 
-// Rows of a number and a key, and a total_ven to add up in `total` when given.
-std::vector<SaleKeyRow> readKeys(db::Query& query, const CancelToken& cancel, Money* total = nullptr) {
+// Rows of a number and a key.
+std::vector<SaleKeyRow> readKeys(db::Query& query, const CancelToken& cancel) {
     std::vector<SaleKeyRow> keys;
     for (query.open(); !query.eof(); query.next()) {
         if (keys.size() % kCheckEvery == 0) cancel.throwIfStopped();
@@ -29,7 +29,6 @@ std::vector<SaleKeyRow> readKeys(db::Query& query, const CancelToken& cancel, Mo
         const db::Field number = query.field(0);
         if (!number.isNull()) row.number = number.asInt();
         row.key = std::string(Trim(query.field(1).asString()));
-        if (total) *total += query.field(2).asMoney();
         keys.push_back(std::move(row));
     }
     return keys;
@@ -52,18 +51,27 @@ std::unordered_map<std::int64_t, Money> PosReader::firstSaleTotals(NumberRange r
     return totals;
 }
 
-std::vector<SaleRow> PosReader::periodSales(const Date& from, const Date& to) {
-    std::vector<SaleRow> sales;
+PeriodSales PosReader::periodSales(const Date& from, const Date& to) {
+    PeriodSales period;
     cancel_.throwIfStopped();
     db::Query query(session_.transaction());
-    query.setSql(statements::kSales);
+    query.setSql(statements::kPeriodSales);
     bindPeriod(query, from, to);
     query.open();
     // The columns are looked up once, not for every row.
     const db::Field number = query.field("nfce_num"), authorised = query.field("NFCE_DATA_AUT"),
-                    customer = query.field("nome_cli"), vTotal = query.field("vTotal"), user = query.field("nome_usu");
-    for (; !query.eof(); query.next()) {
-        if (sales.size() % kCheckEvery == 0) cancel_.throwIfStopped();
+                    customer = query.field("nome_cli"), vTotal = query.field("vTotal"), user = query.field("nome_usu"),
+                    key = query.field("chave_nfce"), customerFound = query.field("COD_cli"),
+                    userFound = query.field("cod_usu");
+    for (std::size_t rows = 0; !query.eof(); query.next(), ++rows) {
+        if (rows % kCheckEvery == 0) cancel_.throwIfStopped();
+        SaleKeyRow keyRow;
+        if (!number.isNull()) keyRow.number = number.asInt();
+        keyRow.key = std::string(Trim(key.asString()));
+        period.keys.keys.push_back(std::move(keyRow));
+        period.keys.periodTotal += vTotal.asMoney();
+        if (customerFound.isNull() || userFound.isNull()) continue;
+
         SaleRow sale;
         sale.numberText = number.asString();
         if (!number.isNull()) sale.number = number.asInt();
@@ -71,12 +79,13 @@ std::vector<SaleRow> PosReader::periodSales(const Date& from, const Date& to) {
         sale.customer = customer.asString();
         sale.vTotal = vTotal.asMoney();
         sale.user = user.asString();
-        sales.push_back(std::move(sale));
+        period.ledger.push_back(std::move(sale));
     }
     // Number order, a sale without a number first; sales that share a number keep the order
     // they are stored in, as an index walk gives them.
-    std::stable_sort(sales.begin(), sales.end(), [](const SaleRow& a, const SaleRow& b) { return a.number < b.number; });
-    return sales;
+    std::stable_sort(period.ledger.begin(), period.ledger.end(),
+                     [](const SaleRow& a, const SaleRow& b) { return a.number < b.number; });
+    return period;
 }
 
 std::vector<ItemGroupRow> PosReader::itemGroups(NumberRange range) {
@@ -95,16 +104,6 @@ std::vector<ItemGroupRow> PosReader::itemGroups(NumberRange range) {
                                       discountShare.asMoney()});
     }
     return groups;
-}
-
-LedgerKeys PosReader::ledgerKeys(const Date& from, const Date& to) {
-    cancel_.throwIfStopped();
-    db::Query query(session_.transaction());
-    query.setSql(statements::kLedgerKeys);
-    bindPeriod(query, from, to);
-    LedgerKeys ledger;
-    ledger.keys = readKeys(query, cancel_, &ledger.periodTotal);
-    return ledger;
 }
 
 std::vector<SaleKeyRow> PosReader::issuedKeys(NumberRange range, const Date& from, const Date& to) {

@@ -51,6 +51,12 @@ struct LedgerKeys {
     Money periodTotal;  // sum of total_ven; 0 when none
 };
 
+// The authorised sales of the period, read at once: the ledger and the period total's sales.
+struct PeriodSales {
+    std::vector<SaleRow> ledger;  // those with their customer and operator, ordered by number
+    LedgerKeys keys;              // all of them
+};
+
 struct NumberRange {
     std::int64_t lowest = 0;
     std::int64_t highest = -1;  // empty when below lowest
@@ -70,12 +76,11 @@ public:
     // total_ven of the first sale with a protocol of every number in `range` (0 for a null
     // total). Throws db::FirebirdError, Cancelled.
     std::unordered_map<std::int64_t, Money> firstSaleTotals(NumberRange range);
-    // The authorised sales of the period, ordered by number.
-    std::vector<SaleRow> periodSales(const Date& from, const Date& to);
+    // The authorised sales of the period: the ledger's, ordered by number, and the number
+    // and key of every one with their total.
+    PeriodSales periodSales(const Date& from, const Date& to);
     // The item groups of every number in `range`.
     std::vector<ItemGroupRow> itemGroups(NumberRange range);
-    // The number and key of every authorised sale of the period, and their total.
-    LedgerKeys ledgerKeys(const Date& from, const Date& to);
     // The number and key of every sale with a key whose number is in `range` or that was
     // authorised in the period, whatever its state.
     std::vector<SaleKeyRow> issuedKeys(NumberRange range, const Date& from, const Date& to);

@@ -14,16 +14,21 @@ inline constexpr const char* kLookupTotals =
     "select nfce_num, total_ven from vendas where nfce_num between :NUM_MIN and :NUM_MAX and NFCE_PROTOCOLO is "
     "not null";
 
-// The authorised sales of the period. The reader puts them in number order itself: an
+// The authorised sales of the period: the rows the period total adds up, with the columns of
+// the ledger's sales. A sale whose customer and operator are both found is a sale of the
+// ledger: the ledger's inner joins are written as outer joins, and the reader checks their
+// keys. Both are keys of their tables, so a sale gives one row. The reader puts the ledger in
+// number order itself: an
 // "order by" would walk the whole VENDAS.NFCE_NUM index where there is one, every earlier
 // month included, instead of the period's rows. The period is tested first: the server tests
 // the conditions in the order written, and the period leaves out most rows of a table that
 // holds earlier months.
-inline constexpr const char* kSales =
-    "select c.nfce_num,c.NFCE_DATA_AUT, cl.nome_cli,(total_ven)vTotal,u.nome_usu from vendas c inner join "
-    "cliente cl on cl.COD_cli=c.cod_cli inner join usuario u on u.cod_usu=c.cod_usu where CAST(NFCE_DATA_AUT AS "
-    "DATE) >= :DATA_INI and  CAST(NFCE_DATA_AUT AS DATE) <= :DATA_FIN and c.chave_nfce is not null and offline=0 "
-    "and c.chave_nfce is not null and cancelada_ven = 0 and nfce_cancelada= 'N'  and NFCE_PROTOCOLO is not null";
+inline constexpr const char* kPeriodSales =
+    "select c.nfce_num,c.NFCE_DATA_AUT, cl.nome_cli,(total_ven)vTotal,u.nome_usu,c.chave_nfce,cl.COD_cli,u.cod_usu "
+    "from vendas c left join cliente cl on cl.COD_cli=c.cod_cli left join usuario u on u.cod_usu=c.cod_usu where "
+    "CAST(NFCE_DATA_AUT AS DATE) >= :DATA_INI and  CAST(NFCE_DATA_AUT AS DATE) <= :DATA_FIN and c.chave_nfce is not "
+    "null and offline=0 and c.chave_nfce is not null and cancelada_ven = 0 and nfce_cancelada= 'N'  and "
+    "NFCE_PROTOCOLO is not null";
 
 // One row per number and CFOP of the sales with a number in a range: net item value,
 // discounts, discount shares. The filters are those of the ledger's items of one number,
@@ -38,14 +43,6 @@ inline constexpr const char* kItemGroups =
     "itens_venda i on i.cod_ven=c.cod_ven+0 where c.chave_nfce is not null and offline=0 and cancelada_ven = 0 "
     "and i.cancelado = 0 and nfce_cancelada= 'N' and nfce_num between :NUM_MIN and :NUM_MAX and NFCE_PROTOCOLO is not "
     "null group by 1,2 ";
-
-// The number, access key and total of each sale of the period that the period total adds up:
-// the filters of the ledger's sales, in the same order, without its joins. The keys give the
-// series of the ledger's numbers.
-inline constexpr const char* kLedgerKeys =
-    "select c.nfce_num, c.chave_nfce, c.total_ven from vendas c where CAST(NFCE_DATA_AUT AS DATE) >= :DATA_INI and  "
-    "CAST(NFCE_DATA_AUT AS DATE) <= :DATA_FIN and c.chave_nfce is not null and offline=0 and c.chave_nfce is not "
-    "null and cancelada_ven = 0 and nfce_cancelada= 'N'  and NFCE_PROTOCOLO is not null";
 
 // The access key of every sale with a number in a range or authorised in the period, whatever
 // its state: the documents a terminal issued.

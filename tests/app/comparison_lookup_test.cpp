@@ -150,12 +150,14 @@ TEST(ComparisonRun, MemoHoldsTheRunsLinesInOrderAndThePeriodIsStored) {
               "vendas c inner join itens_venda i on i.cod_ven=c.cod_ven+0 where c.chave_nfce is not null and "
               "offline=0 and cancelada_ven = 0 and i.cancelado = 0 and nfce_cancelada= 'N' and nfce_num between :NUM_MIN and "
               ":NUM_MAX and NFCE_PROTOCOLO is not null group by 1,2 ");
-    // The period total adds up the total_ven of the rows its filters select.
-    EXPECT_EQ(std::string(statements::kLedgerKeys),
-              "select c.nfce_num, c.chave_nfce, c.total_ven from vendas c where CAST(NFCE_DATA_AUT AS DATE) >= "
-              ":DATA_INI and  CAST(NFCE_DATA_AUT AS DATE) <= :DATA_FIN and c.chave_nfce is not null and offline=0 "
-              "and c.chave_nfce is not null and cancelada_ven = 0 and nfce_cancelada= 'N'  and NFCE_PROTOCOLO is not "
-              "null");
+    // The period total adds up the total_ven of the rows its filters select; the ledger takes
+    // those whose customer and operator are found.
+    EXPECT_EQ(std::string(statements::kPeriodSales),
+              "select c.nfce_num,c.NFCE_DATA_AUT, cl.nome_cli,(total_ven)vTotal,u.nome_usu,c.chave_nfce,cl.COD_cli,"
+              "u.cod_usu from vendas c left join cliente cl on cl.COD_cli=c.cod_cli left join usuario u on "
+              "u.cod_usu=c.cod_usu where CAST(NFCE_DATA_AUT AS DATE) >= :DATA_INI and  CAST(NFCE_DATA_AUT AS DATE) <= "
+              ":DATA_FIN and c.chave_nfce is not null and offline=0 and c.chave_nfce is not null and cancelada_ven = 0 "
+              "and nfce_cancelada= 'N'  and NFCE_PROTOCOLO is not null");
 }
 
 TEST(ComparisonRun, StopsWhenNothingIsLoaded) {

@@ -44,6 +44,8 @@ struct SaleSpec {
     int offline = 0;
     int cancelled = 0;
     const char* nfceCancelled = "N";
+    const char* customer = "1";  // SQL literal: the cod_cli; only customer 1 exists
+    const char* user = "1";      // SQL literal: the cod_usu; only operator 1 exists
 };
 
 // March 2024 is the period; numbers 10 to 19 are in the XML folder.
@@ -64,6 +66,8 @@ const SaleSpec kSales[] = {
     {"offline_sale", 14, "18", "2024-03-13 10:00:00", "73.00", "'P14'", 1},
     {"null_total", 15, "19", "2024-03-14 10:00:00", "null", "'P15'"},
     {"number_outside_the_xml", 16, "900", "2024-03-15 10:00:00", "81.00", "'P16'"},
+    {"customer_not_found", 17, "20", "2024-03-16 10:00:00", "91.00", "'P17'", 0, 0, "N", "2"},
+    {"without_an_operator", 18, "21", "2024-03-17 10:00:00", "92.00", "'P18'", 0, 0, "N", "1", "null"},
 };
 
 std::string insertSales() {
@@ -73,7 +77,7 @@ std::string insertSales() {
                "cancelada_ven, nfce_cancelada, cod_cli, cod_usu) values (" +
                std::to_string(s.codVen) + ", " + s.number + ", '" + s.authorised + "', " + s.total + ", 'K" +
                std::to_string(s.codVen) + "', " + s.protocol + ", " + std::to_string(s.offline) + ", " +
-               std::to_string(s.cancelled) + ", '" + s.nfceCancelled + "', 1, 1);";
+               std::to_string(s.cancelled) + ", '" + s.nfceCancelled + "', " + s.customer + ", " + s.user + ");";
         // Items of two CFOPs and another one, one cancelled item, discounts and shares.
         const std::string cod = std::to_string(s.codVen);
         sql += "insert into itens_venda values (" + cod + ", '5102', 3, 3.3333, 0.10, 0.05, 0);";
@@ -143,11 +147,11 @@ TEST_P(PosReaderEquivalence, LookupTotalsEqualThePerNumberLookup) {
 }
 
 TEST_P(PosReaderEquivalence, ItemGroupsEqualThePerNumberItemsOfEverySaleOfThePeriod) {
-    const auto sales = reader.periodSales({2024, 3, 1}, {2024, 3, 31});
+    const auto sales = reader.periodSales({2024, 3, 1}, {2024, 3, 31}).ledger;
     std::vector<std::string> numbers;
     for (const auto& sale : sales) numbers.push_back(sale.numberText);
     // Sorted by number (null first); cancelled, NFC-e-cancelled, offline, unauthorised and
-    // out-of-period sales left out.
+    // out-of-period sales left out, and those whose customer or operator is not found.
     EXPECT_EQ(numbers, (std::vector<std::string>{"", "10", "11", "11", "12", "15", "19", "900"}));
 
     const auto groups = reader.itemGroups(saleNumbers(sales));
@@ -177,21 +181,26 @@ TEST_P(PosReaderEquivalence, LedgerSalesComeInTheOrderOfTheOrderedStatement) {
     for (query.open(); !query.eof(); query.next())
         ordered.emplace_back(query.field("nfce_num").asString(), query.field("vTotal").asMoney());
     std::vector<std::pair<std::string, Money>> read;
-    for (const auto& sale : reader.periodSales({2024, 3, 1}, {2024, 3, 31})) read.emplace_back(sale.numberText, sale.vTotal);
+    for (const auto& sale : reader.periodSales({2024, 3, 1}, {2024, 3, 31}).ledger)
+        read.emplace_back(sale.numberText, sale.vTotal);
     EXPECT_EQ(read, ordered);
 }
 
+// Sales whose customer or operator is not found count too: the period total has no joins.
 TEST_P(PosReaderEquivalence, PeriodTotalCountsTheAuthorisedSalesOfThePeriod) {
-    EXPECT_EQ(reader.ledgerKeys({2024, 3, 1}, {2024, 3, 31}).periodTotal,
-              Money::fromCents(10000 + 2110 + 2120 + 3120 + 4100 + 6100 + 8100));
-    EXPECT_EQ(reader.ledgerKeys({2025, 1, 1}, {2025, 1, 31}).periodTotal, Money());
+    EXPECT_EQ(reader.periodSales({2024, 3, 1}, {2024, 3, 31}).keys.periodTotal,
+              Money::fromCents(10000 + 2110 + 2120 + 3120 + 4100 + 6100 + 8100 + 9100 + 9200));
+    EXPECT_EQ(reader.periodSales({2025, 1, 1}, {2025, 1, 31}).keys.periodTotal, Money());
 }
 
-// The keys of the ledger are those of the sales the ledger's statement lists.
-TEST_P(PosReaderEquivalence, LedgerKeysAreThoseOfTheLedgersSales) {
+// The keys are those of the sales the ledger's statement lists, and of the sales it leaves out
+// for want of their customer or operator.
+TEST_P(PosReaderEquivalence, LedgerKeysAreThoseOfThePeriodTotalsSales) {
+    const PeriodSales period = reader.periodSales({2024, 3, 1}, {2024, 3, 31});
     std::multiset<std::string> ledger, keys;
-    for (const auto& sale : reader.periodSales({2024, 3, 1}, {2024, 3, 31})) ledger.insert(sale.numberText);
-    for (const auto& row : reader.ledgerKeys({2024, 3, 1}, {2024, 3, 31}).keys) {
+    for (const auto& sale : period.ledger) ledger.insert(sale.numberText);
+    ledger.insert({"20", "21"});
+    for (const auto& row : period.keys.keys) {
         keys.insert(row.number ? std::to_string(*row.number) : std::string());
         EXPECT_EQ(row.key.rfind('K', 0), 0u);
     }
