@@ -12,7 +12,7 @@
 
 namespace quiral::reconcile {
 
-// Fills out.monthClose from the summary, the period's ledger keys (PosReader::ledgerKeys), the
+// Fills out.monthClose from the summary, the period's ledger keys (PosReader::periodSales), the
 // folder's events and voidings and the period total, and adds the month-close log lines after
 // the others: one "NFC-e cancelada" per cancelled document, one line per document authorised
 // on another day, and "Diferença explicada por contingência" when it applies. The numbering
