@@ -17,12 +17,11 @@ inline constexpr const char* kLookupTotals =
 // The authorised sales of the period: the rows the period total adds up, with the columns of
 // the ledger's sales. A sale whose customer and operator are both found is a sale of the
 // ledger: the ledger's inner joins are written as outer joins, and the reader checks their
-// keys. Both are keys of their tables, so a sale gives one row. The reader puts the ledger in
-// number order itself: an
-// "order by" would walk the whole VENDAS.NFCE_NUM index where there is one, every earlier
-// month included, instead of the period's rows. The period is tested first: the server tests
-// the conditions in the order written, and the period leaves out most rows of a table that
-// holds earlier months.
+// keys. Both are keys of their tables, so a sale gives one row.
+// The reader puts the ledger in number order itself: an "order by" would walk the whole
+// VENDAS.NFCE_NUM index where there is one, every earlier month included, instead of the
+// period's rows. The period is tested first: the server tests the conditions in the order
+// written, and the period leaves out most rows of a table that holds earlier months.
 inline constexpr const char* kPeriodSales =
     "select c.nfce_num,c.NFCE_DATA_AUT, cl.nome_cli,(total_ven)vTotal,u.nome_usu,c.chave_nfce,cl.COD_cli,u.cod_usu "
     "from vendas c left join cliente cl on cl.COD_cli=c.cod_cli left join usuario u on u.cod_usu=c.cod_usu where "
