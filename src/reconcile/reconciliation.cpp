@@ -1,6 +1,9 @@
 #include "reconcile/reconciliation.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace quiral::reconcile {
 namespace {
@@ -17,6 +20,12 @@ std::optional<Money> shownXmlValue(Money value) {
     if (value <= Money()) return std::nullopt;
     return cents(value);
 }
+
+// Orders item groups by number, and compares a group with a number.
+struct ByNumber {
+    bool operator()(const ItemGroupRow* a, std::int64_t n) const { return a->number < n; }
+    bool operator()(std::int64_t n, const ItemGroupRow* a) const { return n < a->number; }
+};
 
 std::string nineDigits(std::int32_t number) {
     std::string text = std::to_string(number);
@@ -92,14 +101,22 @@ void lookUpDocuments(Reconciliation& out, const std::unordered_map<std::int64_t,
 void walkLedger(Reconciliation& out, const std::vector<SaleRow>& sales, const std::vector<ItemGroupRow>& groups) {
     out.log.push_back(LogLine{LogLine::Kind::LedgerHeading});
 
-    // The first summary row of each number, and the item groups of each number.
-    std::unordered_map<std::int64_t, int> rowOfNumber;
+    // The first summary row of each number, and the item groups of each number, in number
+    // order: sorted arrays, not hash maps of one node per row.
+    std::vector<std::pair<std::int64_t, int>> rowOfNumber;
     rowOfNumber.reserve(out.summary.size());
     for (std::size_t i = 0; i < out.summary.size(); ++i)
-        if (const auto number = out.summary[i].lookupNumber()) rowOfNumber.try_emplace(*number, static_cast<int>(i));
-    std::unordered_multimap<std::int64_t, const ItemGroupRow*> groupsOfNumber;
+        if (const auto number = out.summary[i].lookupNumber()) rowOfNumber.emplace_back(*number, static_cast<int>(i));
+    std::sort(rowOfNumber.begin(), rowOfNumber.end());  // a number's first row first
+    std::vector<const ItemGroupRow*> groupsOfNumber;
     groupsOfNumber.reserve(groups.size());
-    for (const auto& group : groups) groupsOfNumber.emplace(group.number, &group);
+    for (const auto& group : groups) groupsOfNumber.push_back(&group);
+    std::stable_sort(groupsOfNumber.begin(), groupsOfNumber.end(),
+                     [](const ItemGroupRow* a, const ItemGroupRow* b) { return a->number < b->number; });
+    const auto firstRowOf = [&](std::int64_t number) -> const std::pair<std::int64_t, int>* {
+        const auto it = std::lower_bound(rowOfNumber.begin(), rowOfNumber.end(), std::pair<std::int64_t, int>{number, -1});
+        return it != rowOfNumber.end() && it->first == number ? &*it : nullptr;
+    };
 
     ReconciliationTotals& totals = out.totals;
     totals.sales = 0;
@@ -108,9 +125,10 @@ void walkLedger(Reconciliation& out, const std::vector<SaleRow>& sales, const st
         LedgerRow row;
         row.sale = sale;
         if (sale.number) {
-            const auto [first, last] = groupsOfNumber.equal_range(*sale.number);
+            const auto [first, last] =
+                std::equal_range(groupsOfNumber.begin(), groupsOfNumber.end(), *sale.number, ByNumber{});
             for (auto it = first; it != last; ++it) {
-                const ItemGroupRow& group = *it->second;
+                const ItemGroupRow& group = **it;
                 if (group.cfop == "5102") {
                     row.has5102 = true;
                     row.group5102 = group.vTotal;
@@ -127,8 +145,8 @@ void walkLedger(Reconciliation& out, const std::vector<SaleRow>& sales, const st
         totals.discountShareTotal += row.discountShare;
         ++totals.sales;
 
-        const auto found = sale.number ? rowOfNumber.find(*sale.number) : rowOfNumber.end();
-        if (found != rowOfNumber.end()) {
+        const auto* found = sale.number ? firstRowOf(*sale.number) : nullptr;
+        if (found) {
             row.summaryIndex = found->second;
             const SummaryRow& xml = out.summary[static_cast<std::size_t>(found->second)];
             totals.ledgerTotal += row.total();
