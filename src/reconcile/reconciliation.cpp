@@ -21,8 +21,9 @@ std::optional<Money> shownXmlValue(Money value) {
     return cents(value);
 }
 
-// Orders item groups by number, and compares a group with a number.
+// Orders item groups by number, and a group and a number.
 struct ByNumber {
+    bool operator()(const ItemGroupRow* a, const ItemGroupRow* b) const { return a->number < b->number; }
     bool operator()(const ItemGroupRow* a, std::int64_t n) const { return a->number < n; }
     bool operator()(std::int64_t n, const ItemGroupRow* a) const { return n < a->number; }
 };
@@ -111,11 +112,11 @@ void walkLedger(Reconciliation& out, const std::vector<SaleRow>& sales, const st
     std::vector<const ItemGroupRow*> groupsOfNumber;
     groupsOfNumber.reserve(groups.size());
     for (const auto& group : groups) groupsOfNumber.push_back(&group);
-    std::stable_sort(groupsOfNumber.begin(), groupsOfNumber.end(),
-                     [](const ItemGroupRow* a, const ItemGroupRow* b) { return a->number < b->number; });
-    const auto firstRowOf = [&](std::int64_t number) -> const std::pair<std::int64_t, int>* {
+    std::stable_sort(groupsOfNumber.begin(), groupsOfNumber.end(), ByNumber{});
+    // The first summary row of a number; -1 when there is none.
+    const auto firstRowOf = [&](std::int64_t number) {
         const auto it = std::lower_bound(rowOfNumber.begin(), rowOfNumber.end(), std::pair<std::int64_t, int>{number, -1});
-        return it != rowOfNumber.end() && it->first == number ? &*it : nullptr;
+        return it != rowOfNumber.end() && it->first == number ? it->second : -1;
     };
 
     ReconciliationTotals& totals = out.totals;
@@ -145,10 +146,10 @@ void walkLedger(Reconciliation& out, const std::vector<SaleRow>& sales, const st
         totals.discountShareTotal += row.discountShare;
         ++totals.sales;
 
-        const auto* found = sale.number ? firstRowOf(*sale.number) : nullptr;
-        if (found) {
-            row.summaryIndex = found->second;
-            const SummaryRow& xml = out.summary[static_cast<std::size_t>(found->second)];
+        const int found = sale.number ? firstRowOf(*sale.number) : -1;
+        if (found >= 0) {
+            row.summaryIndex = found;
+            const SummaryRow& xml = out.summary[static_cast<std::size_t>(found)];
             totals.ledgerTotal += row.total();
             totals.matchedXmlTotal += cents(xml.vNF);
             row.differs = row.shown5102() != shownXmlValue(xml.value5102) ||
