@@ -222,13 +222,8 @@ void NfcePage::appendLoad(FolderLoad&& load, bool rowsFollow) {
     state.period5405Total += load.totals.total5405;
 
     StringGrid1.setRowCount(static_cast<int>(summaryRows.size()) + 1);
-    if (!rowsFollow) {
-        for (std::size_t i = first; i < summaryRows.size(); ++i) {
-            SummaryCells cells = reconcile::summaryCells(summaryRows[i], nullptr, fs_);
-            for (int col = 0; col < kSummaryColumns; ++col)
-                StringGrid1.setCell(col, static_cast<int>(i) + 1, std::move(cells[static_cast<std::size_t>(col)]));
-        }
-    }
+    if (!rowsFollow)
+        for (std::size_t i = first; i < summaryRows.size(); ++i) writeSummaryRow(i, nullptr);
     state.nextRow = static_cast<int>(summaryRows.size()) + 1;
 
     for (const auto& line : reconcile::fileNoteLines(load.notes)) Memo1.push_back(reconcile::logLineText(line, fs_));
@@ -237,14 +232,16 @@ void NfcePage::appendLoad(FolderLoad&& load, bool rowsFollow) {
 }
 
 void NfcePage::showSummaryRows(const std::vector<LookupResult>* lookups) {
-    StringGrid1.clearRows(1);
+    // Every cell of every row is written, so nothing is emptied first.
     StringGrid1.setRowCount(static_cast<int>(summaryRows.size()) + 1);
-    for (std::size_t i = 0; i < summaryRows.size(); ++i) {
-        const LookupResult* lookup = lookups && i < lookups->size() ? &(*lookups)[i] : nullptr;
-        SummaryCells cells = reconcile::summaryCells(summaryRows[i], lookup, fs_);
-        for (int col = 0; col < kSummaryColumns; ++col)
-            StringGrid1.setCell(col, static_cast<int>(i) + 1, std::move(cells[static_cast<std::size_t>(col)]));
-    }
+    for (std::size_t i = 0; i < summaryRows.size(); ++i)
+        writeSummaryRow(i, lookups && i < lookups->size() ? &(*lookups)[i] : nullptr);
+}
+
+void NfcePage::writeSummaryRow(std::size_t i, const LookupResult* lookup) {
+    SummaryCells cells = reconcile::summaryCells(summaryRows[i], lookup, fs_);
+    for (int col = 0; col < kSummaryColumns; ++col)
+        StringGrid1.setCell(col, static_cast<int>(i) + 1, std::move(cells[static_cast<std::size_t>(col)]));
 }
 
 void NfcePage::Button2Click(const std::filesystem::path& csvFile) {

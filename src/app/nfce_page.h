@@ -132,6 +132,8 @@ public:
 private:
     void writeTitles();
     void appendLoad(reconcile::FolderLoad&& load, bool rowsFollow = false);
+    // Writes summaryRows[i] into its row of StringGrid1, every column of it.
+    void writeSummaryRow(std::size_t i, const reconcile::LookupResult* lookup);
 
     const FormatSettings& fs_;
     IniFile settings_;

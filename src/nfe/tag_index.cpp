@@ -218,11 +218,6 @@ bool TagIndex::busca(std::size_t from, std::size_t to, const NomeTag& nome, unsi
     return true;
 }
 
-bool TagIndex::podeConter(const NomeTag& nome) const {
-    if (!talvezContenha(nome)) return false;
-    return !nome.indexavel || procura(nome, static_cast<std::uint32_t>(nome.nome.size())) != nullptr;
-}
-
 bool TagIndex::buscaCampo(std::size_t from, std::size_t to, const NomeTag& nome, std::size_t& abre,
                           std::size_t& fecha) const {
     abre = fecha = npos;

@@ -41,13 +41,17 @@ public:
     // offsets from `from`; false when the name cannot be looked up in the index.
     bool buscaCampo(std::size_t from, std::size_t to, const NomeTag& nome, std::size_t& abre,
                     std::size_t& fecha) const;
-    // False when the text has no tag named `nome` (letter case respected or not) in any form;
-    // true when it may have one or the name cannot be looked up in the index.
-    bool podeConter(const NomeTag& nome) const;
-    // The same answer from a filter of the names' hashes, without a look-up: false only when
-    // there is no such tag; true also for some names that are absent.
+    // The same answer as podeConter from a filter of the names' hashes, without a look-up:
+    // false only when there is no such tag; true also for some names that are absent.
     bool talvezContenha(const NomeTag& nome) const {
         return !nome.indexavel || ((filtro_[(nome.hash >> 6) % kFiltro] >> (nome.hash & 63)) & 1u) != 0;
+    }
+    // False when the text has no tag named `nome` (letter case respected or not) in any form;
+    // true when it may have one or the name cannot be looked up in the index. Most absent
+    // names are told by the filter, inline.
+    bool podeConter(const NomeTag& nome) const {
+        return talvezContenha(nome) &&
+               (!nome.indexavel || procura(nome, static_cast<std::uint32_t>(nome.nome.size())) != nullptr);
     }
 
     static bool delimitador(char c) { return c == '>' || c == ' ' || c == ':'; }

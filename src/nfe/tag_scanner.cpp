@@ -106,7 +106,7 @@ bool precisaAparar(const NomeTag& t) {
 
 // `dado` with the blanks around its name removed: `dado` itself when it has none, else `copia`
 // made from it. The copy is made only when there is something to trim.
-const NomeTag& aparado(const NomeTag& dado, NomeTag& copia) {
+inline const NomeTag& aparado(const NomeTag& dado, NomeTag& copia) {
     if (!precisaAparar(dado)) return dado;
     copia = NomeTag(apara(dado.nome));
     return copia;
@@ -122,14 +122,11 @@ std::string_view TagScanner::rExtrai(int nivel, const NomeTag& TagInicioDado, co
     grupo_ = {};
     if (nivel < 1 || nivel >= kNiveis) return {};
     const std::string_view S = nivel_[static_cast<std::size_t>(nivel - 1)];
-    // Most groups the reader asks for are not in a given document: without a start tag of
-    // the name anywhere in the text there is no group. The index's filter of names tells
-    // most of them at once.
-    const detail::TagIndex* idx = indexOf(S);
-    if (idx && !precisaAparar(TagInicioDado) && !idx->talvezContenha(TagInicioDado)) return {};
     NomeTag inicioAparado;
     const NomeTag& TagInicio = aparado(TagInicioDado, inicioAparado);
-    if (idx && !idx->podeConter(TagInicio)) return {};
+    // Most groups the reader asks for are not in a given document: without a start tag of
+    // the name anywhere in the text there is no group.
+    if (const detail::TagIndex* idx = indexOf(S); idx && !idx->podeConter(TagInicio)) return {};
     NomeTag fimAparado;
     const NomeTag& TagFim = aparado(apara(TagFimDado.nome).empty() ? TagInicioDado : TagFimDado, fimAparado);
     const std::size_t lf = TagFim.nome.size();
