@@ -189,22 +189,53 @@ bool loadReadingTwice(nfe::DocumentList& notas, const std::string& path) {
 // file twice, and a pugixml DOM parse of every file (read and parsed by load_file). The
 // counters give wall and CPU seconds of each and the ratios of the folder load to the DOM
 // parse; CPU time is the steadier figure on a machine shared with other work.
+//
+// The folder load and the DOM parse take turns over runs of kRun files, each going first
+// in every other run, so that both meet the same moments of a machine whose speed drifts
+// over seconds. `ratio` and `cpu_ratio` compare their sums; `ratio_median` is the median of
+// the runs' own wall-time ratios.
 void BM_LoadAgainstDomParse(benchmark::State& state) {
+    constexpr std::size_t kRun = 1000;
     const auto files = *reconcile::listXmlFiles(folder().path);
     const unsigned threads = threadsFor(state);
+    std::vector<std::vector<std::filesystem::path>> runs;
+    for (std::size_t i = 0; i < files.size(); i += kRun)
+        runs.emplace_back(files.begin() + static_cast<std::ptrdiff_t>(i),
+                          files.begin() + static_cast<std::ptrdiff_t>(std::min(files.size(), i + kRun)));
     std::vector<nfe::DocumentList> lists(threads);
     Timing folderLoad;
     Timing ours;
     Timing twice;
     Timing dom;
+    std::vector<double> runRatios;
     std::size_t documents = 0;
     std::size_t rows = 0;
     for (auto _ : state) {
-        folderLoad += timed([&] {
-            reconcile::NoProgress progress;
-            reconcile::CancelToken cancel;
-            rows = reconcile::loadFolder(files, threads, progress, cancel).rows.size();
-        });
+        rows = 0;
+        for (std::size_t r = 0; r < runs.size(); ++r) {
+            const auto loadRun = [&] {
+                return timed([&] {
+                    reconcile::NoProgress progress;
+                    reconcile::CancelToken cancel;
+                    rows += reconcile::loadFolder(runs[r], threads, progress, cancel).rows.size();
+                });
+            };
+            Timing load;
+            Timing parse;
+            if (r % 2 == 0) load = loadRun();
+#ifdef QUIRAL_BENCH_PUGIXML
+            parse = timeOverFiles(runs[r], threads, [&](const std::filesystem::path& file, unsigned) {
+                pugi::xml_document doc;
+                const pugi::xml_parse_result parsed = doc.load_file(file.c_str());
+                benchmark::DoNotOptimize(parsed.status);
+                benchmark::DoNotOptimize(doc.first_child().name());
+            });
+#endif
+            if (r % 2 != 0) load = loadRun();
+            folderLoad += load;
+            dom += parse;
+            if (parse.wall > 0) runRatios.push_back(load.wall / parse.wall);
+        }
         std::vector<std::size_t> counts(threads, 0);
         ours += timeOverFiles(files, threads, [&](const std::filesystem::path& file, unsigned w) {
             nfe::loadNfeFile(lists[w], file.string());
@@ -216,14 +247,6 @@ void BM_LoadAgainstDomParse(benchmark::State& state) {
             twice += timeOverFiles(files, threads, [&](const std::filesystem::path& file, unsigned w) {
                 benchmark::DoNotOptimize(loadReadingTwice(lists[w], file.string()));
             });
-#ifdef QUIRAL_BENCH_PUGIXML
-        dom += timeOverFiles(files, threads, [&](const std::filesystem::path& file, unsigned) {
-            pugi::xml_document doc;
-            const pugi::xml_parse_result parsed = doc.load_file(file.c_str());
-            benchmark::DoNotOptimize(parsed.status);
-            benchmark::DoNotOptimize(doc.first_child().name());
-        });
-#endif
     }
     const auto n = static_cast<double>(state.iterations());
     state.counters["threads"] = threads;
@@ -239,6 +262,11 @@ void BM_LoadAgainstDomParse(benchmark::State& state) {
     state.counters["pugixml_dom_cpu_s"] = dom.cpu / n;
     state.counters["ratio"] = dom.wall > 0 ? folderLoad.wall / dom.wall : 0;
     state.counters["cpu_ratio"] = dom.cpu > 0 ? folderLoad.cpu / dom.cpu : 0;
+    if (!runRatios.empty()) {
+        std::nth_element(runRatios.begin(), runRatios.begin() + static_cast<std::ptrdiff_t>(runRatios.size() / 2),
+                         runRatios.end());
+        state.counters["ratio_median"] = runRatios[runRatios.size() / 2];
+    }
 #endif
 }
 // 1: one thread; 0: one per hardware thread.
