@@ -23,13 +23,29 @@ bool temAvx2() {
     return sim;
 }
 
-// The candidate filter of buscaTexto over 32 positions at a time, on processors that have
-// it. Advances `i` over the blocks it looked at; the position found, or npos.
-__attribute__((target("avx2"))) std::size_t buscaBlocos32(const char* s, std::size_t n, std::string_view agulha,
+// The candidate filter of buscaTexto over 64, then 32 positions at a time, on processors that
+// have it. Advances `i` over the blocks it looked at; the position found, or npos.
+__attribute__((target("avx2"))) std::size_t buscaBlocos(const char* s, std::size_t n, std::string_view agulha,
                                                           std::size_t a, std::size_t b, std::size_t& i) {
     const std::size_t m = agulha.size();
     const __m256i primeiro = _mm256_set1_epi8(agulha[a]);
     const __m256i ultimo = _mm256_set1_epi8(agulha[b]);
+    // Sixty-four positions an iteration while the text lasts: one test of the joined masks.
+    for (; i + m - 1 + 64 <= n; i += 64) {
+        const char* t = s + i;
+        const __m256i x0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + a));
+        const __m256i y0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + b));
+        const __m256i x1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + 32 + a));
+        const __m256i y1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + 32 + b));
+        const auto m0 = static_cast<std::uint32_t>(
+            _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(x0, primeiro), _mm256_cmpeq_epi8(y0, ultimo))));
+        const auto m1 = static_cast<std::uint32_t>(
+            _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(x1, primeiro), _mm256_cmpeq_epi8(y1, ultimo))));
+        for (std::uint64_t mascara = std::uint64_t{m1} << 32 | m0; mascara != 0; mascara &= mascara - 1) {
+            const auto k = static_cast<std::size_t>(std::countr_zero(mascara));
+            if (std::memcmp(t + k, agulha.data(), m) == 0) return i + k;
+        }
+    }
     for (; i + m - 1 + 32 <= n; i += 32) {
         const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + a));
         const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + b));
@@ -83,7 +99,7 @@ std::size_t buscaTexto(std::string_view texto, std::string_view agulha, std::siz
     }
 #ifdef QUIRAL_AVX2_SEARCH
     if (temAvx2())
-        if (const std::size_t r = buscaBlocos32(s, n, agulha, a, b, i); r != npos) return de + r;
+        if (const std::size_t r = buscaBlocos(s, n, agulha, a, b, i); r != npos) return de + r;
 #endif
     const __m128i primeiro = _mm_set1_epi8(agulha[a]);
     const __m128i ultimo = _mm_set1_epi8(agulha[b]);

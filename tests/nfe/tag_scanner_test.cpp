@@ -389,7 +389,8 @@ TEST(TagScanner, LimitedReadsLeaveOtherFieldsEmptyButStillReadDatesAndGroups) {
     EXPECT_EQ(L.rDecimal("vNF"), Money::fromRaw(35000));
 }
 
-// The text search against the standard library's, on texts and needles made mostly of markup.
+// The text search against the standard library's, on texts and needles made mostly of markup; the
+// texts run past two blocks of sixty-four characters.
 TEST(TextSearch, FindsWhatStringFindFinds) {
     std::mt19937 rng(7);
     const std::string letras = "<>/ =\"aAbe";
@@ -399,7 +400,7 @@ TEST(TextSearch, FindsWhatStringFindFinds) {
         return t;
     };
     for (int i = 0; i < 20000; ++i) {
-        const std::string t = texto(90);
+        const std::string t = texto(200);
         const std::string agulha = texto(6);
         const std::size_t de = std::uniform_int_distribution<std::size_t>(0, t.size() + 1)(rng);
         const std::size_t esperado = de > t.size() ? std::string::npos : std::string_view(t).find(agulha, de);
