@@ -47,12 +47,14 @@ bool CabecalhoTxt(std::string_view bytes) {
     } else if (bytes.starts_with("\xEF\xBB\xBF")) {
         bytes.remove_prefix(3);
     }
-    // The line ends at the first CR or LF (two memchr: an XML file is often one long line).
-    std::size_t fim = bytes.find('\n');
-    if (const std::size_t cr = bytes.substr(0, fim).find('\r'); cr != std::string_view::npos) fim = cr;
-    const std::string_view linha = bytes.substr(0, fim);
-    return linha.starts_with("NOTAFISCAL") || linha.starts_with("NOTA FISCAL") ||
-           buscaTexto(linha, "NOTAFISCAL|") != std::string_view::npos;
+    // Neither beginning holds a line break: the line begins with one when the bytes do.
+    if (bytes.starts_with("NOTAFISCAL") || bytes.starts_with("NOTA FISCAL")) return true;
+    // The first "NOTAFISCAL|" is on the first line when no line break comes before it: one
+    // search of an XML file, which is often a single long line.
+    const std::size_t p = buscaTexto(bytes, "NOTAFISCAL|");
+    if (p == std::string_view::npos) return false;
+    const std::string_view antes = bytes.substr(0, p);
+    return antes.find('\n') == std::string_view::npos && antes.find('\r') == std::string_view::npos;
 }
 
 std::vector<std::string> DividirLinhas(std::string_view texto) {

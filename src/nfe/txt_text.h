@@ -16,9 +16,9 @@ std::string Utf16ParaUtf8(std::string_view bytes, bool bigEndian);
 std::string DecodificarArquivo(std::string_view bytes);
 
 // Whether the first line of the file bytes is a TXT-layout header: it begins with "NOTAFISCAL"
-// or "NOTA FISCAL", or contains "NOTAFISCAL|" (letter case respected). Only the first line is
-// looked at, so the answer costs nothing for an XML file; it is the answer the decoded text
-// gives, since every decoding keeps ASCII characters and line breaks where they are.
+// or "NOTA FISCAL", or contains "NOTAFISCAL|" (letter case respected). Only the first line
+// counts; the answer is the one the decoded text gives, since every decoding keeps ASCII
+// characters and line breaks where they are.
 bool CabecalhoTxt(std::string_view bytes);
 
 // Lines end at CR, LF or CR LF; a final line break does not start another line.
