@@ -41,8 +41,9 @@ TEST(ComparisonTerminalFaults, AddressThatNamesNoReachableDatabase) {
             "CAIXA 01", c.address == "nao-existe.fdb" ? (world.files.path() / c.address).string() : c.address};
         world.run();
         expectFailedRunLeavesThePageUsable(world);
-        if (!world.ui.messages.empty())
+        if (!world.ui.messages.empty()) {
             EXPECT_NE(world.ui.messages[0].find(c.inMessage), std::string::npos) << world.ui.messages[0];
+        }
 
         world.comparison->terminal = db::Terminal{"CAIXA 01", world.pos.name()};
         expectTheNextRunWorks(world);
