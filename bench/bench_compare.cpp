@@ -5,7 +5,10 @@
 // Embedded, and through the loopback server when QUIRAL_TEST_FB_HOST, QUIRAL_TEST_FB_USER,
 // QUIRAL_TEST_FB_PASSWORD and QUIRAL_TEST_FB_DIR are set (scripts/firebird-server.sh start).
 //
-//   bench_compare [--benchmark_filter=...]
+//   bench_compare [--benchmark_filter=...] [--benchmark_repetitions=5]
+//   (repetitions add the median of the runs; the first run of a process also warms the
+//   operating system's file cache, so on a machine whose speed drifts the median is the
+//   steadier figure)
 //   QUIRAL_BENCH_EARLIER=N overrides the 100,000 earlier sales.
 //   QUIRAL_BENCH_COMPARE_DIR=DIR keeps the generated data in DIR and reuses it.
 
