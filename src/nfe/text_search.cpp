@@ -26,7 +26,7 @@ bool temAvx2() {
 // The candidate filter of buscaTexto over 64, then 32 positions at a time, on processors that
 // have it. Advances `i` over the blocks it looked at; the position found, or npos.
 __attribute__((target("avx2"))) std::size_t buscaBlocos(const char* s, std::size_t n, std::string_view agulha,
-                                                          std::size_t a, std::size_t b, std::size_t& i) {
+                                                        std::size_t a, std::size_t b, std::size_t& i) {
     const std::size_t m = agulha.size();
     const __m256i primeiro = _mm256_set1_epi8(agulha[a]);
     const __m256i ultimo = _mm256_set1_epi8(agulha[b]);
