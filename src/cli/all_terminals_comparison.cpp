@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include "cli/headless_comparison.h"
+#include "cli/json_report.h"
 #include "cli/month_close_report.h"
 #include "core/format_settings.h"
 #include "core/ini_file.h"
@@ -23,7 +25,7 @@ int runAllTerminalsComparison(const AllTerminalsOptions& options, std::ostream& 
     const std::string erpName =
         options.erpDatabase ? *options.erpDatabase : settings.readString("DADOS", "Caminho_Dados");
     if (Trim(erpName).empty()) {
-        err << "Não foi possível conectar no Banco!\n";
+        err << "Não foi possível conectar no Banco!\n" << missingErpText(options.settingsFile) << "\n";
         return 1;
     }
     db::ErpSession erp(options.credentials);
@@ -44,7 +46,13 @@ int runAllTerminalsComparison(const AllTerminalsOptions& options, std::ostream& 
     try {
         reconcile::NoProgress progress;
         const auto files = reconcile::listXmlFiles(options.folder);
-        input.folder = reconcile::loadFolder(files.value_or(std::vector<std::filesystem::path>{}), 0, progress, stop);
+        if (!files) {
+            err << "Não foi possível ler a pasta: " << options.folder.string() << "\n";
+            return 1;
+        }
+        const FormatSettings fs = FormatSettings::brazilian();
+        input.folder = reconcile::loadFolder(*files, 0, progress, stop);
+        reportFileNotes(input.folder.notes, fs, err);
         if (input.folder.rows.empty()) {
             err << reconcile::kNothingLoaded << "\n";
             return 1;
@@ -58,7 +66,8 @@ int runAllTerminalsComparison(const AllTerminalsOptions& options, std::ostream& 
         }
         db::PosSession pos(options.credentials);
         const auto all = reconcile::runAllTerminals(input, pos, progress, stop);
-        printAllTerminals(all, FormatSettings::brazilian(), out);
+        if (options.format == OutputFormat::Json) printJson(allTerminalsJson(all, fs), out);
+        else printAllTerminals(all, fs, out);
         for (const auto& t : all.terminals)
             if (t.error) return 1;
         return 0;

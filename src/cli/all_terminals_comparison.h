@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/report_printer.h"
 #include "core/date_time.h"
 #include "db/firebird.h"
 #include "reconcile/run_control.h"
@@ -19,10 +20,12 @@ struct AllTerminalsOptions {
     std::filesystem::path settingsFile;      // Conf.ini
     std::filesystem::path folder;            // the NFC-e XML files
     db::Credentials credentials;
+    OutputFormat format = OutputFormat::Text;
 };
 
 // Loads the folder, checks its emitter against the ERP company, runs every listed terminal
-// and prints printAllTerminals' sections to `out`; messages go to `err`. Returns 0 when every
+// and prints printAllTerminals' sections (or one JSON document) to `out`; messages and the
+// files that could not be read go to `err`. Returns 0 when every
 // terminal was read, 1 otherwise. Nothing is written anywhere.
 int runAllTerminalsComparison(const AllTerminalsOptions& options, std::ostream& out, std::ostream& err,
                               reconcile::CancelToken* cancel = nullptr);

@@ -1,27 +1,26 @@
 // quiralxml-cli demo-companies: a demo installation with a company registry of two companies
 // whose databases are reached through the Firebird server on 127.0.0.1.
 
+#include <memory>
 #include <ostream>
 
+#include "cli/cli_options.h"
 #include "cli/command.h"
 #include "datagen/demo_companies.h"
 
 namespace quiral::cli {
 namespace {
 
-int runDemoCompanies(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+struct DemoCompaniesOptions {
+    bool force = false;
+    std::string folder;
+};
+
+int runDemoCompanies(const DemoCompaniesOptions& o, std::ostream& out) {
     datagen::DemoOptions options;
     options.today = datagen::todayDate();
-    bool usable = true;
-    for (const std::string& a : args) {
-        if (a == "--force") options.replace = true;
-        else if (!a.empty() && a[0] != '-' && options.dir.empty()) options.dir = a;
-        else usable = false;
-    }
-    if (!usable || options.dir.empty()) {
-        err << "Uso: quiralxml-cli demo-companies [--force] PASTA\n";
-        return 2;
-    }
+    options.replace = o.force;
+    options.dir = utf8Path(o.folder);
     const datagen::CompaniesDemo demo = datagen::createCompaniesDemo(options);
     out << "cadastro=" << demo.registryFile.string() << "\n"
         << "configuracao=" << demo.settingsFile.string() << "\n";
@@ -31,9 +30,16 @@ int runDemoCompanies(const std::vector<std::string>& args, std::ostream& out, st
     return 0;
 }
 
+CommandRun defineDemoCompanies(CLI::App& app) {
+    auto o = std::make_shared<DemoCompaniesOptions>();
+    app.add_flag("--force", o->force, "substitui uma instalação de demonstração que já esteja na PASTA");
+    app.add_option("PASTA", o->folder, "a pasta da instalação")->required()->type_name(kFolderValue);
+    return [o](std::ostream& out, std::ostream&) { return runDemoCompanies(*o, out); };
+}
+
 const CommandRegistration registration{Command{
-    "demo-companies", "demo-companies [--force] PASTA",
-    "cria uma instalação de demonstração com cadastro de duas empresas em 127.0.0.1", runDemoCompanies}};
+    "demo-companies", "cria uma instalação de demonstração com cadastro de duas empresas em 127.0.0.1",
+    defineDemoCompanies}};
 
 } // namespace
 } // namespace quiral::cli

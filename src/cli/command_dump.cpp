@@ -1,39 +1,63 @@
+// quiralxml-cli dump: the fields of each NF-e document in some files.
+
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "cli/cli_options.h"
 #include "cli/command.h"
+#include "nfe/document_list.h"
 #include "nfe/nfe_dump.h"
+#include "nfe/nfe_file_loader.h"
 
 namespace quiral::cli {
 namespace {
 
-int runDump(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+struct DumpOptions {
     bool all = false;
     std::vector<std::string> files;
-    for (const std::string& arg : args) {
-        if (arg == "--all") {
-            all = true;
-        } else if (arg.size() > 1 && arg.starts_with("-")) {
-            err << "Opção desconhecida: " << arg << "\nUso: quiralxml-cli dump [--all] ARQUIVO...\n";
-            return 2;
-        } else {
-            files.push_back(arg);
+};
+
+int runDump(const DumpOptions& o, std::ostream& out, std::ostream& err) {
+    int status = 0;
+    nfe::DocumentList notas;
+    for (const std::string& file : o.files) {
+        try {
+            nfe::loadNfeFile(notas, file);
+        } catch (const std::exception& e) {
+            err << "Arquivo NFe Inválido: " << file << ": " << e.what() << '\n';
+            status = 1;
+            continue;
+        }
+        if (notas.Count() == 0) {
+            err << file << ": nenhuma NF-e no arquivo\n";
+            status = 1;
+            continue;
+        }
+        const nfe::TNFe reference = notas.NovoDocumento();
+        for (int i = 0; i < notas.Count(); ++i) {
+            out << "# document " << (i + 1) << " of " << file << '\n';
+            nfe::dumpFields(out, notas.Items(i).NFe, reference, o.all);
         }
     }
-    if (files.empty()) {
-        err << "Uso: quiralxml-cli dump [--all] ARQUIVO...\n";
-        return 2;
-    }
-    return nfe::dumpFiles(files, all, out, err);
+    return status;
+}
+
+CommandRun defineDump(CLI::App& app) {
+    auto o = std::make_shared<DumpOptions>();
+    app.add_flag("--all", o->all, "todos os campos, não só os que diferem de um documento novo");
+    app.add_option("ARQUIVO", o->files, "arquivos NF-e (XML ou leiaute TXT)")
+        ->required()
+        ->type_name(kFileValue)
+        ->check(existingFile());
+    return [o](std::ostream& out, std::ostream& err) { return runDump(*o, out, err); };
 }
 
 const CommandRegistration registration{Command{
     "dump",
-    "dump [--all] ARQUIVO...",
     "mostra os campos de cada documento NF-e dos arquivos (só os que diferem de um documento novo; --all: todos)",
-    runDump,
-}};
+    defineDump}};
 
 } // namespace
 } // namespace quiral::cli

@@ -1,10 +1,11 @@
 // quiralxml-cli gen: a folder of NFC-e files and the matching point-of-sale database.
 
+#include <memory>
 #include <ostream>
 #include <string_view>
 
+#include "cli/cli_options.h"
 #include "cli/command.h"
-#include "core/format_settings.h"
 #include "datagen/generator.h"
 
 namespace quiral::cli {
@@ -16,94 +17,86 @@ std::optional<datagen::Planted> kindNamed(std::string_view name) {
     return std::nullopt;
 }
 
-std::optional<long long> integer(const std::string& text) {
-    try {
-        std::size_t used = 0;
-        const long long v = std::stoll(text, &used);
-        if (used != text.size() || v < 0) return std::nullopt;
-        return v;
-    } catch (...) {
-        return std::nullopt;
-    }
+std::string kindNames() {
+    std::string names;
+    for (int k = 1; k < datagen::kPlantedKinds; ++k)
+        names += (names.empty() ? "" : " ") + std::string(datagen::plantedName(static_cast<datagen::Planted>(k)));
+    return names;
 }
 
-int runGen(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    datagen::GeneratorOptions options;
-    const FormatSettings fs = FormatSettings::brazilian();
+struct GenOptions {
+    long long seed = 1, sales = 100, first = 1001, items = 8;
+    std::optional<Date> from, to;
+    std::vector<std::string> counts, shares;
+    std::string pos;
     std::string folder;
-    bool sharesGiven = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (!a.empty() && a[0] != '-') {
-            if (!folder.empty()) {
-                err << "Só uma pasta pode ser informada\n";
-                return 2;
-            }
-            folder = a;
-            continue;
-        }
-        if (i + 1 >= args.size()) {
-            err << "Falta o valor de " << a << "\n";
-            return 2;
-        }
-        const std::string v = args[++i];
-        if (a == "--seed" || a == "--sales" || a == "--first" || a == "--items") {
-            const auto n = integer(v);
-            if (!n) {
-                err << "Número inválido em " << a << ": " << v << "\n";
-                return 2;
-            }
-            if (a == "--seed") options.seed = static_cast<std::uint64_t>(*n);
-            else if (a == "--sales") options.sales = static_cast<int>(*n);
-            else if (a == "--first") options.firstNumber = *n;
-            else options.itemsPerSale = static_cast<int>(*n);
-        } else if (a == "--from" || a == "--to") {
-            const auto d = parseShortDate(v, fs);
-            if (!d) {
-                err << (a == "--from" ? "Data inicial inválida" : "Data final inválida") << "\n";
-                return 2;
-            }
-            (a == "--from" ? options.from : options.to) = *d;
-        } else if (a == "--pos") {
-            options.posDatabase = v;
-        } else if (a == "--count" || a == "--share") {
-            const auto eq = v.find('=');
-            const auto kind = eq == std::string::npos ? std::nullopt : kindNamed(std::string_view(v).substr(0, eq));
-            const auto n = eq == std::string::npos ? std::nullopt : integer(v.substr(eq + 1));
-            if (!kind || !n) {
-                err << "Use " << a << " TIPO=NUMERO; tipos:";
-                for (int k = 1; k < datagen::kPlantedKinds; ++k) err << ' ' << datagen::plantedName(static_cast<datagen::Planted>(k));
-                err << "\n";
-                return 2;
-            }
-            if (a == "--count") options.setCount(*kind, static_cast<int>(*n));
-            else options.counts[static_cast<int>(*kind)] = -static_cast<int>(*n) - 1;  // resolved below
-            sharesGiven = sharesGiven || a == "--share";
-        } else {
-            err << "Opção desconhecida: " << a << "\n";
-            return 2;
-        }
+};
+
+// "TIPO=N" of --count or --share.
+std::pair<datagen::Planted, int> plantedValue(const std::string& option, const std::string& text) {
+    const auto eq = text.find('=');
+    const auto kind = eq == std::string::npos ? std::nullopt : kindNamed(std::string_view(text).substr(0, eq));
+    std::string number = eq == std::string::npos ? std::string() : text.substr(eq + 1);
+    std::string invalid = nonNegativeNumber()(number);
+    if (!kind || !invalid.empty())
+        throw UsageError(option + ": use TIPO=NUMERO, não " + text + "; tipos: " + kindNames());
+    return {*kind, std::stoi(number)};
+}
+
+int runGen(const GenOptions& o, std::ostream& out) {
+    datagen::GeneratorOptions options;
+    options.seed = static_cast<std::uint64_t>(o.seed);
+    options.sales = static_cast<int>(o.sales);
+    options.firstNumber = o.first;
+    options.itemsPerSale = static_cast<int>(o.items);
+    if (o.from) options.from = *o.from;
+    if (o.to) options.to = *o.to;
+    checkPeriod(options.from, options.to);
+    for (const auto& text : o.counts) {
+        const auto [kind, n] = plantedValue("--count", text);
+        options.setCount(kind, n);
     }
-    if (folder.empty()) {
-        err << "Uso: quiralxml-cli gen [opções] PASTA\n";
-        return 2;
+    for (const auto& text : o.shares) {
+        const auto [kind, n] = plantedValue("--share", text);
+        options.setShare(kind, n);
     }
-    if (sharesGiven)
-        for (int k = 0; k < datagen::kPlantedKinds; ++k)
-            if (options.counts[static_cast<std::size_t>(k)] < 0)
-                options.setShare(static_cast<datagen::Planted>(k), -options.counts[static_cast<std::size_t>(k)] - 1);
-    options.xmlFolder = folder;
+    options.posDatabase = o.pos;
+    options.xmlFolder = utf8Path(o.folder);
     const datagen::Manifest manifest = datagen::generate(options);
     out << manifest.text();
     return 0;
 }
 
+CommandRun defineGen(CLI::App& app) {
+    auto o = std::make_shared<GenOptions>();
+    app.add_option("--seed", o->seed, "semente dos dados (o mesmo número gera os mesmos arquivos)")
+        ->type_name(kNumberValue)
+        ->check(nonNegativeNumber());
+    app.add_option("--sales", o->sales, "números usados (vendas e documentos), padrão 100")
+        ->type_name(kNumberValue)
+        ->check(nonNegativeNumber());
+    addDateOption(app, "--from", o->from, "início do período, padrão 01/03/2024");
+    addDateOption(app, "--to", o->to, "fim do período, padrão 31/03/2024");
+    app.add_option("--first", o->first, "primeiro número de NFC-e, padrão 1001")
+        ->type_name(kNumberValue)
+        ->check(nonNegativeNumber());
+    app.add_option("--items", o->items, "itens por venda, padrão 8")->type_name(kNumberValue)->check(nonNegativeNumber());
+    app.add_option("--count", o->counts, "quantos números de um tipo de diferença; tipos: " + kindNames())
+        ->type_name("TIPO=N")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    app.add_option("--share", o->shares, "percentual das vendas de um tipo de diferença")
+        ->type_name("TIPO=PERCENTUAL")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    app.add_option("--pos", o->pos, "cria também o banco do frente de caixa com as vendas")->type_name(kDatabaseValue);
+    app.add_option("PASTA", o->folder, "a pasta dos XMLs (criada quando falta)")->required()->type_name(kFolderValue);
+    return [o](std::ostream& out, std::ostream&) { return runGen(*o, out); };
+}
+
 const CommandRegistration registration{Command{
-    "gen",
-    "gen [--seed N] [--sales N] [--from DD/MM/AAAA] [--to DD/MM/AAAA] [--first N] [--items N] "
-    "[--count TIPO=N]... [--share TIPO=PERCENTUAL]... [--pos BANCO] PASTA",
-    "gera NFC-e processadas na PASTA (e o banco do frente de caixa em --pos) e mostra as diferenças plantadas",
-    runGen}};
+    "gen", "gera NFC-e processadas na PASTA (e o banco do frente de caixa em --pos) e mostra as diferenças plantadas",
+    defineGen}};
 
 } // namespace
 } // namespace quiral::cli

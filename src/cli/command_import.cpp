@@ -3,8 +3,10 @@
 
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <ostream>
 
+#include "cli/cli_options.h"
 #include "cli/command.h"
 #include "core/format_settings.h"
 #include "core/ini_file.h"
@@ -16,9 +18,6 @@
 
 namespace quiral::cli {
 namespace {
-
-constexpr const char* kUsage =
-    "Uso: quiralxml-cli import [--erp BANCO] [--cad-barra] [--cad-relac] [--cad-trib] ARQUIVO...\n";
 
 Date today() {
     const std::time_t now = std::time(nullptr);
@@ -39,44 +38,20 @@ private:
     std::ostream& err_;
 };
 
-int runImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+struct ImportCommandOptions {
     std::string erp;
     purchase_import::ImportOptions options;
     std::vector<std::string> files;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--erp") {
-            if (i + 1 >= args.size()) {
-                err << kUsage;
-                return 2;
-            }
-            erp = args[++i];
-        } else if (a == "--cad-barra") {
-            options.registerByBarcode = true;
-        } else if (a == "--cad-relac") {
-            options.registerUnrelated = true;
-        } else if (a == "--cad-trib") {
-            options.registerAsTaxed = true;
-        } else if (a.size() > 1 && a.starts_with("-")) {
-            err << "Opção desconhecida: " << a << "\n" << kUsage;
-            return 2;
-        } else {
-            files.push_back(a);
-        }
-    }
-    if (files.empty()) {
-        err << kUsage;
-        return 2;
-    }
+};
 
+int runImport(const ImportCommandOptions& o, std::ostream& out, std::ostream& err) {
     const InstallationPaths paths = InstallationPaths::forThisSystem();
     const IniFile settings(paths.settingsFile);
+    std::string erp = o.erp;
     if (erp.empty()) erp = settings.readString("DADOS", "Caminho_Dados");
-    if (erp.empty()) {
-        err << "Banco de dados do ERP não informado (--erp ou DADOS/Caminho_Dados em " << paths.settingsFile.string()
-            << ")\n";
-        return 2;
-    }
+    if (erp.empty())
+        throw UsageError("O banco ERP não foi informado: use --erp ou preencha [DADOS] Caminho_Dados em " +
+                         paths.settingsFile.string());
     const FirebirdLogin login = readFirebirdLogin(paths.installationFile);
     db::Connection connection;
     connection.setCredentials(db::Credentials{login.user, login.password, login.charset});
@@ -85,12 +60,12 @@ int runImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
     PrintingUi ui(out, err);
     purchase_import::PurchaseImport import(connection, ui, FormatSettings::fromEnvironment(), today);
-    import.options = options;
+    import.options = o.options;
     if (std::filesystem::exists(paths.settingsFile)) import.settings = settings;
 
     bool anyFailed = false;
     const bool finished = purchase_import::importFiles(
-        import, files, [&](const std::string& name) { out << "== " << name << "\n"; },
+        import, o.files, [&](const std::string& name) { out << "== " << name << "\n"; },
         [&](purchase_import::FileOutcome outcome) {
             if (outcome != purchase_import::FileOutcome::Completed) anyFailed = true;
             if (outcome == purchase_import::FileOutcome::Invalid) return;
@@ -101,13 +76,26 @@ int runImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     return anyFailed ? 1 : 0;
 }
 
+CommandRun defineImport(CLI::App& app) {
+    auto o = std::make_shared<ImportCommandOptions>();
+    app.add_option("--erp", o->erp, "banco ERP (padrão: [DADOS] Caminho_Dados da configuração)")
+        ->type_name(kDatabaseValue);
+    app.add_flag("--cad-barra", o->options.registerByBarcode, "cadastra o produto localizado pelo código de barra");
+    app.add_flag("--cad-relac", o->options.registerUnrelated,
+                 "cadastra o produto não relacionado pelo código do fornecedor");
+    app.add_flag("--cad-trib", o->options.registerAsTaxed, "cadastra todo produto novo como tributado");
+    app.add_option("ARQUIVO", o->files, "arquivos NF-e (XML ou leiaute TXT)")
+        ->required()
+        ->type_name(kFileValue)
+        ->check(existingFile());
+    return [o](std::ostream& out, std::ostream& err) { return runImport(*o, out, err); };
+}
+
 const CommandRegistration registration{Command{
     "import",
-    "import [--erp BANCO] [--cad-barra] [--cad-relac] [--cad-trib] ARQUIVO...",
     "importa NF-e de fornecedores (XML ou TXT) no livro de entradas do ERP, cadastrando fornecedor e produtos; "
     "mostra a árvore de cada documento e as mensagens",
-    runImport,
-}};
+    defineImport}};
 
 } // namespace
 } // namespace quiral::cli

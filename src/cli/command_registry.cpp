@@ -1,12 +1,12 @@
 // quiralxml-cli registry: creates the company registry and adds and lists its companies (the
 // program itself never creates the registry file).
 
-#include <algorithm>
 #include <filesystem>
-#include <map>
+#include <memory>
 #include <ostream>
 
 #include "cli/cli_interaction.h"
+#include "cli/cli_options.h"
 #include "cli/command.h"
 #include "core/paths.h"
 #include "registry/company_registry.h"
@@ -14,79 +14,72 @@
 namespace quiral::cli {
 namespace {
 
-constexpr const char* kUsage =
-    "Uso: quiralxml-cli registry init [ARQUIVO]\n"
-    "     quiralxml-cli registry add [--file ARQUIVO] --razao NOME --nivo-ip HOST --nivo-db CAMINHO\n"
-    "                                --frente-ip HOST [--frente-db CAMINHO] [--cnpj CNPJ] [--fantasia NOME]\n"
-    "     quiralxml-cli registry list [--file ARQUIVO]\n";
+struct RegistryOptions {
+    std::optional<std::string> file;
+    registry::Company company;
+};
 
-int usage(std::ostream& err) {
-    err << kUsage;
-    return 2;
+// The registry named by --file, or the installation's; it must exist.
+std::filesystem::path existingRegistry(const std::optional<std::string>& file) {
+    const std::filesystem::path path = file ? utf8Path(*file) : InstallationPaths::forThisSystem().registryFile;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        throw UsageError("Cadastro de empresas não encontrado: " + path.string() +
+                         " (crie-o com: quiralxml-cli registry init)");
+    return path;
 }
 
-// "--name value" pairs; false on anything else.
-bool readOptions(const std::vector<std::string>& args, std::size_t first, std::map<std::string, std::string>& options) {
-    for (std::size_t i = first; i < args.size(); i += 2) {
-        if (args[i].rfind("--", 0) != 0 || i + 1 >= args.size()) return false;
-        options[args[i].substr(2)] = args[i + 1];
-    }
-    return true;
+int runInit(const RegistryOptions& o, std::ostream& out) {
+    const std::filesystem::path file = o.file ? utf8Path(*o.file) : InstallationPaths::forThisSystem().registryFile;
+    registry::CompanyRegistry::createFile(file);
+    out << "Cadastro de empresas criado: " << file.string() << "\n";
+    return 0;
 }
 
-std::filesystem::path registryFile(const std::map<std::string, std::string>& options) {
-    const auto found = options.find("file");
-    if (found != options.end()) return found->second;
-    return InstallationPaths::forThisSystem().registryFile;
-}
-
-int runRegistry(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.empty()) return usage(err);
-    const std::string& action = args[0];
-    if (action == "init") {
-        if (args.size() > 2) return usage(err);
-        const std::filesystem::path file =
-            args.size() == 2 ? std::filesystem::path(args[1]) : InstallationPaths::forThisSystem().registryFile;
-        registry::CompanyRegistry::createFile(file);
-        out << "Cadastro de empresas criado: " << file.string() << "\n";
-        return 0;
-    }
-    std::map<std::string, std::string> options;
-    if (!readOptions(args, 1, options)) return usage(err);
+int runList(const RegistryOptions& o, std::ostream& out, std::ostream& err) {
     CliInteraction interaction(err);
-    if (action == "list") {
-        if (options.size() > options.count("file")) return usage(err);
-        registry::CompanyRegistry companies(registryFile(options), interaction);
-        out << "id|cnpj|razao|fantasia|nivo_ip|nivo_db|frente_ip|frente_db\n";
-        for (const auto& c : companies.list())
-            out << c.id << '|' << c.cnpj << '|' << c.razao << '|' << c.fantasia << '|' << c.nivo_ip << '|'
-                << c.nivo_db << '|' << c.frente_ip << '|' << c.frente_db << "\n";
-        return 0;
-    }
-    if (action == "add") {
-        static const char* const known[] = {"file",      "razao",     "nivo-ip", "nivo-db",
-                                            "frente-ip", "frente-db", "cnpj",    "fantasia"};
-        for (const auto& [name, value] : options)
-            if (std::find(std::begin(known), std::end(known), name) == std::end(known)) return usage(err);
-        registry::Company c;
-        c.razao = options["razao"];
-        c.nivo_ip = options["nivo-ip"];
-        c.nivo_db = options["nivo-db"];
-        c.frente_ip = options["frente-ip"];
-        c.frente_db = options["frente-db"];
-        c.cnpj = options["cnpj"];
-        c.fantasia = options["fantasia"];
-        registry::CompanyRegistry companies(registryFile(options), interaction);
-        const std::int64_t id = companies.insert(c);
-        out << "id=" << id << "\n";
-        return 0;
-    }
-    return usage(err);
+    registry::CompanyRegistry companies(existingRegistry(o.file), interaction);
+    out << "id|cnpj|razao|fantasia|nivo_ip|nivo_db|frente_ip|frente_db\n";
+    for (const auto& c : companies.list())
+        out << c.id << '|' << c.cnpj << '|' << c.razao << '|' << c.fantasia << '|' << c.nivo_ip << '|' << c.nivo_db
+            << '|' << c.frente_ip << '|' << c.frente_db << "\n";
+    return 0;
+}
+
+int runAdd(const RegistryOptions& o, std::ostream& out, std::ostream& err) {
+    CliInteraction interaction(err);
+    registry::CompanyRegistry companies(existingRegistry(o.file), interaction);
+    const std::int64_t id = companies.insert(o.company);
+    out << "id=" << id << "\n";
+    return 0;
+}
+
+CommandRun defineRegistry(CLI::App& app) {
+    auto o = std::make_shared<RegistryOptions>();
+    app.require_subcommand(1);
+    CLI::App* init = app.add_subcommand("init", "cria o cadastro de empresas (multiemp.db) vazio");
+    init->add_option("ARQUIVO", o->file, "o arquivo do cadastro (padrão: o da instalação)")->type_name(kFileValue);
+    CLI::App* add = app.add_subcommand("add", "inclui uma empresa no cadastro e mostra o seu id");
+    registry::Company& c = o->company;
+    add->add_option("--file", o->file, "o arquivo do cadastro (padrão: o da instalação)")->type_name(kFileValue);
+    add->add_option("--razao", c.razao, "razão social")->type_name("NOME")->required()->check(notBlank());
+    add->add_option("--nivo-ip", c.nivo_ip, "servidor do banco ERP")->type_name("HOST")->required()->check(notBlank());
+    add->add_option("--nivo-db", c.nivo_db, "caminho do banco ERP no servidor")->type_name(kPathValue)->required()->check(notBlank());
+    add->add_option("--frente-ip", c.frente_ip, "servidor dos bancos dos terminais")->type_name("HOST")->required()->check(notBlank());
+    add->add_option("--frente-db", c.frente_db, "caminho do banco do frente de caixa")->type_name(kPathValue);
+    add->add_option("--cnpj", c.cnpj, "CNPJ da empresa")->type_name("CNPJ");
+    add->add_option("--fantasia", c.fantasia, "nome fantasia")->type_name("NOME");
+    CLI::App* list = app.add_subcommand("list", "lista as empresas do cadastro");
+    list->add_option("--file", o->file, "o arquivo do cadastro (padrão: o da instalação)")->type_name(kFileValue);
+    return [o, init, add](std::ostream& out, std::ostream& err) {
+        if (init->parsed()) return runInit(*o, out);
+        if (add->parsed()) return runAdd(*o, out, err);
+        return runList(*o, out, err);
+    };
 }
 
 const CommandRegistration registration{Command{
-    "registry", "registry init [ARQUIVO] | add [--file ARQUIVO] --razao ... | list [--file ARQUIVO]",
-    "cria o cadastro de empresas (multiemp.db), inclui e lista empresas", runRegistry}};
+    "registry", "cria o cadastro de empresas (multiemp.db), inclui e lista empresas", defineRegistry}};
 
 } // namespace
 } // namespace quiral::cli

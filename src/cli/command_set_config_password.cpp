@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #ifndef _WIN32
@@ -11,6 +12,7 @@
 #include <unistd.h>
 #endif
 
+#include "cli/cli_options.h"
 #include "cli/command.h"
 #include "core/installation_settings.h"
 #include "core/paths.h"
@@ -43,13 +45,7 @@ bool readSecretLine(const char* prompt, std::string& line, std::ostream& err) {
 #endif
 }
 
-int runSetConfigPassword(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    std::filesystem::path file = InstallationPaths::forThisSystem().installationFile;
-    if (args.size() == 2 && args[0] == "--file") file = args[1];
-    else if (!args.empty()) {
-        err << "Uso: quiralxml-cli set-config-password [--file ARQUIVO]\n";
-        return 2;
-    }
+int runSetConfigPassword(const std::filesystem::path& file, std::ostream& out, std::ostream& err) {
     std::string first, second;
     if (!readSecretLine("Senha de configuração: ", first, err) ||
         !readSecretLine("Repita a senha de configuração: ", second, err)) {
@@ -66,10 +62,21 @@ int runSetConfigPassword(const std::vector<std::string>& args, std::ostream& out
     return 0;
 }
 
+CommandRun defineSetConfigPassword(CLI::App& app) {
+    auto file = std::make_shared<std::string>();
+    app.add_option("--file", *file, "o arquivo da instalação (padrão: instalacao.ini do usuário; criado se faltar)")
+        ->type_name(kFileValue);
+    return [file](std::ostream& out, std::ostream& err) {
+        const std::filesystem::path path =
+            file->empty() ? InstallationPaths::forThisSystem().installationFile : utf8Path(*file);
+        return runSetConfigPassword(path, out, err);
+    };
+}
+
 const CommandRegistration registration{Command{
-    "set-config-password", "set-config-password [--file ARQUIVO]",
+    "set-config-password",
     "define a senha de configuração da janela de empresas (pede duas vezes; grava só o hash)",
-    runSetConfigPassword}};
+    defineSetConfigPassword}};
 
 } // namespace
 } // namespace quiral::cli

@@ -1,11 +1,15 @@
+// quiralxml-cli summary: the XML side of a reconciliation for a folder, without a database.
+
+#include <memory>
 #include <ostream>
 #include <string>
-#include <vector>
 
+#include "cli/cli_options.h"
 #include "cli/command.h"
 #include "cli/interrupt.h"
-#include "core/format_settings.h"
+#include "cli/json_report.h"
 #include "cli/report_printer.h"
+#include "core/format_settings.h"
 #include "reconcile/folder_load.h"
 #include "reconcile/result_text.h"
 #include "reconcile/summary_csv.h"
@@ -14,39 +18,18 @@
 namespace quiral::cli {
 namespace {
 
-constexpr const char* kUsage = "Uso: quiralxml-cli summary PASTA [--csv ARQUIVO]\n";
+struct SummaryOptions {
+    std::string folder;
+    std::optional<std::string> csv;
+    OutputFormat format = OutputFormat::Text;
+};
 
-int runSummary(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    std::string folder, csv;
-    bool haveCsv = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--csv") {
-            if (i + 1 >= args.size()) {
-                err << kUsage;
-                return 2;
-            }
-            csv = args[++i];
-            haveCsv = true;
-        } else if (args[i].size() > 1 && args[i].starts_with("-")) {
-            err << "Opção desconhecida: " << args[i] << "\n" << kUsage;
-            return 2;
-        } else if (folder.empty()) {
-            folder = args[i];
-        } else {
-            err << kUsage;
-            return 2;
-        }
-    }
-    if (folder.empty()) {
-        err << kUsage;
-        return 2;
-    }
-    const auto files = reconcile::listXmlFiles(reconcile::pathFromUtf8(folder));
+int runSummary(const SummaryOptions& o, std::ostream& out, std::ostream& err) {
+    const auto files = reconcile::listXmlFiles(utf8Path(o.folder));
     if (!files) {
-        err << "Não foi possível ler a pasta: " << folder << "\n";
+        err << "Não foi possível ler a pasta: " << o.folder << "\n";
         return 1;
     }
-
     const FormatSettings fs = FormatSettings::fromEnvironment();
     reconcile::FolderLoad load;
     try {
@@ -56,22 +39,30 @@ int runSummary(const std::vector<std::string>& args, std::ostream& out, std::ost
         err << "Carga cancelada\n";
         return 1;
     }
-    for (const auto& note : load.notes)
-        if (note.kind == reconcile::FileNote::Kind::Rejected) err << reconcile::kInvalidFileText << "\n";
-    for (const auto& line : reconcile::fileNoteLines(load.notes)) err << reconcile::logLineText(line, fs) << "\n";
-
-    printFolderSummary(load, fs, out);
-    if (haveCsv) reconcile::writeSummaryCsv(load.rows, fs, reconcile::pathFromUtf8(csv));
+    reportFileNotes(load.notes, fs, err);
+    if (o.format == OutputFormat::Json) printJson(folderSummaryJson(load, fs), out);
+    else printFolderSummary(load, fs, out);
+    if (o.csv) reconcile::writeSummaryCsv(load.rows, fs, utf8Path(*o.csv));
     return 0;
+}
+
+CommandRun defineSummary(CLI::App& app) {
+    auto o = std::make_shared<SummaryOptions>();
+    app.add_option("--csv", o->csv, "grava também a grade de resumo neste arquivo CSV")
+        ->type_name(kFileValue)
+        ->check(writableFilePath());
+    addFormatOption(app, o->format);
+    app.add_option("PASTA", o->folder, "a pasta dos XMLs de NFC-e")
+        ->required()
+        ->type_name(kFolderValue)
+        ->check(existingFolder());
+    return [o](std::ostream& out, std::ostream& err) { return runSummary(*o, out, err); };
 }
 
 const CommandRegistration registration{Command{
     "summary",
-    "summary PASTA [--csv ARQUIVO]",
-    "resume os arquivos NFC-e \"*.xml\" da pasta como a grade da aba NFC-e (uma linha por documento e os totais); "
-    "--csv: grava também o CSV",
-    runSummary,
-}};
+    "resume os arquivos NFC-e \"*.xml\" da PASTA como a aba NFC-e: uma linha por documento e os totais",
+    defineSummary}};
 
 } // namespace
 } // namespace quiral::cli

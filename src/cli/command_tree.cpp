@@ -1,7 +1,9 @@
 // quiralxml-cli tree: the document tree of an NF-e file, without importing it.
 
+#include <memory>
 #include <ostream>
 
+#include "cli/cli_options.h"
 #include "cli/command.h"
 #include "core/format_settings.h"
 #include "nfe/document_list.h"
@@ -12,16 +14,16 @@
 namespace quiral::cli {
 namespace {
 
-int runTree(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.size() != 1 || (args[0].size() > 1 && args[0].starts_with("-"))) {
-        err << "Uso: quiralxml-cli tree ARQUIVO\n";
-        return 2;
-    }
+int runTree(const std::string& file, std::ostream& out, std::ostream& err) {
     nfe::DocumentList notas;
     try {
-        nfe::loadNfeFile(notas, args[0]);
+        nfe::loadNfeFile(notas, file);
     } catch (const std::exception& e) {
-        err << "Arquivo NFe Inválido: " << args[0] << ": " << e.what() << "\n";
+        err << "Arquivo NFe Inválido: " << file << ": " << e.what() << "\n";
+        return 1;
+    }
+    if (notas.Count() == 0) {
+        err << file << ": nenhuma NF-e no arquivo\n";
         return 1;
     }
     const FormatSettings fs = FormatSettings::fromEnvironment();
@@ -38,12 +40,17 @@ int runTree(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     return 0;
 }
 
+CommandRun defineTree(CLI::App& app) {
+    auto file = std::make_shared<std::string>();
+    app.add_option("ARQUIVO", *file, "o arquivo NF-e (XML ou leiaute TXT)")
+        ->required()
+        ->type_name(kFileValue)
+        ->check(existingFile());
+    return [file](std::ostream& out, std::ostream& err) { return runTree(*file, out, err); };
+}
+
 const CommandRegistration registration{Command{
-    "tree",
-    "tree ARQUIVO",
-    "mostra a árvore do documento NF-e (XML ou TXT) como a aba NF-e, sem importar",
-    runTree,
-}};
+    "tree", "mostra a árvore do documento NF-e (XML ou TXT) como a aba NF-e, sem importar", defineTree}};
 
 } // namespace
 } // namespace quiral::cli

@@ -3,6 +3,7 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "cli/command.h"
 #include "core/format_settings.h"
 #include "report/month_report.h"
 #ifdef QUIRAL_HAVE_PDF_REPORT
@@ -14,19 +15,12 @@ namespace quiral::cli {
 inline constexpr const char* kPdfUnavailable =
     "Relatório PDF indisponível: esta ferramenta foi compilada sem Qt (--pdf precisa da versão com janelas)";
 
-bool ComparePdfOption::take(const std::vector<std::string>& args, std::size_t& i, std::ostream& err) {
-    if (args[i] != "--pdf") return false;
-    if (i + 1 >= args.size()) {
-        err << "Falta o valor de --pdf\n";
-        usageError_ = true;
-        return true;
-    }
-    file_ = args[++i];
+ComparePdfOption::ComparePdfOption(const std::optional<std::string>& file) {
+    if (!file) return;
+    file_ = std::filesystem::path(std::u8string(file->begin(), file->end()));
 #ifndef QUIRAL_HAVE_PDF_REPORT
-    err << kPdfUnavailable << "\n";
-    usageError_ = true;
+    throw UsageError(kPdfUnavailable);
 #endif
-    return true;
 }
 
 void ComparePdfOption::attach(HeadlessComparisonOptions& options) {

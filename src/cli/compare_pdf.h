@@ -2,12 +2,10 @@
 
 // The "--pdf FILE" option of compare: the accountant's report of the run as a PDF file.
 
-#include <cstddef>
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "cli/headless_comparison.h"
 
@@ -15,10 +13,8 @@ namespace quiral::cli {
 
 class ComparePdfOption {
 public:
-    // Takes "--pdf FILE" at args[i] (moving i past the file name). False when args[i] is
-    // another option. A missing file name, or a tool built without Qt, sets usageError().
-    bool take(const std::vector<std::string>& args, std::size_t& i, std::ostream& err);
-    bool usageError() const { return usageError_; }
+    // Throws UsageError when a file is asked for and the tool was built without Qt.
+    explicit ComparePdfOption(const std::optional<std::string>& file);
     bool requested() const { return file_.has_value(); }
 
     // Makes the run write the report once the page is printed.
@@ -28,7 +24,6 @@ public:
 
 private:
     std::optional<std::filesystem::path> file_;
-    bool usageError_ = false;
     std::string error_;
 };
 

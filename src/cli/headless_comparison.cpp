@@ -4,6 +4,7 @@
 #include <system_error>
 #include <vector>
 
+#include "cli/json_report.h"
 #include "cli/month_close_report.h"
 #include "cli/report_printer.h"
 #include "core/format_settings.h"
@@ -16,32 +17,16 @@
 #include "reconcile/xml_folder.h"
 
 namespace quiral::cli {
-namespace {
-
-bool isDirectory(const std::string& folder) {
-    std::error_code error;
-    return !folder.empty() && std::filesystem::is_directory(reconcile::pathFromUtf8(folder), error);
+std::string missingErpText(const std::filesystem::path& settingsFile) {
+    return "O banco ERP não foi informado: use --erp ou preencha [DADOS] Caminho_Dados em " + settingsFile.string();
 }
-
-// The files the run reloads: those of `folder`; when it cannot be listed, those of the folder
-// the window last picked (the settings' CAMINHOIMP_NFCe), as the page would still list them.
-std::vector<std::filesystem::path> filesToCompare(const std::filesystem::path& folder, const IniFile& settings) {
-    std::vector<std::filesystem::path> files;
-    const std::string remembered = settings.readString("NFE", "CAMINHOIMP_NFCe", "");
-    if (isDirectory(remembered))
-        if (auto listed = reconcile::listXmlFiles(reconcile::pathFromUtf8(remembered))) files = std::move(*listed);
-    if (auto listed = reconcile::listXmlFiles(reconcile::pathFromUtf8(folder.string()))) files = std::move(*listed);
-    return files;
-}
-
-} // namespace
 
 int runHeadlessComparison(const HeadlessComparisonOptions& options, std::ostream& out, std::ostream& err,
                           reconcile::CancelToken* cancel) {
     const IniFile settings(options.settingsFile);
     const std::string erpName = options.erpDatabase ? *options.erpDatabase : settings.readString("DADOS", "Caminho_Dados");
     if (Trim(erpName).empty()) {
-        err << "Não foi possível conectar no Banco!\n";
+        err << "Não foi possível conectar no Banco!\n" << missingErpText(options.settingsFile) << "\n";
         return 1;
     }
     db::ErpSession erp(options.credentials);
@@ -61,14 +46,23 @@ int runHeadlessComparison(const HeadlessComparisonOptions& options, std::ostream
             break;
         }
     if (!terminal) {
-        err << "Terminal não encontrado: " << options.terminal << "\n";
+        err << "Terminal não encontrado: " << options.terminal << "\nTerminais ativos:";
+        for (const auto& t : terminals) err << " \"" << t.name << '"';
+        err << (terminals.empty() ? " nenhum\n" : "\n");
         return 1;
     }
 
     const FormatSettings fs = FormatSettings::brazilian();
     reconcile::ComparisonInput input;
     input.reload = !Trim(options.folder.string()).empty();
-    if (input.reload) input.files = filesToCompare(options.folder, settings);
+    if (input.reload) {
+        auto listed = reconcile::listXmlFiles(options.folder);
+        if (!listed) {
+            err << "Não foi possível ler a pasta: " << options.folder.string() << "\n";
+            return 1;
+        }
+        input.files = std::move(*listed);
+    }
     input.from = options.from;
     input.to = options.to;
     input.terminal = terminal;
@@ -82,17 +76,19 @@ int runHeadlessComparison(const HeadlessComparisonOptions& options, std::ostream
         reconcile::runComparison(std::move(input), erp, pos, progress, cancel ? *cancel : never);
     using End = reconcile::ComparisonOutcome::End;
     if (outcome.end != End::Cancelled) {
-        if (outcome.reload)
-            for (const auto& note : outcome.reload->notes)
-                if (note.kind == reconcile::FileNote::Kind::Rejected) err << reconcile::kInvalidFileText << "\n";
+        if (outcome.reload) reportFileNotes(outcome.reload->notes, fs, err);
         if (outcome.end != End::Completed) err << outcome.message << "\n";
     }
     if (cancel && cancel->stopRequested()) {
         err << reconcile::kCancelledText << "\n";
         return 1;
     }
-    printComparisonReport(outcome, fs, out);
-    if (outcome.end == End::Completed) printMonthCloseSections(outcome.result, fs, out);
+    if (options.format == OutputFormat::Json) {
+        printJson(comparisonJson(outcome, fs), out);
+    } else {
+        printComparisonReport(outcome, fs, out);
+        if (outcome.end == End::Completed) printMonthCloseSections(outcome.result, fs, out);
+    }
     if (outcome.end == End::Completed && options.completed) {
         std::string companyName;
         try {

@@ -3,6 +3,7 @@
 #include <ostream>
 #include <vector>
 
+#include "cli/report_printer.h"
 #include "reconcile/result_text.h"
 
 namespace quiral::cli {
@@ -71,19 +72,21 @@ void printContingency(const Reconciliation& r, const FormatSettings& fs, std::os
 void printTerminalDetail(const reconcile::TerminalReconciliation& t, const FormatSettings& fs, std::ostream& out) {
     const Reconciliation& r = t.result;
     const std::string prefix = t.terminal.name + " - ";
-    out << '[' << prefix << "Resumo]\n";
+    out << '[' << prefix << kSummarySection << "]\n";
     printRow({reconcile::kSummaryTitles.begin(), reconcile::kSummaryTitles.end()}, out);
     for (std::size_t i = 0; i < r.summary.size(); ++i) {
         const auto cells = reconcile::summaryCells(r.summary[i], i < r.lookups.size() ? &r.lookups[i] : nullptr, fs);
         printRow({cells.begin(), cells.end()}, out);
     }
-    out << '[' << prefix << "Comparação]\n";
+    out << '[' << prefix << kLedgerSection << "]\n";
     printRow({reconcile::kLedgerTitles.begin(), reconcile::kLedgerTitles.end()}, out);
     for (const auto& row : r.ledger) {
         const auto cells = reconcile::ledgerCells(row, r.summary, fs);
         printRow({cells.begin(), cells.end()}, out);
     }
-    out << '[' << prefix << "Informações]\n";
+    out << '[' << prefix << kTotalsSection << "]\n";
+    printTotals(r.totals, true, fs, out);
+    out << '[' << prefix << kLogSection << "]\n";
     for (const auto& line : r.log) out << reconcile::logLineText(line, fs) << '\n';
     printMonthCloseSections(r, fs, out, prefix);
 }

@@ -20,7 +20,7 @@ void printMonthCloseSections(const reconcile::Reconciliation& r, const FormatSet
 
 // "[Terminais]": one line per terminal (sales, documents, ledger total, XML total, difference,
 // or the error that kept it from being read); "[Não atribuídos]" when a document has no
-// terminal; then, for each terminal read, its "Resumo", "Comparação" and "Informações"
+// terminal; then, for each terminal read, its "Resumo XML", "Livro x XML", "Totais" and "Registro"
 // sections and its month-close sections, named after the terminal.
 void printAllTerminals(const reconcile::AllTerminalsReconciliation& all, const FormatSettings& fs, std::ostream& out);
 

@@ -1,10 +1,16 @@
 #pragma once
 
-// The command-line tool's printers of a folder load and of a comparison run. They print the
-// sections the NFC-e page would show after the same command on a page just opened, with the
-// texts of reconcile/result_text.h.
+// The command-line tool's printers of a folder load and of a comparison run. Sections and keys
+// are named by what they hold, in the operator's language; the cells and numbers are the
+// texts the window shows (reconcile/result_text.h, reconcile/total_fields.h).
+//
+//   [Resumo XML]    the XML documents, one line per document, cells joined by ';'
+//   [Livro x XML]   the sales of the period beside their documents
+//   [Totais]        key=text for each total of reconcile/total_fields.h, then terminal=NAME
+//   [Registro]      the log of the run
 
 #include <iosfwd>
+#include <vector>
 
 #include "core/format_settings.h"
 #include "reconcile/comparison_run.h"
@@ -12,13 +18,27 @@
 
 namespace quiral::cli {
 
-// The summary grid (title row, then one row per document, cells joined by ';') and the load's
-// totals: LBContXML, LBTotNFCe, Lbdesc, LBTot_5102 and LBTot_5405 as "Name=text".
+enum class OutputFormat { Text, Json };
+
+inline constexpr const char* kSummarySection = "Resumo XML";
+inline constexpr const char* kLedgerSection = "Livro x XML";
+inline constexpr const char* kTotalsSection = "Totais";
+inline constexpr const char* kLogSection = "Registro";
+
+// "[Resumo XML]" and "[Totais]" with the totals of the XML documents.
 void printFolderSummary(const reconcile::FolderLoad& load, const FormatSettings& fs, std::ostream& out);
 
-// "[StringGrid1]" and "[StringGrid2]" (one line per row, title row first, cells joined by
-// ';'), "[Labels]" (Name=text, then the visibility of Panel2, Label21 and Label23) and
-// "[Memo1]" of a run that was not cancelled.
+// "[Resumo XML]", "[Livro x XML]", "[Totais]" and "[Registro]" of a run that was not cancelled;
+// what the run did not reach shows as on a page just opened.
 void printComparisonReport(const reconcile::ComparisonOutcome& outcome, const FormatSettings& fs, std::ostream& out);
+
+// Every total of the table as key=text; those of a comparison show the window's starting
+// text unless `compared`.
+void printTotals(const reconcile::ReconciliationTotals& totals, bool compared, const FormatSettings& fs,
+                 std::ostream& out);
+
+// The files a load could not read, as the summary reports them: "Arquivo NFe Inválido" for
+// each file the reader rejects, then one line per file with its name and the reason.
+void reportFileNotes(const std::vector<reconcile::FileNote>& notes, const FormatSettings& fs, std::ostream& err);
 
 } // namespace quiral::cli

@@ -49,24 +49,25 @@ TEST_F(ComparePdf, WritesTheReportBesideThePrintedPage) {
     const std::string pdf = dir_.file("relatorio.pdf");
     const CliResult r = compare(pdf);
     EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_NE(r.out.find("[StringGrid2]"), std::string::npos);
+    EXPECT_NE(r.out.find("[Livro x XML]"), std::string::npos);
     std::ifstream in(pdf, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
 }
 
-TEST_F(ComparePdf, AReportThatCannotBeWrittenEndsWithStatusOne) {
+// A report into a folder that does not exist is refused before the run.
+TEST_F(ComparePdf, AReportIntoAMissingFolderIsAUsageError) {
     const CliResult r = compare(dir_.file("sem-pasta/relatorio.pdf"));
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.out.find("Não foi possível gravar o relatório PDF em"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("[StringGrid2]"), std::string::npos);  // the page is printed first
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.out.find("--pdf: a pasta do arquivo não existe"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("[Livro x XML]"), std::string::npos);
 }
 #else
 TEST_F(ComparePdf, WithoutQtThePdfOptionIsRefusedBeforeTheRun) {
     const CliResult r = compare(dir_.file("relatorio.pdf"));
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.out.find("Relatório PDF indisponível"), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find("[StringGrid1]"), std::string::npos);
+    EXPECT_EQ(r.out.find("[Resumo XML]"), std::string::npos);
 }
 #endif
 

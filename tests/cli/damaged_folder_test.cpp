@@ -209,6 +209,7 @@ TEST(DamagedFolder, GoodFilesAreSummarisedAndEveryDamagedOneIsReportedOnceByName
     std::set<std::string> numbers;
     std::map<std::string, std::string> labels;
     for (const std::string& line : lines(run.out)) {
+        if (line.starts_with("[")) continue;
         if (auto eq = line.find('='); eq != std::string::npos && line.find(';') == std::string::npos) {
             labels[line.substr(0, eq)] = line.substr(eq + 1);
             continue;
@@ -222,7 +223,7 @@ TEST(DamagedFolder, GoodFilesAreSummarisedAndEveryDamagedOneIsReportedOnceByName
         number.insert(0, 9 - number.size(), '0');
         EXPECT_TRUE(numbers.count(number)) << number;
     }
-    EXPECT_EQ(labels["LBContXML"], std::to_string(kGoodFiles));
+    EXPECT_EQ(labels["documentos_xml"], std::to_string(kGoodFiles));
 
     // Every damaged file is named once, in a Portuguese line; no good file is named.
     const std::vector<std::string> reports = lines(run.err);

@@ -88,11 +88,11 @@ TEST(DemoInstallation, LaysOutTheInstallationAndItsFirstTerminalComparesAsPlante
     const Manifest& m = demo.firstTerminal;
 
     Numbers lookupDif, ledgerDif, notFound;
-    for (const auto& row : section(report, "StringGrid1"))
+    for (const auto& row : section(report, "Resumo XML"))
         if (row.size() == 13 && row[6] == "DIF") lookupDif.insert(std::stoll(row[1]));
-    for (const auto& row : section(report, "StringGrid2"))
+    for (const auto& row : section(report, "Livro x XML"))
         if (row.size() == 18 && row[17] == "<- DIF") ledgerDif.insert(std::stoll(row[0]));
-    for (const auto& row : section(report, "Memo1"))
+    for (const auto& row : section(report, "Registro"))
         if (row[0].rfind("XML não encontrado:  NFCe:", 0) == 0) notFound.insert(std::stoll(row[0].substr(27)));
     EXPECT_EQ(lookupDif, asSet(m.lookupDifferences()));
     EXPECT_EQ(ledgerDif, asSet(m.ledgerDifferences()));
@@ -101,17 +101,20 @@ TEST(DemoInstallation, LaysOutTheInstallationAndItsFirstTerminalComparesAsPlante
     EXPECT_FALSE(m.ledgerDifferences().empty());
     EXPECT_FALSE(m.salesWithoutXml().empty());
     const FormatSettings fs;
-    EXPECT_NE(report.find("\nLBToltalNFCe=" + formatFloat("####0.00", m.periodTotal(), fs) + "\n"), std::string::npos);
-    EXPECT_NE(report.find("\nLBContBD=" + std::to_string(m.ledgerNumbers().size()) + "\n"), std::string::npos);
-    EXPECT_NE(report.find("\nPanel2.Visible=true\n"), std::string::npos);
+    EXPECT_NE(report.find("\ntotal_bd_geral=" + formatFloat("####0.00", m.periodTotal(), fs) + "\n"), std::string::npos);
+    EXPECT_NE(report.find("\nregistros_bd=" + std::to_string(m.ledgerNumbers().size()) + "\n"), std::string::npos);
+    EXPECT_NE(report.find("\nterminal=CAIXA 01\n"), std::string::npos);
     EXPECT_EQ(settings.readString("NFE", "DATA_INI"), "01/12/2024");
 
-    // An unknown terminal, and the deactivated one, are refused.
+    // An unknown terminal, and the deactivated one, are refused with the terminals there are.
     for (const char* name : {"CAIXA 09", "CAIXA 03"}) {
+        SCOPED_TRACE(name);
         compare.terminal = name;
         std::ostringstream out2, err2;
         EXPECT_EQ(cli::runHeadlessComparison(compare, out2, err2), 1);
-        EXPECT_EQ(err2.str(), std::string("Terminal não encontrado: ") + name + "\n");
+        EXPECT_EQ(err2.str(), std::string("Terminal não encontrado: ") + name +
+                                  "\nTerminais ativos: \"CAIXA 01\" \"CAIXA 02\"\n");
+        EXPECT_EQ(out2.str(), "");
     }
 }
 

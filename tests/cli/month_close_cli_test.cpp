@@ -95,8 +95,8 @@ TEST_F(MonthCloseCli, AllTerminalsGivesOneLinePerTerminalThenTheDetail) {
                       std::to_string(m->xmlDocuments()) + ";" + formatFloat("####0.00", m->periodTotal(), fs) + ";" +
                       formatFloat("####0.00", m->xmlTotal(), fs) + ";" +
                       formatFloat("####0.00", m->xmlTotal() - m->periodTotal(), fs));
-        EXPECT_FALSE(section(r.out, std::string(name) + " - Resumo").empty());
-        EXPECT_FALSE(section(r.out, std::string(name) + " - Informações").empty());
+        EXPECT_FALSE(section(r.out, std::string(name) + " - Resumo XML").empty());
+        EXPECT_FALSE(section(r.out, std::string(name) + " - Registro").empty());
     }
     const auto unclaimed = section(r.out, "Não atribuídos");
     ASSERT_EQ(unclaimed.size(), 2u);
@@ -144,8 +144,8 @@ TEST_F(MonthCloseCli, ATerminalThatCannotBeReadIsReportedAndTheOthersRun) {
     ASSERT_EQ(terminals.size(), 3u) << r.out;
     EXPECT_EQ(terminals[1].rfind("CAIXA 01;" + std::to_string(demo_->firstTerminal.ledgerNumbers().size()) + ";", 0), 0u);
     EXPECT_EQ(terminals[2].rfind("CAIXA 02;Erro: ", 0), 0u) << terminals[2];
-    EXPECT_FALSE(section(r.out, "CAIXA 01 - Resumo").empty());
-    EXPECT_TRUE(section(r.out, "CAIXA 02 - Resumo").empty());
+    EXPECT_FALSE(section(r.out, "CAIXA 01 - Resumo XML").empty());
+    EXPECT_TRUE(section(r.out, "CAIXA 02 - Resumo XML").empty());
     // Its documents go to no terminal.
     EXPECT_EQ(section(r.out, "Não atribuídos").size(),
               static_cast<std::size_t>(demo_->secondTerminal.xmlDocuments()) + 2);
@@ -156,11 +156,11 @@ TEST_F(MonthCloseCli, OneTerminalGetsTheMonthCloseSectionsAfterThePages) {
     ASSERT_EQ(r.status, 0) << r.out;
     const datagen::Manifest& m = demo_->firstTerminal;
     // The page's sections first, then the new ones.
-    const auto memo = r.out.find("[Memo1]\n");
+    const auto memo = r.out.find("[Registro]\n");
     ASSERT_NE(memo, std::string::npos);
     for (const char* name : {"[Canceladas]\n", "[Numeração]\n", "[Contingência]\n"})
         EXPECT_GT(r.out.find(name), memo) << name;
-    const auto log = section(r.out, "Memo1");
+    const auto log = section(r.out, "Registro");
     const auto cancelled = nine(m.numbers(datagen::Planted::CancelledWithEvent).at(0));
     EXPECT_TRUE(hasLineStarting(log, "NFC-e cancelada: " + cancelled));
     EXPECT_FALSE(hasLineStarting(log, "NFC-e cancelada: " + nine(m.numbers(datagen::Planted::Cancelled).at(0))));
@@ -183,7 +183,8 @@ TEST_F(MonthCloseCli, TerminalAndAllTerminalsTogetherOrNeitherAreAUsageError) {
         SCOPED_TRACE(which);
         const CliResult r = runCli(compare(which, demo_->xmlFolder));
         EXPECT_EQ(r.status, 2);
-        EXPECT_EQ(r.out.rfind("Uso: quiralxml-cli compare (--terminal NOME | --all-terminals)", 0), 0u) << r.out;
+        EXPECT_NE(r.out.find("--terminal, --all-terminals"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("Use: quiralxml-cli compare --help"), std::string::npos) << r.out;
     }
 }
 

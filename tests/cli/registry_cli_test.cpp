@@ -29,7 +29,9 @@ std::string readFile(const std::filesystem::path& file) {
 TEST(RegistryCommands, InitAddAndList) {
     quiral::test::TempDir folder;
     const std::string file = folder.file("multiemp.db");
-    EXPECT_EQ(run("registry list --file '" + file + "'").status, 1);  // never created by a reader
+    const auto missing = run("registry list --file '" + file + "'");  // never created by a reader
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.out.find("Cadastro de empresas não encontrado: " + file), std::string::npos) << missing.out;
     EXPECT_FALSE(std::filesystem::exists(file));
 
     auto init = run("registry init '" + file + "'");
@@ -42,8 +44,8 @@ TEST(RegistryCommands, InitAddAndList) {
     EXPECT_EQ(add.status, 0) << add.out;
     EXPECT_EQ(add.out, "id=1\n");
     auto refused = run("registry add --file '" + file + "' --razao X --nivo-db /d --frente-ip h");
-    EXPECT_EQ(refused.status, 1);
-    EXPECT_NE(refused.out.find("NOT NULL constraint failed: EMPRESAS.nivo_ip"), std::string::npos) << refused.out;
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.out.find("Falta --nivo-ip"), std::string::npos) << refused.out;
     EXPECT_EQ(run("registry add --file '" + file + "' --bogus 1").status, 2);
 
     auto list = run("registry list --file '" + file + "'");

@@ -99,15 +99,15 @@ TEST(Layering, NoFolderIncludesOneAboveOrBesideItsLayer) {
     EXPECT_TRUE(found.empty()) << report;
 }
 
-// The window's controls are named only where the windows are (app, registry) and where the
-// command-line tool prints the page's sections (cli).
+// The window's controls are named only where the windows are (app, registry); the command line
+// and its JSON speak by role.
 TEST(Layering, NoControlIsNamedBelowTheWindows) {
     static const std::regex control(
         R"(\b(StringGrid[0-9]|Memo[0-9]|Edit[0-9]|Label[0-9]+|LB[A-Z][A-Za-z_0-9]*|Lbdesc|FileListBox[0-9]|ListBox[0-9]|)"
         R"(DBGrid[0-9]|SpeedButton[0-9]|BitBtn[0-9]|Button[0-9]+|TabSheet[0-9]|Panel[0-9]|PageControl[0-9]|trvwNFe|)"
         R"(frmStatus|DTi|DTf)\b)");
     std::string report;
-    for (const char* folder : {"core", "db", "nfe", "reconcile", "purchase_import", "month_close", "datagen"}) {
+    for (const char* folder : {"core", "db", "nfe", "reconcile", "purchase_import", "month_close", "datagen", "cli"}) {
         if (!fs::exists(kSource / folder)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(kSource / folder)) {
             if (!entry.is_regular_file()) continue;

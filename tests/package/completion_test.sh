@@ -49,10 +49,14 @@ mapfile -t commands < <(quiralxml-cli --help | sed -n 's/^  \([a-z][a-z0-9-]*\).
 ((${#commands[@]} >= 5)) || { echo "FAIL: the program lists ${#commands[@]} commands"; exit 1; }
 expect "quiralxml-cli " "${commands[@]}" --version --help
 expect "quiralxml-cli su" summary
-expect "quiralxml-cli compare --" --terminal --from --to --erp --settings --pdf
+expect "quiralxml-cli demo-" demo-companies
+expect "quiralxml-cli compare --" --terminal --all-terminals --from --to --erp --settings --pdf --format --help
+expect "quiralxml-cli compare --format " texto json
+expect "quiralxml-cli import --" --erp --cad-barra --cad-relac --cad-trib
 expect "quiralxml-cli summary /tmp --" --csv
 expect "quiralxml-cli dump --" --all
 expect "quiralxml-cli demo --f" --force
+expect "quiralxml-cli demo-companies --" --force
 expect "quiralxml-cli registry " init add list
 expect "quiralxml-cli registry add --" --file --razao --nivo-ip --nivo-db --frente-ip --frente-db --cnpj --fantasia
 expect "quiralxml-cli registry list --" --file
