@@ -20,8 +20,14 @@ SynopsisItem itemOf(const CLI::Option& option) {
 }
 
 std::string word(const SynopsisItem& item) {
-    std::string text = item.positional ? item.name : item.name + (item.valueKind.empty() ? "" : " " + item.valueKind);
-    if (item.repeated) text += "...";
+    if (item.positional) return item.name + (item.repeated ? "..." : "");
+    return item.name + (item.valueKind.empty() ? "" : " " + item.valueKind);
+}
+
+// "--x V", "[--x V]", and "[--x V]..." for an option that may be repeated.
+std::string optional(const SynopsisItem& item) {
+    std::string text = item.required ? word(item) : "[" + word(item) + "]";
+    if (item.repeated && !item.positional) text += "...";
     return text;
 }
 
@@ -43,8 +49,7 @@ std::string ownSynopsis(const CLI::App& app) {
     for (const bool positional : {false, true})
         for (const CLI::Option* option : app.get_options())
             if (option->get_positional() == positional && visible(option, app)) {
-                const SynopsisItem item = itemOf(*option);
-                add(item.required ? word(item) : "[" + word(item) + "]");
+                add(optional(itemOf(*option)));
             }
     return line;
 }
