@@ -41,6 +41,9 @@ struct BadInput {
     const char* message;    // found in the output
 };
 
+// The case's name in test listings, not its bytes.
+void PrintTo(const BadInput& c, std::ostream* out) { *out << c.name; }
+
 class CliInputs : public ::testing::TestWithParam<BadInput> {
 protected:
     static void SetUpTestSuite() {
