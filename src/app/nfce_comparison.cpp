@@ -68,7 +68,7 @@ void NfceComparison::Button3Click() {
     applyOutcome(std::move(outcome));
 }
 
-ComparisonInput NfceComparison::prepareRun() const {
+ComparisonInput NfceComparison::prepareRun() {
     ComparisonInput input;
     input.reload = !Trim(page_.Edit1).empty();
     if (input.reload) input.files = page_.FileListBox1;
@@ -79,13 +79,15 @@ ComparisonInput NfceComparison::prepareRun() const {
     input.from = page_.DTi;
     input.to = page_.DTf;
     input.terminal = terminal;
-    input.settings = page_.settings();
-    input.fs = page_.formatSettings();
+    runDatabase_ = terminal ? terminal->databaseName : std::string();
+    runFrom_ = input.from;
+    runTo_ = input.to;
     return input;
 }
 
 void NfceComparison::applyOutcome(ComparisonOutcome&& outcome) {
     using End = ComparisonOutcome::End;
+    using Stage = ComparisonOutcome::Stage;
     NfcePageUi& ui = page_.ui();
     const FormatSettings& fs = page_.formatSettings();
     ui.Progress(0, 0);
@@ -94,6 +96,18 @@ void NfceComparison::applyOutcome(ComparisonOutcome&& outcome) {
     if (outcome.end == End::Cancelled) {
         page_.Memo1.emplace_back(kCancelledText);
         return;
+    }
+    // The period a run compares is the one the window opens with next time; a period that
+    // cannot be stored ends the run as a failure.
+    if (outcome.reached >= Stage::EmitterChecked) {
+        try {
+            IniFile settings = page_.settings();
+            settings.writeString("NFE", "DATA_INI", formatShortDate(runFrom_, fs));
+            settings.writeString("NFE", "DATA_FIN", formatShortDate(runTo_, fs));
+        } catch (const std::exception& e) {
+            outcome.end = End::Failed;
+            outcome.message = e.what();
+        }
     }
 
     // From here on `result` is only read, while its ledger is formatted aside.
@@ -115,20 +129,18 @@ void NfceComparison::applyOutcome(ComparisonOutcome&& outcome) {
     // below, keeping the rows it can use.
     page_.StringGrid2.clearRows(1);
     if (outcome.end != End::Completed) page_.StringGrid2.setRowCount(1);
-    if (outcome.companyName) ui.SetStatusPanel(0, *outcome.companyName);
-    if (outcome.logCleared) {
-        periodStartText = outcome.periodStartText;
-        periodEndText = outcome.periodEndText;
+    if (outcome.company) ui.SetStatusPanel(0, outcome.company->name);
+    if (outcome.reached >= Stage::EmitterChecked) {
         page_.labels.LBTotalNFCeBD = formatFloat("####0.00", Money(), fs);
         page_.Memo1.clear();
     }
-    if (outcome.databaseName) {
+    if (outcome.reached >= Stage::TerminalChosen) {
         page_.labels.LBContBD = page_.labels.LBContDif = formatFloat("####0", std::int64_t{0}, fs);
-        ui.SetStatusPanel(1, *outcome.databaseName);
+        ui.SetStatusPanel(1, runDatabase_);
     }
     if (outcome.end != End::Completed) {
         // The notes of files the reload could not read stay in the cleared log.
-        if (outcome.logCleared)
+        if (outcome.reached >= Stage::EmitterChecked)
             for (const auto& line : reconcile::fileNoteLines(reloadNotes))
                 page_.Memo1.push_back(reconcile::logLineText(line, fs));
         ui.ShowMessage(outcome.message);
@@ -169,8 +181,6 @@ void NfceComparison::applyOutcome(ComparisonOutcome&& outcome) {
     labels.LBNomeTerminal = result.terminal.name;
     labels.LBToltalNFCe = texts.terminalTotal;
     labels.LBQtde = texts.terminals;
-    periodStartText = TrocarCaractere(periodStartText, '/', ".");
-    periodEndText = TrocarCaractere(periodEndText, '/', ".");
     lastRunCompleted = true;
 }
 

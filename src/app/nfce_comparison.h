@@ -27,8 +27,8 @@ public:
     // while a run or a load is in progress is ignored.
     void Button3Click();
 
-    // The run's inputs as the page holds them now.
-    reconcile::ComparisonInput prepareRun() const;
+    // The run's inputs as the page holds them now; the period is kept for applyOutcome.
+    reconcile::ComparisonInput prepareRun();
     // Shows a finished run. A cancelled run leaves the grids and labels as they were and adds
     // "Comparação cancelada" to the log; a stopped or failed run shows its message.
     void applyOutcome(reconcile::ComparisonOutcome&& outcome);
@@ -41,8 +41,6 @@ public:
 
     bool running() const { return running_; }
     bool lastRunCompleted = false;  // the last run went through to the period total
-    std::string periodStartText;    // dd/mm/yyyy, then dd.mm.yyyy after the ledger
-    std::string periodEndText;
     reconcile::Reconciliation result;          // the last completed run
 
 private:
@@ -52,6 +50,9 @@ private:
     reconcile::CancelToken ownCancel_;
     reconcile::CancelToken* cancel_;
     bool running_ = false;
+    // The period and the terminal's database of the run being applied.
+    Date runFrom_, runTo_;
+    std::string runDatabase_;
 };
 
 } // namespace quiral::app

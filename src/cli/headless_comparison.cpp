@@ -66,8 +66,6 @@ int runHeadlessComparison(const HeadlessComparisonOptions& options, std::ostream
     input.from = options.from;
     input.to = options.to;
     input.terminal = terminal;
-    input.settings = settings;
-    input.fs = fs;
 
     db::PosSession pos(erp.connection().credentials());
     reconcile::CancelToken never;
@@ -75,6 +73,18 @@ int runHeadlessComparison(const HeadlessComparisonOptions& options, std::ostream
     const reconcile::ComparisonOutcome outcome =
         reconcile::runComparison(std::move(input), erp, pos, progress, cancel ? *cancel : never);
     using End = reconcile::ComparisonOutcome::End;
+    // A run that got past the emitter check compared this period: it is the one the window
+    // opens with next time.
+    if (outcome.reached >= reconcile::ComparisonOutcome::Stage::EmitterChecked) {
+        try {
+            IniFile stored(options.settingsFile);
+            stored.writeString("NFE", "DATA_INI", formatShortDate(options.from, fs));
+            stored.writeString("NFE", "DATA_FIN", formatShortDate(options.to, fs));
+        } catch (const std::exception& e) {
+            err << e.what() << "\n";
+            return 1;
+        }
+    }
     if (outcome.end != End::Cancelled) {
         if (outcome.reload) reportFileNotes(outcome.reload->notes, fs, err);
         if (outcome.end != End::Completed) err << outcome.message << "\n";

@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "core/text_helpers.h"
 #include "reconcile/month_close_check.h"
 #include "reconcile/period_reads.h"
 #include "reconcile/pos_reader.h"
@@ -81,20 +80,14 @@ ComparisonOutcome runComparison(ComparisonInput input, db::ErpSession& erp, db::
                 "Diferença XML Emitente x Empresa \n\nEmitente XML.: " + out.emitterName + "\nEmpresa NIVO.: " + c.name;
             return stop(std::move(out), std::move(message));
         }
-        out.companyName = c.name;
-
-        const FormatSettings& fs = input.fs;
-        out.periodStartText = formatShortDate(input.from, fs);
-        out.periodEndText = formatShortDate(input.to, fs);
-        input.settings.writeString("NFE", "DATA_INI", out.periodStartText);
-        input.settings.writeString("NFE", "DATA_FIN", out.periodEndText);
-        out.logCleared = true;
-        if (!parseShortDate(out.periodStartText, fs)) return stop(std::move(out), "Data inicial inválida");
-        if (!parseShortDate(out.periodEndText, fs)) return stop(std::move(out), "Data final inválida");
+        out.company = c;
+        out.reached = ComparisonOutcome::Stage::EmitterChecked;
+        if (!isValidDate(input.from.year, input.from.month, input.from.day)) return stop(std::move(out), kInvalidStart);
+        if (!isValidDate(input.to.year, input.to.month, input.to.day)) return stop(std::move(out), kInvalidEnd);
 
         progress.report("Aguarde, comparando com banco de dados", 0, 0);
         if (!input.terminal) return stop(std::move(out), kNoTerminal);
-        out.databaseName = input.terminal->databaseName;
+        out.reached = ComparisonOutcome::Stage::TerminalChosen;
         cancel.throwIfStopped();
 
         Reconciliation& result = out.result;

@@ -38,52 +38,64 @@ std::string summaryAmount(Money value, const FormatSettings& fs) {
     return AlinharDireita(formatFloat("###0.00", value, fs), 12, ' ');
 }
 
+std::string summaryCell(const SummaryRow& row, const LookupResult* lookup, int column, const FormatSettings& fs) {
+    switch (column) {
+    case 0: return formatShortDate(row.dhRecbto.date(), fs);
+    case 1: return nineDigitNumber(row.nNF, fs);
+    case 2: return summaryAmount(row.vProd, fs);
+    case 3: return summaryAmount(row.vDesc, fs);
+    case 4: return summaryAmount(row.vNF, fs);
+    case 5: return row.chNFe;
+    case 6: return lookup ? (lookup->agrees ? "OK" : "DIF") : "";
+    case 7: return lookup ? amount(lookup->saleTotal, fs) : std::string();
+    case 8: return lookup && !lookup->agrees ? amount(lookup->difference, fs) : std::string();
+    case 9: return row.has5102 ? "5102" : "";
+    case 10: return row.value5102 > Money() ? formatFloat("#,##0.00", row.value5102, fs) : std::string();
+    case 11: return row.has5405 ? "5405" : "";
+    case 12: return row.value5405 > Money() ? formatFloat("#,##0.00", row.value5405, fs) : std::string();
+    default: return {};
+    }
+}
+
 SummaryCells summaryCells(const SummaryRow& row, const LookupResult* lookup, const FormatSettings& fs) {
     SummaryCells cells;
-    cells[0] = formatShortDate(row.dhRecbto.date(), fs);
-    cells[1] = nineDigitNumber(row.nNF, fs);
-    cells[2] = summaryAmount(row.vProd, fs);
-    cells[3] = summaryAmount(row.vDesc, fs);
-    cells[4] = summaryAmount(row.vNF, fs);
-    cells[5] = row.chNFe;
-    if (lookup) {
-        cells[6] = lookup->agrees ? "OK" : "DIF";
-        cells[7] = amount(lookup->saleTotal, fs);
-        if (!lookup->agrees) cells[8] = amount(lookup->difference, fs);
-    }
-    if (row.has5102) cells[9] = "5102";
-    if (row.value5102 > Money()) cells[10] = formatFloat("#,##0.00", row.value5102, fs);
-    if (row.has5405) cells[11] = "5405";
-    if (row.value5405 > Money()) cells[12] = formatFloat("#,##0.00", row.value5405, fs);
+    for (int c = 0; c < kSummaryColumns; ++c) cells[static_cast<std::size_t>(c)] = summaryCell(row, lookup, c, fs);
     return cells;
+}
+
+std::string ledgerCell(const LedgerRow& row, const std::vector<SummaryRow>& summary, int column,
+                       const FormatSettings& fs) {
+    switch (column) {
+    case 0: return row.sale.numberText;
+    case 1: return row.has5102 ? "5102" : "";
+    case 2: return optionalAmount(row.shown5102(), fs);
+    case 3: return row.has5405 ? "5405" : "";
+    case 4: return optionalAmount(row.shown5405(), fs);
+    case 5: return amount(row.discount, fs);
+    case 6: return amount(row.discountShare, fs);
+    case 7: return amount(row.total(), fs);
+    default: break;
+    }
+    const bool matched = row.summaryIndex >= 0 && static_cast<std::size_t>(row.summaryIndex) < summary.size();
+    if (!matched) return column == 14 ? "0" : "";
+    const SummaryRow& xml = summary[static_cast<std::size_t>(row.summaryIndex)];
+    switch (column) {
+    case 9: return nineDigitNumber(xml.nNF, fs);
+    case 10: return xml.has5102 ? "5102" : "";
+    case 11: return xml.value5102 > Money() ? amount(xml.value5102.roundedTo(2), fs) : std::string();
+    case 12: return xml.has5405 ? "5405" : "";
+    case 13: return xml.value5405 > Money() ? amount(xml.value5405.roundedTo(2), fs) : std::string();
+    case 14: return summaryAmount(xml.vDesc, fs);
+    case 15: return summaryAmount(xml.vNF, fs);
+    case 16: return row.differs && !row.discountDifference.isZero() ? amount(row.discountDifference, fs) : std::string();
+    case 17: return row.differs ? "<- DIF" : "";
+    default: return {};
+    }
 }
 
 LedgerCells ledgerCells(const LedgerRow& row, const std::vector<SummaryRow>& summary, const FormatSettings& fs) {
     LedgerCells cells;
-    cells[0] = row.sale.numberText;
-    if (row.has5102) cells[1] = "5102";
-    cells[2] = optionalAmount(row.shown5102(), fs);
-    if (row.has5405) cells[3] = "5405";
-    cells[4] = optionalAmount(row.shown5405(), fs);
-    cells[5] = amount(row.discount, fs);
-    cells[6] = amount(row.discountShare, fs);
-    cells[7] = amount(row.total(), fs);
-    if (row.summaryIndex < 0 || static_cast<std::size_t>(row.summaryIndex) >= summary.size()) {
-        cells[14] = "0";
-        return cells;
-    }
-    const SummaryRow& xml = summary[static_cast<std::size_t>(row.summaryIndex)];
-    cells[9] = nineDigitNumber(xml.nNF, fs);
-    if (xml.has5102) cells[10] = "5102";
-    if (xml.value5102 > Money()) cells[11] = amount(xml.value5102.roundedTo(2), fs);
-    if (xml.has5405) cells[12] = "5405";
-    if (xml.value5405 > Money()) cells[13] = amount(xml.value5405.roundedTo(2), fs);
-    cells[14] = summaryAmount(xml.vDesc, fs);
-    cells[15] = summaryAmount(xml.vNF, fs);
-    if (row.differs) {
-        cells[17] = "<- DIF";
-        if (!row.discountDifference.isZero()) cells[16] = amount(row.discountDifference, fs);
-    }
+    for (int c = 0; c < kLedgerColumns; ++c) cells[static_cast<std::size_t>(c)] = ledgerCell(row, summary, c, fs);
     return cells;
 }
 

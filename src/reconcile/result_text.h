@@ -24,9 +24,13 @@ extern const std::array<const char*, kLedgerColumns> kLedgerTitles;
 // Date, nine-digit number, the three amounts blank-filled to 12 characters, key, the CFOP
 // marks and values; with a lookup also "OK"/"DIF", the sale total and the difference.
 SummaryCells summaryCells(const SummaryRow& row, const LookupResult* lookup, const FormatSettings& fs);
+// One of those cells (empty for a column out of range).
+std::string summaryCell(const SummaryRow& row, const LookupResult* lookup, int column, const FormatSettings& fs);
 
 // The database half, and the XML half from the sale's summary row (`summary`).
 LedgerCells ledgerCells(const LedgerRow& row, const std::vector<SummaryRow>& summary, const FormatSettings& fs);
+std::string ledgerCell(const LedgerRow& row, const std::vector<SummaryRow>& summary, int column,
+                       const FormatSettings& fs);
 
 std::string logLineText(const LogLine& line, const FormatSettings& fs);
 

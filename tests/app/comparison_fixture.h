@@ -189,9 +189,6 @@ public:
         std::string text = std::to_string(number);
         return std::string(text.size() < 9 ? 9 - text.size() : 0, '0') + text;
     }
-    std::pair<std::string, std::string> periodTexts() const {
-        return {comparison->periodStartText, comparison->periodEndText};
-    }
     int memoCount(const std::string& prefix) const {
         return static_cast<int>(std::count_if(page->Memo1.begin(), page->Memo1.end(),
                                               [&](const std::string& line) { return line.rfind(prefix, 0) == 0; }));

@@ -134,7 +134,6 @@ TEST(ComparisonRun, MemoHoldsTheRunsLinesInOrderAndThePeriodIsStored) {
     const IniFile settings(world.settings);
     EXPECT_EQ(settings.readString("NFE", "DATA_INI"), "01/03/2024");
     EXPECT_EQ(settings.readString("NFE", "DATA_FIN"), "31/03/2024");
-    EXPECT_EQ(world.periodTexts(), std::make_pair(std::string("01.03.2024"), std::string("31.03.2024")));
     EXPECT_EQ(world.ui.panels[0], "EMPRESA DE TESTE LTDA");
     EXPECT_EQ(world.ui.panels[1], world.pos.name());
     EXPECT_TRUE(world.page->labels.Label21Visible);

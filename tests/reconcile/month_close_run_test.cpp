@@ -69,7 +69,6 @@ public:
         input.from = from;
         input.to = to;
         input.terminal = db::Terminal{"CAIXA 01", pos.name()};
-        input.settings = IniFile(dir.path() / "Conf.ini");
         db::PosSession session(pos.credentials());
         NoProgress progress;
         CancelToken cancel;
