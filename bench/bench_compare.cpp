@@ -34,8 +34,9 @@
 #include "datagen/generator.h"
 #include "datagen/pos_database_writer.h"
 #include "db/erp_session.h"
-#include "app/nfce_comparison.h"
-#include "app/nfce_page.h"
+#include "app/nfce_workspace.h"
+#include "db/pos_session.h"
+#include "reconcile/comparison_run.h"
 
 namespace {
 
@@ -49,14 +50,12 @@ using Clock = std::chrono::steady_clock;
 // lookup_ms what the run still waits for once the folder is in (the rest of those reads and
 // the lookup of documents outside the ledger's numbers), ledger_total_ms the ledger walk and
 // the grids.
-class QuietUi : public app::NfcePageUi {
+class QuietUi : public reconcile::ProgressSink {
 public:
     std::vector<std::string> messages;
     Clock::time_point loadStart, lookupStart, ledgerStart;
     void startRun() { loadStart = lookupStart = ledgerStart = {}; }
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
-    std::optional<std::string> OpenFileDialog(const std::string&) override { return std::nullopt; }
-    void Status(const std::string& text) override {
+    void report(const std::string& text, int, int) override {
         // The first time each phase shows its text.
         Clock::time_point* phase = text == "Aguarde, alimentando tabela"              ? &loadStart
                                    : text == "Aguarde, comparando com banco de dados" ? &lookupStart
@@ -64,9 +63,6 @@ public:
                                                                                       : nullptr;
         if (phase && *phase == Clock::time_point{}) *phase = Clock::now();
     }
-    void Progress(int, int) override {}
-    void ProcessMessages() override {}
-    void SetStatusPanel(int, const std::string&) override {}
 };
 
 constexpr std::uint64_t kSeed = 2024;
@@ -174,8 +170,9 @@ struct Run {
     std::unique_ptr<FormatSettings> fs = std::make_unique<FormatSettings>();
     QuietUi ui;
     std::unique_ptr<db::ErpSession> erp;
-    std::unique_ptr<app::NfcePage> page;
-    std::unique_ptr<app::NfceComparison> comparison;
+    std::unique_ptr<db::PosSession> pos;
+    std::unique_ptr<app::NfceWorkspace> page;
+    std::optional<db::Terminal> terminal;
 
     Run(int sales, bool indexes, bool server) {
         const Period& p = period(sales, indexes);
@@ -207,19 +204,29 @@ struct Run {
         erp = std::make_unique<db::ErpSession>(credentials);
         erp->connection().setDatabaseName(erpFile);
         erp->connection().connect();
-        page = std::make_unique<app::NfcePage>(*fs, IniFile(dir / "Conf.ini"), ui);
-        page->TabSheet2Show();
-        page->Edit1 = p.xmlFolder.string() + "/";
-        page->ListarPasta();
+        pos = std::make_unique<db::PosSession>(erp->connection().credentials());
+        page = std::make_unique<app::NfceWorkspace>(IniFile(dir / "Conf.ini"), *fs);
+        page->setUp();
+        page->folder = p.xmlFolder.string() + "/";
+        page->listFolder();
         const datagen::GeneratorOptions defaults;
-        page->DTi = defaults.from;
-        page->DTf = defaults.to;
-        comparison = std::make_unique<app::NfceComparison>(*page, *erp);
-        comparison->terminal = db::Terminal{"CAIXA 01", posDatabase};
+        page->from = defaults.from;
+        page->to = defaults.to;
+        terminal = db::Terminal{"CAIXA 01", posDatabase};
+    }
+    // "Comparar BD x XML" as the window runs it, on this thread: the run, then its outcome
+    // applied to the page in one step.
+    bool compare() {
+        const reconcile::ComparisonInput input = page->comparisonInput(terminal);
+        reconcile::CancelToken never;
+        const app::AppliedComparison applied =
+            page->applyComparison(reconcile::runComparison(input, *erp, *pos, ui, never), input);
+        if (applied.message) ui.messages.push_back(*applied.message);
+        return applied.completed;
     }
     ~Run() {
-        comparison.reset();
         page.reset();
+        pos.reset();
         erp.reset();
         std::error_code ignored;
         if (!serverFile.empty()) fs::remove(serverFile, ignored);
@@ -243,9 +250,9 @@ void compare(benchmark::State& state, bool server) {
     double load = 0, lookup = 0, ledger = 0;
     for (auto _ : state) {
         run->ui.startRun();
-        run->comparison->Button3Click();
+        const bool completed = run->compare();
         const auto end = Clock::now();
-        if (!run->comparison->lastRunCompleted || !run->ui.messages.empty()) {
+        if (!completed || !run->ui.messages.empty()) {
             state.SkipWithError(run->ui.messages.empty() ? "run did not complete" : run->ui.messages.front().c_str());
             break;
         }
@@ -258,8 +265,8 @@ void compare(benchmark::State& state, bool server) {
     state.counters["lookup_ms"] = lookup / runs;
     state.counters["ledger_total_ms"] = ledger / runs;
     state.counters["db_ms"] = (lookup + ledger) / runs;
-    state.counters["documents"] = run->page->StringGrid1.rowCount() - 1;
-    state.counters["sales"] = run->page->StringGrid2.rowCount() - 1;
+    state.counters["documents"] = static_cast<double>(run->page->summary.size());
+    state.counters["sales"] = static_cast<double>(run->page->ledger.size());
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;

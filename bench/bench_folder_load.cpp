@@ -34,7 +34,7 @@
 #include "nfe/txt_reader.h"
 #include "nfe/txt_text.h"
 #include "datagen/generator.h"
-#include "app/nfce_page.h"
+#include "app/nfce_workspace.h"
 #include "app/stream_page_ui.h"
 #include "reconcile/folder_load.h"
 #include "reconcile/run_control.h"
@@ -103,21 +103,23 @@ Folder& folder() {
 void BM_CarregarGradeXML(benchmark::State& state) {
     const auto& path = folder().path;
     const FormatSettings fs = FormatSettings::brazilian();
-    app::StreamPageUi ui(std::cerr);
-    app::NfcePage page(fs, IniFile(std::filesystem::path{}), ui);
-    page.loadThreads = static_cast<unsigned>(state.range(0));
-    page.Edit1 = reconcile::utf8FromPath(path);
-    page.ListarPasta();
+    app::NfceWorkspace page(IniFile(std::filesystem::path{}), fs);
+    const auto workers = static_cast<unsigned>(state.range(0));
+    page.folder = reconcile::utf8FromPath(path);
+    page.listFolder();
 
+    // The load as the window runs it: the folder on the workers, then the result applied.
+    reconcile::NoProgress progress;
+    reconcile::CancelToken cancel;
     for (auto _ : state) {
-        page.CarregarGradeXML();
-        benchmark::DoNotOptimize(page.StringGrid1.rowCount());
+        page.applyLoad(reconcile::loadFolder(page.files, workers, progress, cancel));
+        benchmark::DoNotOptimize(page.summary.size());
     }
-    state.counters["files"] = static_cast<double>(page.FileListBox1.size());
-    state.counters["rows"] = page.StringGrid1.rowCount() - 1;
+    state.counters["files"] = static_cast<double>(page.files.size());
+    state.counters["rows"] = static_cast<double>(page.summary.size());
     state.counters["peak_rss_MB"] = peakRssMegabytes();
     state.counters["files_per_s"] =
-        benchmark::Counter(static_cast<double>(page.FileListBox1.size()), benchmark::Counter::kIsIterationInvariantRate);
+        benchmark::Counter(static_cast<double>(page.files.size()), benchmark::Counter::kIsIterationInvariantRate);
 }
 // 0: one worker per hardware thread (what the program uses); 1: everything on the calling thread.
 BENCHMARK(BM_CarregarGradeXML)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -32,6 +32,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -40,13 +41,16 @@
 #include "app/core_startup.h"
 #include "app/error_display.h"
 #include "app/month_close_tabs.h"
+#include "app/nfce_models.h"
+#include "app/nfce_total_texts.h"
 #include "app/nfe_import_page.h"
-#include "app/string_grid_model.h"
 #include "app/terminal_model.h"
 #include "app/ufrmStatus.h"
 #include "core/installation_settings.h"
 #include "core/version_text.h"
 #include "reconcile/folder_load.h"
+#include "reconcile/result_text.h"
+#include "reconcile/xml_folder.h"
 
 namespace quiral::app {
 namespace {
@@ -93,10 +97,18 @@ void setUpGridView(QTableView* view) {
     view->horizontalHeader()->setHighlightSections(false);
 }
 
-void applyColumnWidths(QTableView* view, const StringGrid& grid) {
-    for (int c = 0; c < grid.colCount(); ++c)
-        if (grid.colWidth(c) > 0) view->setColumnWidth(c, grid.colWidth(c));
+template <typename Model>
+void applyColumnWidths(QTableView* view) {
+    const auto& columns = Model::columns();
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        if (columns[c].width > 0) view->setColumnWidth(static_cast<int>(c), columns[c].width);
 }
+
+// The value labels of the NFC-e page name the total they show by a role ("total" property);
+// each role's text comes from the workspace here.
+constexpr const char* kTotalProperty = "total";
+
+void bindTotal(QLabel* label, const char* role) { label->setProperty(kTotalProperty, QByteArray(role)); }
 
 } // namespace
 
@@ -120,8 +132,8 @@ TfrmPrincipal::TfrmPrincipal(db::ErpSession& erp, InstallationPaths paths, Forma
       fs_(std::move(fs)),
       versionText_(std::move(versionText)),
       clock_(std::move(clock)),
-      page_(fs_, IniFile(paths_.settingsFile), *this),
-      comparison_(page_, erp_) {
+      workspace_(IniFile(paths_.settingsFile), fs_),
+      pos_(erp.connection().credentials()) {
     setObjectName(QStringLiteral("frmPrincipal"));
     setWindowTitle(QStringLiteral("NIVO QUIRAL XML"));
     QFont font(QStringLiteral("Segoe UI"), 8);
@@ -181,18 +193,16 @@ TfrmPrincipal::TfrmPrincipal(db::ErpSession& erp, InstallationPaths paths, Forma
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(1020 / 2, 670 / 2));
     }
-    syncFromPage();
+    showWorkspace();
 }
 
 TfrmPrincipal::~TfrmPrincipal() {
-    // The grid views read the page while they hide: hide them while the page is still there.
+    // The grid views read the workspace while they hide: hide them while it is still there.
     hide();
     // A worker still running uses the sessions: stop it and wait for it before they go.
     if (jobCancel_) jobCancel_->requestStop();
     job_->abandon();
     job_->waitForWork();
-    // The views read the page while they hide: hide them while it still exists.
-    hide();
 }
 
 void TfrmPrincipal::buildNfcePage() {
@@ -306,10 +316,10 @@ void TfrmPrincipal::buildNfcePage() {
     summaryBox->addWidget(Label20);
     StringGrid1 = new QTableView(p);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    grid1Model_ = new StringGridModel(page_.StringGrid1, this);
+    grid1Model_ = new SummaryModel(workspace_, fs_, this);
     StringGrid1->setModel(grid1Model_);
     setUpGridView(StringGrid1);
-    applyColumnWidths(StringGrid1, page_.StringGrid1);
+    applyColumnWidths<SummaryModel>(StringGrid1);
     summaryBox->addWidget(StringGrid1, 1);
 
     auto* totals = new QHBoxLayout;
@@ -320,6 +330,9 @@ void TfrmPrincipal::buildNfcePage() {
     LBTot_5405 = makeLabel(QStringLiteral("0,00"), p, "LBTot_5405");
     Label26 = makeLabel(QStringLiteral("Vr. 5102:"), p, "Label26");
     LBTot_5102 = makeLabel(QStringLiteral("0,00"), p, "LBTot_5102");
+    bindTotal(Lbdesc, "xml_discount");
+    bindTotal(LBTot_5405, "xml_5405");
+    bindTotal(LBTot_5102, "xml_5102");
     for (QLabel* value : {Lbdesc, LBTot_5405, LBTot_5102}) {
         value->setMinimumWidth(80);
         QFont f = value->font();
@@ -363,7 +376,7 @@ void TfrmPrincipal::buildNfcePage() {
     comparisonBox->setSpacing(0);
     StringGrid2 = new QTableView(p);
     StringGrid2->setObjectName(QStringLiteral("StringGrid2"));
-    grid2Model_ = new StringGridModel(page_.StringGrid2, this);
+    grid2Model_ = new LedgerModel(workspace_, fs_, this);
     StringGrid2->setModel(grid2Model_);
     setUpGridView(StringGrid2);
     StringGrid2->setFrameShape(QFrame::Box);
@@ -372,7 +385,7 @@ void TfrmPrincipal::buildNfcePage() {
         QStringLiteral("QHeaderView::section { background-color: #C0C0C0; border: 0px; "
                        "border-right: 1px solid #808080; border-bottom: 1px solid #808080; padding-left: 3px; }"));
     StringGrid2->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    applyColumnWidths(StringGrid2, page_.StringGrid2);
+    applyColumnWidths<LedgerModel>(StringGrid2);
     SpeedButton3 = makeButton(QStringLiteral("LIVRO - Banco de Dados"), p, "SpeedButton3");
     SpeedButton4 = makeButton(QStringLiteral("XML"), p, "SpeedButton4");
     for (QPushButton* b : {SpeedButton3, SpeedButton4}) {
@@ -397,6 +410,8 @@ void TfrmPrincipal::buildNfcePage() {
     discounts->setFixedHeight(18);
     Label3 = makeLabel(QStringLiteral("0,00"), p, "Label3");
     Label22 = makeLabel(QStringLiteral("0,00"), p, "Label22");
+    bindTotal(Label3, "discount_total");
+    bindTotal(Label22, "discount_share_total");
     for (QLabel* value : {Label3, Label22}) value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     discounts->addSpanning(Label3, 5, 5);
     discounts->addSpanning(Label22, 6, 6);
@@ -418,24 +433,26 @@ void TfrmPrincipal::buildNfcePage() {
         QLabel** value;
         const char* valueName;
         const char* valueText;
+        const char* role;  // the total shown; none for a value the month close sets
     };
     const Pair pairs[] = {
-        {&Label13, "Label13", "Total Registro BD.:", &LBContBD, "LBContBD", "0"},
-        {&Label5, "Label5", "Total Registro XML:", &LBContXML, "LBContXML", "0"},
-        {&Label7, "Label7", "Diferença de Reg..:", &LBContDif, "LBContDif", "0"},
-        {&Label6, "Label6", "Total NFCe xml:", &LBTotNFCe, "LBTotNFCe", "0,00"},
-        {&Label28, "Label28", "XML sem canceladas:", &LBTotSemCanceladas, "LBTotSemCanceladas", "0,00"},
-        {&Label19, "Label19", "Total Livro Saída:", &LBTotalLivroSaida, "LBTotalLivroSaida", "0,00"},
-        {&Label4, "Label4", "Dif. XML x Livro", &LBDifXMLxLivro, "LBDifXMLxLivro", "0,00"},
-        {&Label9, "Label9", "Total NFCe XML X DB:", &LBTotalNFCeBD, "LBTotalNFCeBD", "0,00"},
-        {&Label222, "Label222", "Qtde NFCe:", &LBQtde, "LBQtde", "0"},
-        {&Label24, "Label24", "Total BD Geral NFCe:", &LBToltalNFCe, "LBToltalNFCe", "0,00"},
+        {&Label13, "Label13", "Total Registro BD.:", &LBContBD, "LBContBD", "0", "sales"},
+        {&Label5, "Label5", "Total Registro XML:", &LBContXML, "LBContXML", "0", "xml_documents"},
+        {&Label7, "Label7", "Diferença de Reg..:", &LBContDif, "LBContDif", "0", "sales_minus_documents"},
+        {&Label6, "Label6", "Total NFCe xml:", &LBTotNFCe, "LBTotNFCe", "0,00", "total_xml"},
+        {&Label28, "Label28", "XML sem canceladas:", &LBTotSemCanceladas, "LBTotSemCanceladas", "0,00", nullptr},
+        {&Label19, "Label19", "Total Livro Saída:", &LBTotalLivroSaida, "LBTotalLivroSaida", "0,00", "ledger_total"},
+        {&Label4, "Label4", "Dif. XML x Livro", &LBDifXMLxLivro, "LBDifXMLxLivro", "0,00", "ledger_difference"},
+        {&Label9, "Label9", "Total NFCe XML X DB:", &LBTotalNFCeBD, "LBTotalNFCeBD", "0,00", "lookup_total"},
+        {&Label222, "Label222", "Qtde NFCe:", &LBQtde, "LBQtde", "0", "terminals"},
+        {&Label24, "Label24", "Total BD Geral NFCe:", &LBToltalNFCe, "LBToltalNFCe", "0,00", "terminal_total"},
     };
     int row = 0;
     for (const Pair& pair : pairs) {
         *pair.caption = makeLabel(QString::fromUtf8(pair.captionText), GroupBox2, pair.captionName);
         *pair.value = makeLabel(QString::fromUtf8(pair.valueText), GroupBox2, pair.valueName);
         (*pair.value)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (pair.role) bindTotal(*pair.value, pair.role);
         QFont f = (*pair.value)->font();
         f.setBold(true);
         (*pair.value)->setFont(f);
@@ -551,6 +568,10 @@ void TfrmPrincipal::buildSummaryStrip() {
     Label18 = makeLabel(QStringLiteral("0,00"), Panel2, "Label18");
     Label21 = makeLabel(QStringLiteral("DIFERENÇA:"), Panel2, "Label21");
     Label23 = makeLabel(QStringLiteral("0,00"), Panel2, "Label23");
+    bindTotal(LBNomeTerminal, "strip_terminal");
+    bindTotal(Label15, "strip_ledger_total");
+    bindTotal(Label18, "strip_xml_total");
+    bindTotal(Label23, "strip_difference");
     QLabel* const all[] = {Label14, LBNomeTerminal, Label16, Label15, Label17, Label18, Label21, Label23};
     for (QLabel* label : all) bold(label, 9);
     for (QLabel* value : {LBNomeTerminal, Label15, Label18, Label23})
@@ -605,25 +626,25 @@ void TfrmPrincipal::showEvent(QShowEvent* event) {
 }
 
 void TfrmPrincipal::FormShow() {
-    // 1. Title.
+    // Title.
     setWindowTitle(qs(TituloPrincipal(versionText_)));
-    // 2. NFC-e page active; the NF-e tab hidden.
+    // NFC-e page active; the NF-e tab hidden unless the installation imports purchases.
     {
         const QSignalBlocker block(PageControl1);
         PageControl1->setCurrentWidget(TabSheet2);
         PageControl1->setTabVisible(PageControl1->indexOf(TabSheet1), purchaseImportEnabled(paths_.installationFile));
     }
-    // 3. Log cleared.
-    page_.Memo1.clear();
-    shownMemo_.clear();
+    // Log cleared.
+    workspace_.log.clear();
+    shownLog_.clear();
     Memo1->clear();
-    // 4. The previous calendar month.
+    // The previous calendar month.
     Period period = previousMonth(clock_());
-    page_.DTi = period.start;
-    page_.DTf = period.end;
+    workspace_.from = period.start;
+    workspace_.to = period.end;
     DTi->setDate(toQDate(period.start));
     DTf->setDate(toQDate(period.end));
-    // 5. Terminal list, first row current.
+    // Terminal list, first row current.
     terminalModel_->setTerminals({});
     terminalModel_->setTerminals(erp_.activeTerminals());
     if (!terminalModel_->terminals().empty()) {
@@ -632,35 +653,35 @@ void TfrmPrincipal::FormShow() {
                                                    QItemSelectionModel::ClearAndSelect |
                                                        QItemSelectionModel::Rows);
     }
-    // 6. Import flags.
+    // Import flags.
     QCheckBox* const boxes[3] = {CBCad_CodBarra, CBCadProd_RELAC, CBCadProd_Trib};
     for (int i = 0; i < 3; ++i) {
         const bool on = readImportFlag(erp_, kImportFlags[i]);
         boxes[i]->setChecked(on);
         boxes[i]->setEnabled(on);
     }
-    // 7. The period last compared.
+    // The period last compared.
     try {
         applySavedPeriod(period, IniFile(paths_.settingsFile), fs_);
     } catch (...) {
-        page_.DTi = period.start;
+        workspace_.from = period.start;
         DTi->setDate(toQDate(period.start));
         throw;
     }
-    page_.DTi = period.start;
-    page_.DTf = period.end;
+    workspace_.from = period.start;
+    workspace_.to = period.end;
     DTi->setDate(toQDate(period.start));
     DTf->setDate(toQDate(period.end));
-    // 8. Database name.
+    // Database name.
     SetStatusPanel(1, erp_.connection().databaseName());
-    // 9. Company name; failures leave the panel empty.
+    // Company name; failures leave the panel empty.
     SetStatusPanel(0, companyName(erp_));
 }
 
 void TfrmPrincipal::BitBtn2Click() { close(); }
 
 void TfrmPrincipal::Button4Click() {
-    page_.labels.Panel2Visible = false;
+    workspace_.strip.shown = false;
     Panel2->hide();
 }
 
@@ -676,10 +697,10 @@ void TfrmPrincipal::runCommand(F&& command) {
         ~Guard() {
             window.commandRunning_ = false;
             window.setPageButtonsEnabled(true);
-            window.syncFromPage();
+            window.showWorkspace();
         }
     };
-    syncToPage();
+    readControls();
     try {
         Guard guard(*this);
         command();
@@ -695,14 +716,30 @@ void TfrmPrincipal::setPageButtonsEnabled(bool enabled) {
 }
 
 void TfrmPrincipal::TabSheet2Show() {
-    runCommand([this] { page_.TabSheet2Show(); });
-    applyColumnWidths(StringGrid1, page_.StringGrid1);
-    applyColumnWidths(StringGrid2, page_.StringGrid2);
+    runCommand([this] { workspace_.setUp(); });
+    applyColumnWidths<SummaryModel>(StringGrid1);
+    applyColumnWidths<LedgerModel>(StringGrid2);
+}
+
+std::string TfrmPrincipal::initialDialogFolder() const {
+#ifdef _WIN32
+    return "C:\\NIVOFRENTE\\XMLs";
+#else
+    std::error_code error;
+    const std::string& remembered = workspace_.rememberedFolder;
+    if (!remembered.empty() && std::filesystem::is_directory(reconcile::pathFromUtf8(remembered), error))
+        return remembered;
+    const char* home = std::getenv("HOME");
+    return home ? home : "";
+#endif
 }
 
 void TfrmPrincipal::SpeedButton1Click() {
     bool listed = false;
-    runCommand([this, &listed] { listed = page_.Localizar(); });
+    runCommand([this, &listed] {
+        workspace_.chooseFolder(OpenFileDialog(initialDialogFolder()));
+        listed = true;
+    });
     if (listed) startLoad();
 }
 
@@ -745,9 +782,9 @@ void TfrmPrincipal::cancelJob() {
     if (jobKind_ == JobKind::Comparison) {
         reconcile::ComparisonOutcome cancelled;
         cancelled.end = reconcile::ComparisonOutcome::End::Cancelled;
-        comparison_.applyOutcome(std::move(cancelled));
+        workspace_.applyComparison(std::move(cancelled), {});
     }
-    syncFromPage();
+    showWorkspace();
 }
 
 void TfrmPrincipal::waitForJob() {
@@ -772,8 +809,8 @@ void TfrmPrincipal::startLoad() {
         std::string error;
     };
     auto result = std::make_shared<Result>();
-    const std::vector<std::filesystem::path> files = page_.FileListBox1;
-    const unsigned workers = page_.loadThreads;
+    const std::vector<std::filesystem::path> files = workspace_.files;
+    const unsigned workers = loadThreads;
     beginJob(reconcile::kLoadingStatus, JobKind::Load);
     job_->start(
         [result, files, workers, cancel = jobCancel_, progress = jobProgress_] {
@@ -787,17 +824,22 @@ void TfrmPrincipal::startLoad() {
         },
         [this, result] {
             endJob();
+            int rejected = 0;
             if (!result->cancelled && result->error.empty()) {
+                for (const auto& note : result->load.notes)
+                    if (note.kind == reconcile::FileNote::Kind::Rejected) ++rejected;
                 monthClose_->showLoad(result->load);
-                page_.applyLoad(std::move(result->load));
+                workspace_.applyLoad(std::move(result->load));
             }
-            syncFromPage();
+            showWorkspace();
+            for (int i = 0; i < rejected; ++i) ShowMessage(reconcile::kInvalidFileText);
+            if (result->error.empty() && !result->cancelled) DTi->setFocus();
             if (!result->error.empty()) showApplicationError(qs(result->error));
         });
 }
 
 void TfrmPrincipal::SpeedButton2Click() {
-    runCommand([this] { page_.SpeedButton2Click(); });
+    runCommand([this] { workspace_.clear(); });
     monthClose_->clear();
 }
 
@@ -807,33 +849,41 @@ void TfrmPrincipal::Button2Click() {
         std::error_code ec;
         if (paths_.csvFile.has_parent_path())
             std::filesystem::create_directories(paths_.csvFile.parent_path(), ec);
-        page_.Button2Click(paths_.csvFile);
+        workspace_.writeCsv(paths_.csvFile);
     });
 }
 
 void TfrmPrincipal::Button3Click() {
     if (jobRunning() || commandRunning_) return;
-    syncToPage();
-    comparison_.terminal = terminalModel_->currentTerminal();
-    auto input = std::make_shared<reconcile::ComparisonInput>(comparison_.prepareRun());
+    readControls();
+    auto input = std::make_shared<reconcile::ComparisonInput>(
+        workspace_.comparisonInput(terminalModel_->currentTerminal()));
     auto outcome = std::make_shared<reconcile::ComparisonOutcome>();
     beginJob("Aguarde, comparando com banco de dados", JobKind::Comparison);
     job_->start(
         [this, input, outcome, cancel = jobCancel_, progress = jobProgress_] {
-            *outcome = reconcile::runComparison(std::move(*input), erp_, comparison_.posSession(), *progress, *cancel);
+            // The run gets its own copy: the input stays for applying the outcome.
+            *outcome = reconcile::runComparison(*input, erp_, pos_, *progress, *cancel);
         },
-        [this, outcome] {
+        [this, input, outcome] {
             endJob();
             const bool cancelled = outcome->end == reconcile::ComparisonOutcome::End::Cancelled;
+            AppliedComparison applied;
             try {
-                comparison_.applyOutcome(std::move(*outcome));
+                applied = workspace_.applyComparison(std::move(*outcome), *input);
             } catch (const std::exception& e) {
                 showApplicationError(qs(e.what()));
             }
-            syncFromPage();
+            showWorkspace();
+            if (applied.companyName) SetStatusPanel(0, *applied.companyName);
+            if (applied.databaseName) SetStatusPanel(1, *applied.databaseName);
+            for (int i = 0; i < applied.rejectedFiles; ++i) ShowMessage(reconcile::kInvalidFileText);
+            // A reloaded folder puts the focus on the period, as a load does.
+            if (applied.reloaded) DTi->setFocus();
+            if (applied.message) ShowMessage(*applied.message);
             // A cancelled run leaves the grids, and so their notes, as they were.
-            if (comparison_.lastRunCompleted)
-                monthClose_->showComparison(&comparison_.result, report::findingsOf(comparison_.result));
+            if (workspace_.compared)
+                monthClose_->showComparison(&*workspace_.compared, report::findingsOf(*workspace_.compared));
             else if (!cancelled)
                 monthClose_->clear();
         });
@@ -848,7 +898,7 @@ bool TfrmPrincipal::runJob(const std::string& status,
                 [this, done = std::move(done)] {
         endJob();
         done();
-        syncFromPage();
+        showWorkspace();
     });
     return true;
 }
@@ -859,24 +909,24 @@ void TfrmPrincipal::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
 }
 
-void TfrmPrincipal::syncToPage() {
-    page_.Edit1 = Edit1->text().toStdString();
-    page_.DTi = fromQDate(DTi->date());
-    page_.DTf = fromQDate(DTf->date());
+void TfrmPrincipal::readControls() {
+    workspace_.folder = Edit1->text().toStdString();
+    workspace_.from = fromQDate(DTi->date());
+    workspace_.to = fromQDate(DTf->date());
 }
 
-void TfrmPrincipal::syncFromPage() {
+void TfrmPrincipal::showWorkspace() {
     grid1Model_->refresh();
     grid2Model_->refresh();
 
-    if (Edit1->text().toStdString() != page_.Edit1) Edit1->setText(qs(page_.Edit1));
-    // The page replaces its file list as a whole; an untouched list keeps its buffer, which
-    // spares a comparison of thousands of paths on every message pump of a load.
-    const bool filesTouched = page_.FileListBox1.data() != shownFilesBuffer_ ||
-                              page_.FileListBox1.size() != shownFiles_.size();
-    shownFilesBuffer_ = page_.FileListBox1.data();
-    if (filesTouched && page_.FileListBox1 != shownFiles_) {
-        shownFiles_ = page_.FileListBox1;
+    if (Edit1->text().toStdString() != workspace_.folder) Edit1->setText(qs(workspace_.folder));
+    // The workspace replaces its file list as a whole; an untouched list keeps its buffer,
+    // which spares a comparison of thousands of paths on every refresh.
+    const std::vector<std::filesystem::path>& files = workspace_.files;
+    const bool filesTouched = files.data() != shownFilesBuffer_ || files.size() != shownFiles_.size();
+    shownFilesBuffer_ = files.data();
+    if (filesTouched && files != shownFiles_) {
+        shownFiles_ = files;
         FileListBox1->clear();
         QStringList names;
         names.reserve(static_cast<qsizetype>(shownFiles_.size()));
@@ -884,48 +934,31 @@ void TfrmPrincipal::syncFromPage() {
         FileListBox1->addItems(names);
         if (FileListBox1->count() > 0) FileListBox1->setCurrentRow(0);
     }
-    if (page_.Memo1 != shownMemo_) {
-        const bool appended = page_.Memo1.size() >= shownMemo_.size() &&
-                              std::equal(shownMemo_.begin(), shownMemo_.end(), page_.Memo1.begin());
+    const std::vector<reconcile::LogLine>& log = workspace_.log;
+    if (log != shownLog_) {
+        const bool appended = log.size() >= shownLog_.size() && std::equal(shownLog_.begin(), shownLog_.end(), log.begin());
         if (!appended) Memo1->clear();
         // One append for all new lines: a run may add tens of thousands.
         QStringList lines;
-        for (std::size_t i = appended ? shownMemo_.size() : 0; i < page_.Memo1.size(); ++i)
-            lines << qs(page_.Memo1[i]);
+        for (std::size_t i = appended ? shownLog_.size() : 0; i < log.size(); ++i)
+            lines << qs(reconcile::logLineText(log[i], fs_));
         if (!lines.isEmpty()) Memo1->appendPlainText(lines.join(QLatin1Char('\n')));
-        shownMemo_ = page_.Memo1;
+        shownLog_ = log;
     }
-    if (DTi->date() != toQDate(page_.DTi)) DTi->setDate(toQDate(page_.DTi));
-    if (DTf->date() != toQDate(page_.DTf)) DTf->setDate(toQDate(page_.DTf));
+    if (DTi->date() != toQDate(workspace_.from)) DTi->setDate(toQDate(workspace_.from));
+    if (DTf->date() != toQDate(workspace_.to)) DTf->setDate(toQDate(workspace_.to));
 
-    const NfcePageLabels& l = page_.labels;
-    const std::pair<QLabel*, const std::string*> values[] = {
-        {LBContXML, &l.LBContXML},
-        {LBContBD, &l.LBContBD},
-        {LBContDif, &l.LBContDif},
-        {LBTotNFCe, &l.LBTotNFCe},
-        {LBTotalLivroSaida, &l.LBTotalLivroSaida},
-        {LBDifXMLxLivro, &l.LBDifXMLxLivro},
-        {LBTotalNFCeBD, &l.LBTotalNFCeBD},
-        {LBQtde, &l.LBQtde},
-        {LBToltalNFCe, &l.LBToltalNFCe},
-        {Lbdesc, &l.Lbdesc},
-        {LBTot_5102, &l.LBTot_5102},
-        {LBTot_5405, &l.LBTot_5405},
-        {Label3, &l.Label3},
-        {Label22, &l.Label22},
-        {Label15, &l.Label15},
-        {Label18, &l.Label18},
-        {Label23, &l.Label23},
-        {LBNomeTerminal, &l.LBNomeTerminal},
-    };
-    for (const auto& [label, text] : values) {
+    for (QLabel* label : TabSheet2->findChildren<QLabel*>()) {
+        const QByteArray role = label->property(kTotalProperty).toByteArray();
+        if (role.isEmpty()) continue;
+        const std::optional<std::string> text = totalText(role.toStdString(), workspace_, fs_);
+        if (!text) continue;
         const QString value = qs(*text);
         if (label->text() != value) label->setText(value);
     }
-    Panel2->setVisible(l.Panel2Visible);
-    Label21->setVisible(l.Label21Visible);
-    Label23->setVisible(l.Label23Visible);
+    Panel2->setVisible(workspace_.strip.shown);
+    Label21->setVisible(workspace_.strip.differenceShown);
+    Label23->setVisible(workspace_.strip.differenceShown);
 }
 
 void TfrmPrincipal::ShowMessage(const std::string& text) {
@@ -963,7 +996,6 @@ void TfrmPrincipal::Status(const std::string& text) {
         frmStatus->show();
         frmStatus->raise();
         frmStatus->repaint();
-        ProcessMessages();
     } catch (...) {
         // The pop-up never stops the command that uses it.
     }
@@ -973,16 +1005,9 @@ void TfrmPrincipal::Progress(int done, int total) {
     if (frmStatus) frmStatus->setProgress(done, total);
 }
 
-void TfrmPrincipal::ProcessMessages() {
-    syncFromPage();
-    QCoreApplication::processEvents();
-}
-
 void TfrmPrincipal::SetStatusPanel(int panel, const std::string& text) {
     if (panel == 0) sStatusBar1Panel0->setText(qs(text));
     else if (panel == 1) sStatusBar1Panel1->setText(qs(text));
 }
-
-void TfrmPrincipal::FocusPeriodStart() { DTi->setFocus(); }
 
 } // namespace quiral::app

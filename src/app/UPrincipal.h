@@ -2,8 +2,8 @@
 
 // The main window: the NFC-e reconciliation page (shown) and the NF-e purchase-import page
 // (its tab hidden), a status bar, and the summary strip over the lower right corner. The
-// NFC-e page's state and commands live in NfcePage; this window shows that state and
-// forwards its events.
+// NFC-e page's values live in NfceWorkspace; this window shows them through its models and
+// labels and runs the long commands on its worker.
 
 #include <QMainWindow>
 #include <functional>
@@ -11,13 +11,12 @@
 #include <string>
 
 #include "app/core_main_window.h"
-#include "app/nfce_comparison.h"
-#include "app/nfce_page.h"
-#include "app/nfce_page_ui.h"
+#include "app/nfce_workspace.h"
 #include "app/worker_job.h"
 #include "core/format_settings.h"
 #include "core/paths.h"
 #include "db/erp_session.h"
+#include "db/pos_session.h"
 
 
 class QCheckBox;
@@ -41,11 +40,12 @@ namespace quiral::app {
 
 class MonthCloseTabs;
 class NfeImportPage;
-class StringGridModel;
+class LedgerModel;
+class SummaryModel;
 class TerminalModel;
 class TfrmStatus;
 
-class TfrmPrincipal : public QMainWindow, public NfcePageUi {
+class TfrmPrincipal : public QMainWindow {
     Q_OBJECT
 public:
     TfrmPrincipal(db::ErpSession& erp, InstallationPaths paths, FormatSettings fs, std::string versionText,
@@ -166,14 +166,17 @@ public:
     void btnImportarXMLClick();
     NfeImportPage* nfeImportPage() const { return nfeImport_; }
 
-    // NfcePageUi
-    void ShowMessage(const std::string& text) override;
-    std::optional<std::string> OpenFileDialog(const std::string& initialFolder) override;
-    void Status(const std::string& text) override;
-    void Progress(int done, int total) override;
-    void ProcessMessages() override;
-    void SetStatusPanel(int panel, const std::string& text) override;
-    void FocusPeriodStart() override;
+    // A plain modal message with one OK button ("Arquivo NFe Inválido", a stopped comparison).
+    void ShowMessage(const std::string& text);
+    // The open-file dialog (OpenDialog1) started in `initialFolder`, no file-type filter; the
+    // full path of the picked file, or nullopt when the operator cancels.
+    std::optional<std::string> OpenFileDialog(const std::string& initialFolder);
+    // The status pop-up: shows `text`, or hides it when `text` is empty. Never throws.
+    void Status(const std::string& text);
+    // Progress of the running job on the pop-up; total 0 hides the bar.
+    void Progress(int done, int total);
+    // The status bar's panels (0: company name, 1: database name).
+    void SetStatusPanel(int panel, const std::string& text);
 
     // A load or a comparison runs on the worker (a cancelled one no longer counts).
     bool jobRunning() const { return job_->running(); }
@@ -196,13 +199,16 @@ public:
     // The chart, "Numeração" and the other month-close views.
     MonthCloseTabs* monthCloseTabs() const { return monthClose_; }
 
-    NfcePage& page() { return page_; }
-    NfceComparison& comparison() { return comparison_; }
-    StringGridModel* stringGrid1Model() const { return grid1Model_; }
-    StringGridModel* stringGrid2Model() const { return grid2Model_; }
+    NfceWorkspace& workspace() { return workspace_; }
+    // The session of the compared terminal's database; closed between runs.
+    db::PosSession& posSession() { return pos_; }
+    // Worker threads of a folder load; 0 takes one per hardware thread.
+    unsigned loadThreads = 0;
+    SummaryModel* stringGrid1Model() const { return grid1Model_; }
+    LedgerModel* stringGrid2Model() const { return grid2Model_; }
     TerminalModel* terminalModel() const { return terminalModel_; }
-    // Copies the page's state into the controls.
-    void syncFromPage();
+    // Shows the workspace's values in the controls.
+    void showWorkspace();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -214,7 +220,10 @@ private:
     void buildNfePage();
     void buildSummaryStrip();
     void placeSummaryStrip();
-    void syncToPage();
+    // Takes the folder box and the period into the workspace.
+    void readControls();
+    // Where the open-file dialog of "Localizar" starts.
+    std::string initialDialogFolder() const;
     void setPageButtonsEnabled(bool enabled);
     // Runs one command of the NFC-e page with its buttons disabled; the page's state is
     // shown afterwards, also when the command fails (the failure then goes to the error
@@ -235,10 +244,10 @@ private:
     FormatSettings fs_;
     std::string versionText_;
     Clock clock_;
-    NfcePage page_;
-    NfceComparison comparison_;
-    StringGridModel* grid1Model_ = nullptr;
-    StringGridModel* grid2Model_ = nullptr;
+    NfceWorkspace workspace_;
+    db::PosSession pos_;
+    SummaryModel* grid1Model_ = nullptr;
+    LedgerModel* grid2Model_ = nullptr;
     TerminalModel* terminalModel_ = nullptr;
     NfeImportPage* nfeImport_ = nullptr;
     MonthCloseTabs* monthClose_ = nullptr;
@@ -246,7 +255,7 @@ private:
     std::filesystem::path reportFolder_;  // where the last report went
     std::vector<std::filesystem::path> shownFiles_;
     const std::filesystem::path* shownFilesBuffer_ = nullptr;
-    std::vector<std::string> shownMemo_;
+    std::vector<reconcile::LogLine> shownLog_;
     bool shownOnce_ = false;
     bool commandRunning_ = false;
     WorkerJob* job_ = nullptr;

@@ -1,26 +1,31 @@
 #include "app/comparison_delegate.h"
 
+#include <QBrush>
 #include <QPainter>
 
-#include "app/core_grid_look.h"
+#include "app/nfce_models.h"
 
 namespace quiral::app {
-namespace {
-QColor toColor(const Rgb& c) { return QColor(c.red, c.green, c.blue); }
-} // namespace
 
 void ComparisonDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                const QModelIndex& index) const {
     const QString text = index.data(Qt::DisplayRole).toString();
     const bool selected = option.state.testFlag(QStyle::State_Selected);
-    const CellLook look = comparisonCellLook(index.column(), false, selected, text.toStdString());
+    const bool mark = index.data(kDifferenceMarkRole).toBool();
 
     QColor background = selected ? option.palette.color(QPalette::Highlight)
                                  : option.palette.color(QPalette::Base);
     QColor foreground = selected ? option.palette.color(QPalette::HighlightedText)
                                  : option.palette.color(QPalette::Text);
-    if (look.background) background = toColor(*look.background);
-    if (look.text) foreground = toColor(*look.text);
+    // The mark keeps its colours when selected; other cells take the selection's.
+    if (mark || !selected) {
+        const QVariant fill = index.data(Qt::BackgroundRole);
+        if (fill.canConvert<QBrush>() && fill.isValid()) background = fill.value<QBrush>().color();
+    }
+    if (mark) {
+        const QVariant pen = index.data(Qt::ForegroundRole);
+        if (pen.canConvert<QBrush>() && pen.isValid()) foreground = pen.value<QBrush>().color();
+    }
 
     painter->save();
     painter->fillRect(option.rect, background);

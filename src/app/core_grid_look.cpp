@@ -2,12 +2,12 @@
 
 namespace quiral::app {
 
-CellLook comparisonCellLook(int column, bool titleRow, bool selected, std::string_view text) {
-    if (!titleRow && column == 17 && text == kDifferenceMark) return {kRed, kWhite};
+CellLook comparisonCellLook(GridSide side, bool differenceMark, bool titleRow, bool selected) {
     if (titleRow) return {kSilver, std::nullopt};
+    if (differenceMark) return {kRed, kWhite};
     if (selected) return {};
-    if (column >= 0 && column <= 7) return {kMoneyGreen, std::nullopt};
-    if (column >= 9 && column <= 15) return {kSkyBlue, std::nullopt};
+    if (side == GridSide::Database) return {kMoneyGreen, std::nullopt};
+    if (side == GridSide::Xml) return {kSkyBlue, std::nullopt};
     return {};
 }
 

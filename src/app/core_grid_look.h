@@ -4,7 +4,6 @@
 // blue, the "<- DIF" mark red with white text, the title row silver.
 
 #include <optional>
-#include <string_view>
 
 namespace quiral::app {
 
@@ -18,7 +17,6 @@ inline constexpr Rgb kMoneyGreen{192, 220, 192};
 inline constexpr Rgb kSkyBlue{166, 202, 240};
 inline constexpr Rgb kRed{255, 0, 0};
 inline constexpr Rgb kWhite{255, 255, 255};
-inline constexpr std::string_view kDifferenceMark = "<- DIF";
 
 // What a cell paints over the view's default; an empty colour keeps the default (the
 // selection colour of a selected cell, the grid's base and text colours otherwise).
@@ -27,6 +25,10 @@ struct CellLook {
     std::optional<Rgb> text;
 };
 
-CellLook comparisonCellLook(int column, bool titleRow, bool selected, std::string_view text);
+// The half of the comparison grid a column belongs to.
+enum class GridSide { None, Database, Xml };
+
+// `differenceMark`: the cell marks its row as differing.
+CellLook comparisonCellLook(GridSide side, bool differenceMark, bool titleRow, bool selected);
 
 } // namespace quiral::app

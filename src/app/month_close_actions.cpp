@@ -43,7 +43,7 @@ QString reportFileName(const reconcile::Reconciliation& r) {
 
 void TfrmPrincipal::btnRelatorioPDFClick() {
     if (jobRunning() || commandRunning_) return;
-    if (!comparison_.lastRunCompleted) {
+    if (!workspace_.compared) {
         ShowMessage(kCompareFirst);
         return;
     }
@@ -52,7 +52,7 @@ void TfrmPrincipal::btnRelatorioPDFClick() {
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
     QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Relatório PDF"),
-                                                QDir(folder).filePath(reportFileName(comparison_.result)),
+                                                QDir(folder).filePath(reportFileName(*workspace_.compared)),
                                                 QStringLiteral("PDF (*.pdf)"));
     if (file.isEmpty()) return;
     if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) file += QStringLiteral(".pdf");
@@ -60,9 +60,9 @@ void TfrmPrincipal::btnRelatorioPDFClick() {
 }
 
 bool TfrmPrincipal::saveMonthReport(const std::filesystem::path& file) {
-    if (jobRunning() || commandRunning_ || !comparison_.lastRunCompleted) return false;
+    if (jobRunning() || commandRunning_ || !workspace_.compared) return false;
     auto content = std::make_shared<report::MonthReport>(report::buildMonthReport(
-        report::reportInputFor(comparison_.result, sStatusBar1Panel0->text().toStdString(), report::nowText(fs_)),
+        report::reportInputFor(*workspace_.compared, sStatusBar1Panel0->text().toStdString(), report::nowText(fs_)),
         fs_));
     struct Outcome {
         bool cancelled = false;
@@ -93,10 +93,10 @@ bool TfrmPrincipal::saveMonthReport(const std::filesystem::path& file) {
 
 void TfrmPrincipal::btnCompararTodosClick() {
     if (jobRunning() || commandRunning_) return;
-    syncToPage();
+    readControls();
     reconcile::AllTerminalsInput input;
-    input.from = page_.DTi;
-    input.to = page_.DTf;
+    input.from = workspace_.from;
+    input.to = workspace_.to;
     input.terminals = terminalModel_->terminals();
     if (input.terminals.empty()) {
         ShowMessage(reconcile::kNoTerminal);
@@ -108,15 +108,15 @@ void TfrmPrincipal::btnCompararTodosClick() {
         std::string error;
     };
     auto outcome = std::make_shared<Outcome>();
-    const std::vector<std::filesystem::path> files = page_.FileListBox1;
-    const unsigned workers = page_.loadThreads;
+    const std::vector<std::filesystem::path> files = workspace_.files;
+    const unsigned workers = loadThreads;
     runJob(
         reconcile::kLoadingStatus,
         [this, outcome, files, workers, input = std::move(input)](reconcile::ProgressSink& progress,
                                                                  reconcile::CancelToken& cancel) mutable {
             try {
                 input.folder = reconcile::loadFolder(files, workers, progress, cancel);
-                outcome->result = reconcile::runAllTerminals(input, comparison_.posSession(), progress, cancel);
+                outcome->result = reconcile::runAllTerminals(input, pos_, progress, cancel);
             } catch (const reconcile::Cancelled&) {
                 outcome->cancelled = true;
             } catch (const std::exception& e) {

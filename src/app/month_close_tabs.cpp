@@ -15,7 +15,6 @@
 #include "app/daily_chart.h"
 #include "app/day_filter_model.h"
 #include "app/numbering_view.h"
-#include "app/string_grid_model.h"
 #include "reconcile/daily_totals.h"
 
 namespace quiral::app {

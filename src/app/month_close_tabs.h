@@ -6,6 +6,7 @@
 // comparison grid's view to a day) and the "Numeração" tab, filled after each comparison; and
 // the "Todos os terminais" tab of "Comparar todos".
 
+#include <QAbstractItemModel>
 #include <QObject>
 
 #include "core/format_settings.h"
@@ -25,7 +26,6 @@ class AnnotatedGridModel;
 class DailyChart;
 class DayFilterModel;
 class NumberingView;
-class StringGridModel;
 
 class MonthCloseTabs : public QObject {
     Q_OBJECT
@@ -33,9 +33,9 @@ public:
     struct Widgets {
         QTabWidget* pages;                 // the window's page control: the new tabs go there
         QTableView* summaryView;           // StringGrid1
-        StringGridModel* summaryModel;
+        QAbstractItemModel* summaryModel;
         QTableView* comparisonView;        // StringGrid2
-        StringGridModel* comparisonModel;
+        QAbstractItemModel* comparisonModel;
         QLabel* xmlWithoutCancelled;       // value beside "XML sem canceladas:"
     };
 

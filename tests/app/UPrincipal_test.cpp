@@ -22,7 +22,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/string_grid_model.h"
+#include "app/nfce_models.h"
 #include "app/terminal_model.h"
 #include "app/ufrmStatus.h"
 #include "app/window_geometry.h"
@@ -55,19 +55,20 @@ protected:
 TEST_F(MainWindowTest, OpeningSetsTitlePagesPeriodTerminalsFlagsAndStatusBar) {
     connectErp();
     auto w = makeWindow();
-    w->page().Memo1 = {"linha antiga"};
-    w->syncFromPage();
+    w->workspace().log = {reconcile::LogLine{reconcile::LogLine::Kind::LedgerHeading}};
+    w->showWorkspace();
+    EXPECT_FALSE(w->Memo1->toPlainText().isEmpty());
     w->FormShow();
 
     EXPECT_EQ(w->windowTitle().toStdString(), TituloPrincipal(VersaoArquivo()));
     EXPECT_EQ(w->PageControl1->currentWidget(), w->TabSheet2);
     EXPECT_FALSE(w->PageControl1->isTabVisible(w->PageControl1->indexOf(w->TabSheet1)));
     EXPECT_TRUE(w->Memo1->toPlainText().isEmpty());
-    EXPECT_TRUE(w->page().Memo1.empty());
+    EXPECT_TRUE(w->workspace().log.empty());
 
     EXPECT_EQ(w->DTi->date(), qdate(2024, 12, 1));
     EXPECT_EQ(w->DTf->date(), qdate(2024, 12, 31));
-    EXPECT_EQ(w->page().DTi, (Date{2024, 12, 1}));
+    EXPECT_EQ(w->workspace().from, (Date{2024, 12, 1}));
 
     QAbstractItemModelTester tester(w->terminalModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     ASSERT_EQ(w->DBGrid1->model()->rowCount(), 2);
@@ -117,7 +118,7 @@ TEST_F(MainWindowTest, SavedStartAloneOverridesOnlyTheStart) {
     w->FormShow();
     EXPECT_EQ(w->DTi->date(), qdate(2024, 11, 10));
     EXPECT_EQ(w->DTf->date(), qdate(2024, 12, 31));
-    EXPECT_EQ(w->page().DTi, (Date{2024, 11, 10}));
+    EXPECT_EQ(w->workspace().from, (Date{2024, 11, 10}));
 }
 
 TEST_F(MainWindowTest, UnreadableSavedDateStopsTheOpeningAtThatStep) {
@@ -150,8 +151,8 @@ TEST_F(MainWindowTest, ShowingTheWindowRunsTheOpeningAndSetsUpTheGrids) {
     EXPECT_EQ(w->StringGrid1->model()->headerData(0, Qt::Horizontal).toString(), "Data Aut.");
     EXPECT_EQ(w->StringGrid2->model()->headerData(13, Qt::Horizontal).toString(), "vr 5405");
     // The grids keep their columns; their views add one for the month-close notes.
-    EXPECT_EQ(w->page().StringGrid1.colCount(), 13);
-    EXPECT_EQ(w->page().StringGrid2.colCount(), 18);
+    EXPECT_EQ(w->stringGrid1Model()->columnCount(), 13);
+    EXPECT_EQ(w->stringGrid2Model()->columnCount(), 18);
     EXPECT_EQ(w->StringGrid1->model()->columnCount(), 14);
     EXPECT_EQ(w->StringGrid2->model()->columnCount(), 19);
     EXPECT_EQ(w->StringGrid1->model()->headerData(13, Qt::Horizontal).toString().toStdString(), "Situação");
@@ -171,11 +172,14 @@ TEST_F(MainWindowTest, ComparisonGridPaintsHalvesAndDifferenceMark) {
     auto w = makeWindow();
     w->show();
     QApplication::processEvents();
-    StringGrid& grid = w->page().StringGrid2;
-    grid.setRowCount(3);
-    for (int c = 0; c < 17; ++c) grid.setCell(c, 1, "1");
-    grid.setCell(17, 1, "<- DIF");
-    w->syncFromPage();
+    // Two sales beside one document: the first differs, the second agrees.
+    NfceWorkspace& workspace = w->workspace();
+    workspace.summary.resize(1);
+    workspace.ledger.resize(2);
+    for (auto& row : workspace.ledger) row.summaryIndex = 0;
+    workspace.ledger[0].differs = true;
+    workspace.ledgerRows = 2;
+    w->showWorkspace();
     w->StringGrid2->clearSelection();
     w->StringGrid2->setCurrentIndex({});
     QApplication::processEvents();

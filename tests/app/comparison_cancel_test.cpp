@@ -21,14 +21,14 @@ struct PageSnapshot {
     bool operator==(const PageSnapshot&) const = default;
 };
 
-PageSnapshot snapshot(const NfcePage& page) {
+PageSnapshot snapshot(const ComparisonWorld& world) {
     PageSnapshot s;
-    for (int r = 0; r < page.StringGrid1.rowCount(); ++r) s.grid1.push_back(page.StringGrid1.row(r));
-    for (int r = 0; r < page.StringGrid2.rowCount(); ++r) s.grid2.push_back(page.StringGrid2.row(r));
-    s.memo = page.Memo1;
-    s.contBd = page.labels.LBContBD;
-    s.totalLivro = page.labels.LBTotalLivroSaida;
-    s.totalGeral = page.labels.LBToltalNFCe;
+    for (int r = 0; r < world.grid1.rowCount(); ++r) s.grid1.push_back(world.grid1.row(r));
+    for (int r = 0; r < world.grid2.rowCount(); ++r) s.grid2.push_back(world.grid2.row(r));
+    s.memo = world.memo();
+    s.contBd = world.total("sales");
+    s.totalLivro = world.total("ledger_total");
+    s.totalGeral = world.total("terminal_total");
     return s;
 }
 
@@ -41,8 +41,8 @@ TEST(ComparisonCancel, StopDuringAStatementLeavesThePageAsItWasAndTheNextRunWork
     world.pos.exec(manySalesSql(40000, 500000, "timestamp '2024-03-10 10:00:00'"));
 
     world.run();
-    ASSERT_TRUE(world.comparison->lastRunCompleted);
-    const PageSnapshot before = snapshot(*world.page);
+    ASSERT_TRUE(world.lastRunCompleted());
+    const PageSnapshot before = snapshot(world);
 
     // Asks for the stop once the server runs a statement of the ledger for the page.
     std::atomic<bool> done{false};
@@ -62,13 +62,13 @@ TEST(ComparisonCancel, StopDuringAStatementLeavesThePageAsItWasAndTheNextRunWork
             t.rollback();
             if (running) {
                 stopAsked = Clock::now();
-                world.comparison->cancelToken().requestStop();
+                world.cancel.requestStop();
                 return;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     });
-    world.comparison->cancelToken().reset();
+    world.cancel.reset();
     world.run();
     const auto ended = Clock::now();
     done = true;
@@ -79,19 +79,19 @@ TEST(ComparisonCancel, StopDuringAStatementLeavesThePageAsItWasAndTheNextRunWork
     const auto stopMs = std::chrono::duration_cast<std::chrono::milliseconds>(ended - stopAsked).count();
     ::testing::Test::RecordProperty("stop_ms", static_cast<int>(stopMs));
     std::cout << "[ stop     ] the run ended " << stopMs << " ms after the stop was asked\n";
-    EXPECT_FALSE(world.comparison->lastRunCompleted);
+    EXPECT_FALSE(world.lastRunCompleted());
     EXPECT_TRUE(world.ui.messages.empty()) << world.ui.messages.front();
     PageSnapshot expected = before;
     expected.memo.push_back("Comparação cancelada");
-    EXPECT_EQ(snapshot(*world.page), expected);
-    EXPECT_FALSE(world.comparison->posSession().isOpen());
+    EXPECT_EQ(snapshot(world), expected);
+    EXPECT_FALSE((*world.posSession).isOpen());
     EXPECT_TRUE(world.ui.statusClosed());
 
-    world.comparison->cancelToken().reset();
-    world.page->Memo1.clear();
+    world.cancel.reset();
+    world.workspace.log.clear();
     world.run();
-    EXPECT_TRUE(world.comparison->lastRunCompleted);
-    EXPECT_EQ(snapshot(*world.page), before);
+    EXPECT_TRUE(world.lastRunCompleted());
+    EXPECT_EQ(snapshot(world), before);
 }
 
 } // namespace

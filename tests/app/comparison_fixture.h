@@ -1,8 +1,9 @@
 #pragma once
 
 // A whole comparison set-up on real Firebird: an ERP database with the company, a
-// point-of-sale database, a folder of generated NFC-e files, the data module, the NFC-e page
-// and the comparison, with a fake window that records what it is asked.
+// point-of-sale database, a folder of generated NFC-e files, the data module, the NFC-e
+// page's workspace and the two grids' models (checked by QAbstractItemModelTester), with a
+// recorder of what the window would show.
 
 #include <algorithm>
 #include <functional>
@@ -14,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
+
 #include "db/erp_session.h"
 #include "core/format_settings.h"
 #include "core/ini_file.h"
@@ -21,8 +24,12 @@
 #include "firebird_test_database.h"
 #include "datagen/generator.h"
 #include "datagen/pos_database_writer.h"
-#include "app/nfce_comparison.h"
-#include "app/nfce_page.h"
+#include "app/nfce_models.h"
+#include "app/nfce_total_texts.h"
+#include "app/nfce_workspace.h"
+#include "db/pos_session.h"
+#include "reconcile/comparison_run.h"
+#include "reconcile/result_text.h"
 #include "temp_dir.h"
 
 namespace quiral::app::testing {
@@ -31,25 +38,41 @@ namespace quiral::app::testing {
 using namespace quiral::reconcile;
 using quiral::test::manySalesSql;
 
-class ComparisonUi : public NfcePageUi {
+// What the window would show of a run: its progress texts (an empty one when the pop-up
+// closes), its messages and its status bar.
+class ComparisonUi : public ProgressSink {
 public:
     std::vector<std::string> messages;
     std::vector<std::string> statuses;
     std::function<void(const std::string&)> onStatus;
     std::string panels[2];
 
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
-    std::optional<std::string> OpenFileDialog(const std::string&) override { return std::nullopt; }
-    void Status(const std::string& text) override {
-        statuses.push_back(text);
-        if (onStatus) onStatus(text);
-    }
-    void Progress(int, int) override {}
-    void ProcessMessages() override {}
-    void SetStatusPanel(int panel, const std::string& text) override {
-        if (panel == 0 || panel == 1) panels[panel] = text;
+    void report(const std::string& status, int, int) override {
+        statuses.push_back(status);
+        if (onStatus) onStatus(status);
     }
     bool statusClosed() const { return !statuses.empty() && statuses.back().empty(); }
+};
+
+// A grid as the window shows it through its model: row 0 holds the titles, the model's rows
+// follow.
+class GridView {
+public:
+    explicit GridView(const QAbstractItemModel& model) : model_(model) {}
+    int rowCount() const { return model_.rowCount() + 1; }
+    std::string cell(int col, int row) const {
+        const QVariant v = row == 0 ? model_.headerData(col, Qt::Horizontal, Qt::DisplayRole)
+                                    : model_.data(model_.index(row - 1, col), Qt::DisplayRole);
+        return v.toString().toStdString();
+    }
+    std::vector<std::string> row(int r) const {
+        std::vector<std::string> cells;
+        for (int c = 0; c < model_.columnCount(); ++c) cells.push_back(cell(c, r));
+        return cells;
+    }
+
+private:
+    const QAbstractItemModel& model_;
 };
 
 // One item of a hand-made sale: quantity 1, the value as unit price.
@@ -110,14 +133,12 @@ public:
         dm = std::make_unique<db::ErpSession>(erp.credentials());
         erp.configure(dm->connection());
         dm->connection().connect();
-        page = std::make_unique<NfcePage>(fs, IniFile(settings), ui);
-        page->TabSheet2Show();
-        comparison = std::make_unique<NfceComparison>(*page, *dm);
-        comparison->terminal = db::Terminal{"CAIXA 01", pos.name()};
+        posSession = std::make_unique<db::PosSession>(dm->connection().credentials());
+        workspace.setUp();
+        terminal = db::Terminal{"CAIXA 01", pos.name()};
     }
     ~ComparisonWorld() {
-        comparison.reset();
-        page.reset();
+        posSession.reset();
         dm.reset();
     }
 
@@ -162,35 +183,60 @@ public:
     }
 
     void run(Date from = {2024, 3, 1}, Date to = {2024, 3, 31}) {
-        page->Edit1 = xmlFolder().string() + "/";
-        page->ListarPasta();
-        page->DTi = from;
-        page->DTf = to;
-        comparison->Button3Click();
+        workspace.folder = xmlFolder().string() + "/";
+        workspace.listFolder();
+        workspace.from = from;
+        workspace.to = to;
+        compare();
     }
+
+    // "Comparar BD x XML" as the window runs it: the run, then its outcome applied in one step.
+    void compare() {
+        running = true;
+        const ComparisonInput input = workspace.comparisonInput(terminal);
+        ui.report("Aguarde, comparando com banco de dados", 0, 0);
+        ComparisonOutcome outcome = runComparison(input, *dm, *posSession, ui, cancel);
+        ui.statuses.emplace_back();
+        const AppliedComparison applied = workspace.applyComparison(std::move(outcome), input);
+        summaryModel.refresh();
+        ledgerModel.refresh();
+        if (applied.companyName) ui.panels[0] = *applied.companyName;
+        if (applied.databaseName) ui.panels[1] = *applied.databaseName;
+        for (int i = 0; i < applied.rejectedFiles; ++i) ui.messages.emplace_back(kInvalidFileText);
+        if (applied.message) ui.messages.push_back(*applied.message);
+        running = false;
+    }
+    bool lastRunCompleted() const { return workspace.compared.has_value(); }
+    std::vector<std::string> memo() const {
+        std::vector<std::string> lines;
+        for (const auto& line : workspace.log) lines.push_back(logLineText(line, fs));
+        return lines;
+    }
+    std::string total(std::string_view role) const { return totalText(role, workspace, fs).value(); }
 
     // Rows of the grids by number (column 1 of the summary, column 0 of the comparison).
     int summaryRow(std::int64_t number) const {
-        for (int r = 1; r < page->StringGrid1.rowCount(); ++r)
-            if (page->StringGrid1.cell(1, r) == FormatarZerosText(number)) return r;
+        for (int r = 1; r < grid1.rowCount(); ++r)
+            if (grid1.cell(1, r) == FormatarZerosText(number)) return r;
         return -1;
     }
     int comparisonRow(std::int64_t number) const {
-        for (int r = 1; r < page->StringGrid2.rowCount(); ++r)
-            if (page->StringGrid2.cell(0, r) == std::to_string(number)) return r;
+        for (int r = 1; r < grid2.rowCount(); ++r)
+            if (grid2.cell(0, r) == std::to_string(number)) return r;
         return -1;
     }
     std::vector<std::string> comparisonRowCells(std::int64_t number) const {
         const int r = comparisonRow(number);
         if (r < 0) return {};
-        return page->StringGrid2.row(r);
+        return grid2.row(r);
     }
     static std::string FormatarZerosText(std::int64_t number) {
         std::string text = std::to_string(number);
         return std::string(text.size() < 9 ? 9 - text.size() : 0, '0') + text;
     }
     int memoCount(const std::string& prefix) const {
-        return static_cast<int>(std::count_if(page->Memo1.begin(), page->Memo1.end(),
+        const std::vector<std::string> lines = memo();
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(),
                                               [&](const std::string& line) { return line.rfind(prefix, 0) == 0; }));
     }
 
@@ -202,8 +248,17 @@ public:
     std::filesystem::path settings;
     ComparisonUi ui;
     std::unique_ptr<db::ErpSession> dm;
-    std::unique_ptr<NfcePage> page;
-    std::unique_ptr<NfceComparison> comparison;
+    std::unique_ptr<db::PosSession> posSession;
+    NfceWorkspace workspace{IniFile(settings), fs};
+    SummaryModel summaryModel{workspace, fs};
+    LedgerModel ledgerModel{workspace, fs};
+    QAbstractItemModelTester summaryTester{&summaryModel, QAbstractItemModelTester::FailureReportingMode::Fatal};
+    QAbstractItemModelTester ledgerTester{&ledgerModel, QAbstractItemModelTester::FailureReportingMode::Fatal};
+    GridView grid1{summaryModel};
+    GridView grid2{ledgerModel};
+    std::optional<db::Terminal> terminal;
+    CancelToken cancel;
+    bool running = false;
 
 private:
     mutable std::int64_t nextCodVen_ = 1;

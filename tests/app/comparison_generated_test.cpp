@@ -10,24 +10,24 @@ namespace {
 
 using Numbers = std::set<std::int64_t>;
 
-Numbers summaryRowsMarked(const NfcePage& page, const char* mark) {
+Numbers summaryRowsMarked(const ComparisonWorld& page, const char* mark) {
     Numbers out;
-    for (int r = 1; r < page.StringGrid1.rowCount(); ++r)
-        if (page.StringGrid1.cell(6, r) == mark) out.insert(std::stoll(page.StringGrid1.cell(1, r)));
+    for (int r = 1; r < page.grid1.rowCount(); ++r)
+        if (page.grid1.cell(6, r) == mark) out.insert(std::stoll(page.grid1.cell(1, r)));
     return out;
 }
 
-Numbers comparisonRowsMarked(const NfcePage& page) {
+Numbers comparisonRowsMarked(const ComparisonWorld& page) {
     Numbers out;
-    for (int r = 1; r < page.StringGrid2.rowCount(); ++r)
-        if (page.StringGrid2.cell(17, r) == "<- DIF") out.insert(std::stoll(page.StringGrid2.cell(0, r)));
+    for (int r = 1; r < page.grid2.rowCount(); ++r)
+        if (page.grid2.cell(17, r) == "<- DIF") out.insert(std::stoll(page.grid2.cell(0, r)));
     return out;
 }
 
-Numbers memoNumbers(const NfcePage& page) {
+Numbers memoNumbers(const ComparisonWorld& page) {
     const std::string prefix = "XML não encontrado:  NFCe:";
     Numbers out;
-    for (const auto& line : page.Memo1)
+    for (const auto& line : page.memo())
         if (line.rfind(prefix, 0) == 0) out.insert(std::stoll(line.substr(prefix.size())));
     return out;
 }
@@ -52,19 +52,19 @@ void runPlantedComparison(const std::optional<test::ServerInfo>& server) {
     world.run();
 
     ASSERT_TRUE(world.ui.messages.empty()) << world.ui.messages.front();
-    const NfcePage& page = *world.page;
+    const ComparisonWorld& page = world;
     const FormatSettings fs;
     EXPECT_EQ(summaryRowsMarked(page, "DIF"), asSet(manifest.lookupDifferences()));
     EXPECT_EQ(static_cast<int>(summaryRowsMarked(page, "OK").size()),
               manifest.xmlDocuments() - static_cast<int>(manifest.lookupDifferences().size()));
     EXPECT_EQ(comparisonRowsMarked(page), asSet(manifest.ledgerDifferences()));
     EXPECT_EQ(memoNumbers(page), asSet(manifest.salesWithoutXml()));
-    EXPECT_EQ(page.StringGrid2.rowCount(), 1 + static_cast<int>(manifest.ledgerNumbers().size()));
-    EXPECT_EQ(page.labels.LBContXML, std::to_string(manifest.xmlDocuments()));
-    EXPECT_EQ(page.labels.LBContBD, std::to_string(manifest.ledgerNumbers().size()));
-    EXPECT_EQ(page.labels.LBToltalNFCe, formatFloat("####0.00", manifest.periodTotal(), fs));
-    EXPECT_EQ(page.labels.LBTotalLivroSaida, formatFloat("####0.00", manifest.ledgerTotal(), fs));
-    EXPECT_EQ(page.labels.Label18, formatFloat("####0.00", manifest.matchedXmlTotal(), fs));
+    EXPECT_EQ(page.grid2.rowCount(), 1 + static_cast<int>(manifest.ledgerNumbers().size()));
+    EXPECT_EQ(page.total("xml_documents"), std::to_string(manifest.xmlDocuments()));
+    EXPECT_EQ(page.total("sales"), std::to_string(manifest.ledgerNumbers().size()));
+    EXPECT_EQ(page.total("terminal_total"), formatFloat("####0.00", manifest.periodTotal(), fs));
+    EXPECT_EQ(page.total("ledger_total"), formatFloat("####0.00", manifest.ledgerTotal(), fs));
+    EXPECT_EQ(page.total("strip_xml_total"), formatFloat("####0.00", manifest.matchedXmlTotal(), fs));
     // Every planted kind that the ledger can see shows up.
     for (auto kind : {datagen::Planted::TotalDifference, datagen::Planted::SplitDifference,
                       datagen::Planted::DiscountDifference, datagen::Planted::OtherCfop})

@@ -44,11 +44,11 @@ TEST_P(LookupTest, MarksTheSummaryRowAndLogsDifferences) {
     ASSERT_TRUE(world.ui.messages.empty()) << world.ui.messages.front();
     const int r = world.summaryRow(1001);
     ASSERT_GT(r, 0);
-    const auto& grid = world.page->StringGrid1;
+    const auto& grid = world.grid1;
     EXPECT_EQ(grid.cell(6, r), c.conf);
     EXPECT_EQ(grid.cell(7, r), c.dbValue);
     EXPECT_EQ(grid.cell(8, r), c.difference);
-    const auto& memo = world.page->Memo1;
+    const auto& memo = world.memo();
     ASSERT_FALSE(memo.empty());
     if (c.memoLine) {
         ASSERT_GE(memo.size(), 2u);
@@ -57,7 +57,7 @@ TEST_P(LookupTest, MarksTheSummaryRowAndLogsDifferences) {
     } else {
         EXPECT_EQ(memo[0], "Comparado LIVRO DE SAÍDA  x  XML");
     }
-    EXPECT_EQ(world.page->labels.LBTotalNFCeBD, c.dbValue);
+    EXPECT_EQ(world.total("lookup_total"), c.dbValue);
     EXPECT_TRUE(world.ui.statusClosed());
 }
 
@@ -90,19 +90,19 @@ TEST(ComparisonRun, DocumentsAroundTheLedgersNumbersAreLookedUpLikeTheOthers) {
         SCOPED_TRACE(e.number);
         const int r = world.summaryRow(e.number);
         ASSERT_GT(r, 0);
-        EXPECT_EQ(world.page->StringGrid1.cell(6, r), e.conf);
-        EXPECT_EQ(world.page->StringGrid1.cell(7, r), e.dbValue);
+        EXPECT_EQ(world.grid1.cell(6, r), e.conf);
+        EXPECT_EQ(world.grid1.cell(7, r), e.dbValue);
     }
-    const std::vector<std::string> memo = world.page->Memo1;
+    const std::vector<std::string> memo = world.memo();
     std::vector<std::vector<std::string>> rows;
-    for (int r = 0; r < world.page->StringGrid1.rowCount(); ++r) rows.push_back(world.page->StringGrid1.row(r));
+    for (int r = 0; r < world.grid1.rowCount(); ++r) rows.push_back(world.grid1.row(r));
 
-    world.page->Edit1.clear();
-    world.comparison->Button3Click();
+    world.workspace.folder.clear();
+    world.compare();
     ASSERT_TRUE(world.ui.messages.empty()) << world.ui.messages.front();
-    for (int r = 0; r < world.page->StringGrid1.rowCount(); ++r)
-        EXPECT_EQ(world.page->StringGrid1.row(r), rows[static_cast<std::size_t>(r)]) << "row " << r;
-    EXPECT_EQ(world.page->Memo1, memo);
+    for (int r = 0; r < world.grid1.rowCount(); ++r)
+        EXPECT_EQ(world.grid1.row(r), rows[static_cast<std::size_t>(r)]) << "row " << r;
+    EXPECT_EQ(world.memo(), memo);
 }
 
 TEST(ComparisonRun, MemoHoldsTheRunsLinesInOrderAndThePeriodIsStored) {
@@ -115,7 +115,7 @@ TEST(ComparisonRun, MemoHoldsTheRunsLinesInOrderAndThePeriodIsStored) {
     world.write(document);
     world.storeWithDocument(world.sale(1002, {{"5405", 2000}}));
     world.store(world.sale(1003, {{"5102", 1234}}));
-    world.page->Memo1 = {"linha antiga"};
+    world.workspace.log = {LogLine{LogLine::Kind::LedgerHeading}};
 
     world.run();
 
@@ -130,17 +130,17 @@ TEST(ComparisonRun, MemoHoldsTheRunsLinesInOrderAndThePeriodIsStored) {
         "Encontrado..........: 1 terminal NFC-e",
         "Valor total da NFC-e.: 182,34",
     };
-    EXPECT_EQ(world.page->Memo1, expected);
+    EXPECT_EQ(world.memo(), expected);
     const IniFile settings(world.settings);
     EXPECT_EQ(settings.readString("NFE", "DATA_INI"), "01/03/2024");
     EXPECT_EQ(settings.readString("NFE", "DATA_FIN"), "31/03/2024");
     EXPECT_EQ(world.ui.panels[0], "EMPRESA DE TESTE LTDA");
     EXPECT_EQ(world.ui.panels[1], world.pos.name());
-    EXPECT_TRUE(world.page->labels.Label21Visible);
-    EXPECT_EQ(world.page->labels.Label23, "-0,01");
-    EXPECT_EQ(world.page->labels.LBNomeTerminal, "CAIXA 01");
+    EXPECT_TRUE(world.workspace.strip.differenceShown);
+    EXPECT_EQ(world.total("strip_difference"), "-0,01");
+    EXPECT_EQ(world.total("strip_terminal"), "CAIXA 01");
     // The run's reads end without leaving a transaction open on the point-of-sale database.
-    EXPECT_FALSE(world.comparison->posSession().transactionActive());
+    EXPECT_FALSE((*world.posSession).transactionActive());
     // The statements keep their filters and texts; the period ends and the number range are
     // parameters, and the items are read for every number at once.
     EXPECT_EQ(std::string(statements::kItemGroups),
@@ -164,8 +164,8 @@ TEST(ComparisonRun, StopsWhenNothingIsLoaded) {
     world.store(world.sale(1001, {{"5102", 15000}}));
     world.run();
     EXPECT_EQ(world.ui.messages, std::vector<std::string>{"XML não carregado no GRID, VERIFIQUE!"});
-    EXPECT_EQ(world.page->StringGrid2.rowCount(), 1);
-    EXPECT_FALSE(world.comparison->posSession().isOpen());
+    EXPECT_EQ(world.grid2.rowCount(), 1);
+    EXPECT_FALSE((*world.posSession).isOpen());
 }
 
 TEST(ComparisonRun, StopsOnAnotherCompanysDocuments) {
@@ -177,19 +177,19 @@ TEST(ComparisonRun, StopsOnAnotherCompanysDocuments) {
     const std::string terminals[] = {world.pos.name(), (world.files.path() / "nao-existe.fdb").string()};
     for (const std::string& database : terminals) {
         SCOPED_TRACE(database);
-        world.comparison->terminal = db::Terminal{"CAIXA 01", database};
+        world.terminal = db::Terminal{"CAIXA 01", database};
         world.ui.messages.clear();
-        world.page->Memo1 = {"linha antiga"};
+        world.workspace.log = {LogLine{LogLine::Kind::LedgerHeading}};
         world.run();
         ASSERT_EQ(world.ui.messages.size(), 1u);
         EXPECT_EQ(world.ui.messages[0], "Diferença XML Emitente x Empresa \n\nEmitente XML.: " + world.emitter.name +
                                             "\nEmpresa NIVO.: OUTRA EMPRESA SA");
         const int r = world.summaryRow(1001);
         ASSERT_GT(r, 0);
-        EXPECT_EQ(world.page->StringGrid1.cell(6, r), "");
-        EXPECT_EQ(world.page->Memo1, std::vector<std::string>{"linha antiga"});
+        EXPECT_EQ(world.grid1.cell(6, r), "");
+        EXPECT_EQ(world.memo(), std::vector<std::string>{"Comparado LIVRO DE SAÍDA  x  XML"});
         EXPECT_EQ(IniFile(world.settings).readString("NFE", "DATA_INI"), "");
-        EXPECT_FALSE(world.comparison->posSession().isOpen());
+        EXPECT_FALSE((*world.posSession).isOpen());
     }
 }
 
@@ -204,33 +204,33 @@ TEST(ComparisonRun, StopsOnAnUnreadablePeriodEndAfterStoringIt) {
     for (const auto& c : cases) {
         ComparisonWorld world;
         world.storeWithDocument(world.sale(1001, {{"5102", 15000}}));
-        world.page->Memo1 = {"linha antiga"};
+        world.workspace.log = {LogLine{LogLine::Kind::LedgerHeading}};
         world.run(c.from, c.to);
         EXPECT_EQ(world.ui.messages, std::vector<std::string>{c.message});
-        EXPECT_TRUE(world.page->Memo1.empty());
+        EXPECT_TRUE(world.memo().empty());
         EXPECT_NE(IniFile(world.settings).readString("NFE", "DATA_INI"), "");
-        EXPECT_EQ(world.page->StringGrid1.cell(6, world.summaryRow(1001)), "");
-        EXPECT_FALSE(world.comparison->posSession().isOpen());
+        EXPECT_EQ(world.grid1.cell(6, world.summaryRow(1001)), "");
+        EXPECT_FALSE((*world.posSession).isOpen());
     }
 }
 
 TEST(ComparisonRun, TerminalWhoseDatabaseCannotBeOpenedReportsTheClientsErrorAndStaysUsable) {
     ComparisonWorld world;
     world.storeWithDocument(world.sale(1001, {{"5102", 15000}}));
-    world.comparison->terminal->databaseName = (world.files.path() / "nao-existe.fdb").string();
+    world.terminal->databaseName = (world.files.path() / "nao-existe.fdb").string();
     world.run();
     ASSERT_EQ(world.ui.messages.size(), 1u);
     EXPECT_NE(world.ui.messages[0].find("nao-existe.fdb"), std::string::npos) << world.ui.messages[0];
     EXPECT_TRUE(world.ui.statusClosed());
-    EXPECT_FALSE(world.comparison->posSession().isOpen());
-    EXPECT_FALSE(world.comparison->running());
+    EXPECT_FALSE((*world.posSession).isOpen());
+    EXPECT_FALSE(world.running);
 
     // The next run on a good terminal works.
     world.ui.messages.clear();
-    world.comparison->terminal->databaseName = world.pos.name();
+    world.terminal->databaseName = world.pos.name();
     world.run();
     EXPECT_TRUE(world.ui.messages.empty());
-    EXPECT_EQ(world.page->StringGrid1.cell(6, world.summaryRow(1001)), "OK");
+    EXPECT_EQ(world.grid1.cell(6, world.summaryRow(1001)), "OK");
 }
 
 TEST(ComparisonRun, ConnectionLostDuringTheRunEndsItWithItsMessage) {
@@ -252,29 +252,29 @@ TEST(ComparisonRun, ConnectionLostDuringTheRunEndsItWithItsMessage) {
     ASSERT_EQ(world.ui.messages.size(), 1u);
     EXPECT_FALSE(world.ui.messages[0].empty());
     EXPECT_TRUE(world.ui.statusClosed());
-    EXPECT_FALSE(world.comparison->running());
+    EXPECT_FALSE(world.running);
     // Only complete rows reach the comparison grid: none here, the title row stays.
-    EXPECT_EQ(world.page->StringGrid2.rowCount(), 1);
-    EXPECT_EQ(world.page->StringGrid2.cell(0, 0), "NFCe BD");
+    EXPECT_EQ(world.grid2.rowCount(), 1);
+    EXPECT_EQ(world.grid2.cell(0, 0), "NFCe BD");
 
     world.ui.onStatus = nullptr;
     world.ui.messages.clear();
     world.run();
     EXPECT_TRUE(world.ui.messages.empty()) << world.ui.messages.front();
-    EXPECT_EQ(world.page->StringGrid2.rowCount(), 4);
+    EXPECT_EQ(world.grid2.rowCount(), 4);
 }
 
 TEST(ComparisonRun, ComparisonGridHoldsOnlyTheRowsOfTheLastRun) {
     ComparisonWorld world;
     for (int n = 1001; n <= 1005; ++n) world.storeWithDocument(world.sale(n, {{"5102", 1000}}));
     world.run();
-    EXPECT_EQ(world.page->StringGrid2.rowCount(), 6);
+    EXPECT_EQ(world.grid2.rowCount(), 6);
     world.run({2024, 3, 1}, {2024, 3, 1});  // a period without sales
-    EXPECT_EQ(world.page->StringGrid2.rowCount(), 1);
-    EXPECT_EQ(world.page->labels.LBToltalNFCe, "0,00");
-    EXPECT_EQ(world.page->labels.LBQtde, "1");
-    ASSERT_GE(world.page->Memo1.size(), 2u);
-    EXPECT_EQ(world.page->Memo1.back(), "Valor total da NFC-e.: 0,00");
+    EXPECT_EQ(world.grid2.rowCount(), 1);
+    EXPECT_EQ(world.total("terminal_total"), "0,00");
+    EXPECT_EQ(world.total("terminals"), "1");
+    ASSERT_GE(world.memo().size(), 2u);
+    EXPECT_EQ(world.memo().back(), "Valor total da NFC-e.: 0,00");
 }
 
 } // namespace

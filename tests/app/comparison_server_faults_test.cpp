@@ -21,12 +21,12 @@ TEST(ComparisonServerFaults, ServerGoneInTheMiddleOfTheRunAndBack) {
     erp.disconnect();
     erp.setDatabaseName(relay.databaseName(world.erp.name()));
     erp.connect();
-    world.comparison->terminal = db::Terminal{"CAIXA 01", relay.databaseName(world.pos.name())};
+    world.terminal = db::Terminal{"CAIXA 01", relay.databaseName(world.pos.name())};
 
     // A first run shows the documents as found.
     world.run();
     ASSERT_TRUE(world.ui.messages.empty()) << world.ui.messages.front();
-    ASSERT_EQ(world.page->StringGrid1.cell(6, world.summaryRow(1001)), "OK");
+    ASSERT_EQ(world.grid1.cell(6, world.summaryRow(1001)), "OK");
     const auto ledgerBefore = world.comparisonRowCells(1001);
 
     // Stopped while the folder loads and the ledger is read, and while the documents are
@@ -43,19 +43,19 @@ TEST(ComparisonServerFaults, ServerGoneInTheMiddleOfTheRunAndBack) {
         ASSERT_EQ(world.ui.messages.size(), 1u);
         EXPECT_FALSE(world.ui.messages[0].empty());
         EXPECT_TRUE(world.ui.statusClosed());
-        EXPECT_FALSE(world.comparison->posSession().isOpen());
-        EXPECT_FALSE(world.comparison->running());
-        EXPECT_FALSE(world.comparison->lastRunCompleted);
-        EXPECT_EQ(world.page->StringGrid1.cell(6, world.summaryRow(1001)), "");
-        EXPECT_EQ(world.page->StringGrid2.rowCount(), 1);
+        EXPECT_FALSE((*world.posSession).isOpen());
+        EXPECT_FALSE(world.running);
+        EXPECT_FALSE(world.lastRunCompleted());
+        EXPECT_EQ(world.grid1.cell(6, world.summaryRow(1001)), "");
+        EXPECT_EQ(world.grid2.rowCount(), 1);
 
         relay.restart();
         world.ui.messages.clear();
         world.run();
         EXPECT_TRUE(world.ui.messages.empty()) << world.ui.messages.front();
-        EXPECT_TRUE(world.comparison->lastRunCompleted);
-        EXPECT_EQ(world.page->StringGrid1.cell(6, world.summaryRow(1001)), "OK");
-        EXPECT_EQ(world.page->StringGrid1.cell(6, world.summaryRow(1002)), "OK");
+        EXPECT_TRUE(world.lastRunCompleted());
+        EXPECT_EQ(world.grid1.cell(6, world.summaryRow(1001)), "OK");
+        EXPECT_EQ(world.grid1.cell(6, world.summaryRow(1002)), "OK");
         EXPECT_EQ(world.comparisonRowCells(1001), ledgerBefore);
     }
 }

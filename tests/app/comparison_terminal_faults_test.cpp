@@ -9,17 +9,17 @@ void expectFailedRunLeavesThePageUsable(ComparisonWorld& world) {
     ASSERT_EQ(world.ui.messages.size(), 1u);
     EXPECT_FALSE(world.ui.messages[0].empty());
     EXPECT_TRUE(world.ui.statusClosed());
-    EXPECT_FALSE(world.comparison->posSession().isOpen());
-    EXPECT_FALSE(world.comparison->running());
-    EXPECT_EQ(world.page->StringGrid1.cell(6, world.summaryRow(1001)), "");
-    EXPECT_EQ(world.page->StringGrid2.rowCount(), 1);
+    EXPECT_FALSE((*world.posSession).isOpen());
+    EXPECT_FALSE(world.running);
+    EXPECT_EQ(world.grid1.cell(6, world.summaryRow(1001)), "");
+    EXPECT_EQ(world.grid2.rowCount(), 1);
 }
 
 void expectTheNextRunWorks(ComparisonWorld& world) {
     world.ui.messages.clear();
     world.run();
     EXPECT_TRUE(world.ui.messages.empty()) << world.ui.messages.front();
-    EXPECT_EQ(world.page->StringGrid1.cell(6, world.summaryRow(1001)), "OK");
+    EXPECT_EQ(world.grid1.cell(6, world.summaryRow(1001)), "OK");
 }
 
 TEST(ComparisonTerminalFaults, AddressThatNamesNoReachableDatabase) {
@@ -37,7 +37,7 @@ TEST(ComparisonTerminalFaults, AddressThatNamesNoReachableDatabase) {
         SCOPED_TRACE(c.name);
         ComparisonWorld world;
         world.storeWithDocument(world.sale(1001, {{"5102", 15000}}));
-        world.comparison->terminal = db::Terminal{
+        world.terminal = db::Terminal{
             "CAIXA 01", c.address == "nao-existe.fdb" ? (world.files.path() / c.address).string() : c.address};
         world.run();
         expectFailedRunLeavesThePageUsable(world);
@@ -45,7 +45,7 @@ TEST(ComparisonTerminalFaults, AddressThatNamesNoReachableDatabase) {
             EXPECT_NE(world.ui.messages[0].find(c.inMessage), std::string::npos) << world.ui.messages[0];
         }
 
-        world.comparison->terminal = db::Terminal{"CAIXA 01", world.pos.name()};
+        world.terminal = db::Terminal{"CAIXA 01", world.pos.name()};
         expectTheNextRunWorks(world);
     }
 }
@@ -57,7 +57,7 @@ TEST(ComparisonTerminalFaults, WrongPasswordOnTheServerIsShownWithoutAnyPassword
     world.storeWithDocument(world.sale(1001, {{"5102", 15000}}));
     db::Credentials wrong = world.pos.credentials();
     wrong.password = "Errada-" + server->password + "-q7";
-    world.comparison->posSession().setCredentials(wrong);
+    (*world.posSession).setCredentials(wrong);
     world.run();
     expectFailedRunLeavesThePageUsable(world);
     if (!world.ui.messages.empty()) {
@@ -67,7 +67,7 @@ TEST(ComparisonTerminalFaults, WrongPasswordOnTheServerIsShownWithoutAnyPassword
         EXPECT_EQ(message.find(server->password), std::string::npos);
     }
 
-    world.comparison->posSession().setCredentials(world.pos.credentials());
+    (*world.posSession).setCredentials(world.pos.credentials());
     expectTheNextRunWorks(world);
 }
 

@@ -91,7 +91,7 @@ TEST(ComparisonWindowFaults, ServerGoneWhileTheTerminalIsAttachedShowsTheErrorAn
     EXPECT_TRUE(w.frmStatus == nullptr || !w.frmStatus->isVisible());
     for (QPushButton* b : {w.Button2, w.Button3, w.SpeedButton1, w.SpeedButton2, w.BitBtn2})
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
-    EXPECT_FALSE(w.comparison().lastRunCompleted);
+    EXPECT_FALSE(w.workspace().compared.has_value());
 
     relay.hold(false);
     relay.restart();
@@ -100,7 +100,7 @@ TEST(ComparisonWindowFaults, ServerGoneWhileTheTerminalIsAttachedShowsTheErrorAn
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.jobRunning(); }, 30000));
     QApplication::processEvents();
     EXPECT_TRUE(boxes.seen.empty()) << boxes.seen.front().text.toStdString();
-    EXPECT_TRUE(w.comparison().lastRunCompleted);
+    EXPECT_TRUE(w.workspace().compared.has_value());
     w.close();
 }
 

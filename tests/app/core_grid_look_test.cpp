@@ -6,35 +6,30 @@ namespace {
 
 using namespace quiral::app;
 
-TEST(ComparisonGridLook, ColoursByColumnTitleSelectionAndMark) {
+TEST(ComparisonGridLook, ColoursBySideTitleSelectionAndMark) {
     const std::optional<Rgb> none;
     const struct {
-        int column;
-        bool title, selected;
-        const char* text;
+        const char* name;
+        GridSide side;
+        bool mark, title, selected;
         std::optional<Rgb> background, textColour;
     } cases[] = {
-        {0, false, false, "000000123", kMoneyGreen, none},
-        {7, false, false, "10,00", kMoneyGreen, none},
-        {8, false, false, "", none, none},
-        {9, false, false, "000000123", kSkyBlue, none},
-        {15, false, false, "10,00", kSkyBlue, none},
-        {16, false, false, "", none, none},
-        {17, false, false, "", none, none},
-        {17, false, false, "<- DIF", kRed, kWhite},
-        {17, false, true, "<- DIF", kRed, kWhite},
-        {17, false, false, "<- DIF ", none, none},
-        {3, false, true, "x", none, none},
-        {12, false, true, "x", none, none},
-        {0, true, false, "NFCe BD", kSilver, none},
-        {8, true, false, "", kSilver, none},
-        {16, true, false, "", kSilver, none},
-        {17, true, false, "DIF", kSilver, none},
+        {"database cell", GridSide::Database, false, false, false, kMoneyGreen, none},
+        {"xml cell", GridSide::Xml, false, false, false, kSkyBlue, none},
+        {"cell of neither half", GridSide::None, false, false, false, none, none},
+        {"difference mark", GridSide::None, true, false, false, kRed, kWhite},
+        {"selected difference mark", GridSide::None, true, false, true, kRed, kWhite},
+        {"selected database cell", GridSide::Database, false, false, true, none, none},
+        {"selected xml cell", GridSide::Xml, false, false, true, none, none},
+        {"database title", GridSide::Database, false, true, false, kSilver, none},
+        {"title of neither half", GridSide::None, false, true, false, kSilver, none},
+        {"title of the mark column", GridSide::None, false, true, false, kSilver, none},
     };
     for (const auto& c : cases) {
-        const CellLook look = comparisonCellLook(c.column, c.title, c.selected, c.text);
-        EXPECT_EQ(look.background, c.background) << c.column << " " << c.text;
-        EXPECT_EQ(look.text, c.textColour) << c.column << " " << c.text;
+        SCOPED_TRACE(c.name);
+        const CellLook look = comparisonCellLook(c.side, c.mark, c.title, c.selected);
+        EXPECT_EQ(look.background, c.background);
+        EXPECT_EQ(look.text, c.textColour);
     }
 }
 

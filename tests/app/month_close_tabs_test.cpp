@@ -19,9 +19,9 @@
 #include "app/day_filter_model.h"
 #include "app/month_close_tabs.h"
 #include "app/numbering_view.h"
-#include "app/string_grid_model.h"
+#include "app/nfce_models.h"
+#include "app/nfce_workspace.h"
 #include "reconcile/result_text.h"
-#include "app/string_grid.h"
 
 namespace {
 
@@ -33,31 +33,17 @@ const FormatSettings fs = FormatSettings::brazilian();
 class MonthCloseTabsTest : public ::testing::Test {
 protected:
     MonthCloseTabsTest() {
-        for (int c = 0; c < reconcile::kSummaryColumns; ++c)
-            summaryGrid_.setCell(c, 0, reconcile::kSummaryTitles[static_cast<std::size_t>(c)]);
-        for (int c = 0; c < reconcile::kLedgerColumns; ++c)
-            comparisonGrid_.setCell(c, 0, reconcile::kLedgerTitles[static_cast<std::size_t>(c)]);
-        summaryGrid_.setRowCount(static_cast<int>(sample_.result.summary.size()) + 1);
-        for (std::size_t i = 0; i < sample_.result.summary.size(); ++i) {
-            const auto cells = reconcile::summaryCells(sample_.result.summary[i], nullptr, fs);
-            for (int c = 0; c < reconcile::kSummaryColumns; ++c)
-                summaryGrid_.setCell(c, static_cast<int>(i) + 1, cells[static_cast<std::size_t>(c)]);
-        }
-        comparisonGrid_.setRowCount(static_cast<int>(sample_.result.ledger.size()) + 1);
-        for (std::size_t i = 0; i < sample_.result.ledger.size(); ++i) {
-            const auto cells = reconcile::ledgerCells(sample_.result.ledger[i], sample_.result.summary, fs);
-            for (int c = 0; c < reconcile::kLedgerColumns; ++c)
-                comparisonGrid_.setCell(c, static_cast<int>(i) + 1, cells[static_cast<std::size_t>(c)]);
-        }
+        workspace_.summary = sample_.result.summary;
+        workspace_.ledger = sample_.result.ledger;
+        workspace_.ledgerRows = static_cast<int>(workspace_.ledger.size());
         summaryModel_.refresh();
         comparisonModel_.refresh();
     }
 
     test::MonthCloseSample sample_ = test::makeMonthCloseSample();
-    app::StringGrid summaryGrid_{13, 2};
-    app::StringGrid comparisonGrid_{18, 2};
-    StringGridModel summaryModel_{summaryGrid_};
-    StringGridModel comparisonModel_{comparisonGrid_};
+    NfceWorkspace workspace_{IniFile(std::filesystem::path{}), fs};
+    SummaryModel summaryModel_{workspace_, fs};
+    LedgerModel comparisonModel_{workspace_, fs};
     QTabWidget pages_;
     QTableView summaryView_, comparisonView_;
     QLabel withoutCancelled_{QStringLiteral("0,00")};
@@ -71,7 +57,7 @@ TEST_F(MonthCloseTabsTest, TabsAndNoteColumnsBesideTheGridsOwnColumns) {
     EXPECT_EQ(pages_.tabText(2).toStdString(), "Todos os terminais");
     QAbstractItemModelTester situationTester(summaryView_.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     QAbstractItemModelTester filterTester(comparisonView_.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
-    EXPECT_EQ(summaryGrid_.colCount(), 13);  // the grid, its CSV and the printout keep their columns
+    EXPECT_EQ(summaryModel_.columnCount(), 13);  // the grid, its CSV and the printout keep their columns
     EXPECT_EQ(summaryView_.model()->columnCount(), 14);
     EXPECT_EQ(summaryView_.model()->headerData(13, Qt::Horizontal).toString().toStdString(), "Situação");
     EXPECT_EQ(summaryView_.model()->headerData(0, Qt::Horizontal).toString(), "Data Aut.");
@@ -91,7 +77,7 @@ TEST_F(MonthCloseTabsTest, ACompletedComparisonMarksCancelledAndContingencyRows)
     EXPECT_EQ(withoutCancelled_.text(), "162,00");
 
     // Growing the grid keeps the views in step.
-    summaryGrid_.setRowCount(summaryGrid_.rowCount() + 1);
+    workspace_.summary.emplace_back();
     summaryModel_.refresh();
     EXPECT_EQ(summary.rowCount(), 6);
     EXPECT_EQ(summary.index(5, 13).data().toString(), "");

@@ -39,9 +39,9 @@ protected:
                                                   [] { return Date{2026, 12, 16}; });
         window_->show();  // the opening: FormShow and the NFC-e page's set-up
         QApplication::processEvents();
-        window_->page().Edit1 = demo_.xmlFolder.string();
-        window_->page().ListarPasta();
-        window_->syncFromPage();
+        window_->workspace().folder = demo_.xmlFolder.string();
+        window_->workspace().listFolder();
+        window_->showWorkspace();
     }
 
     test::TempDir dir_;
@@ -58,20 +58,20 @@ TEST_F(MonthCloseWindowTest, AComparisonFillsTheChartAndTheReportFollows) {
 
     w.Button3Click();
     w.waitForJob();
-    ASSERT_TRUE(w.comparison().lastRunCompleted) << w.page().Memo1.size();
+    ASSERT_TRUE(w.workspace().compared) << w.workspace().log.size();
     const DailyChart& chart = *w.monthCloseTabs()->chart();
     EXPECT_EQ(chart.xmlSet()->count(), 30);  // November 2026
     EXPECT_EQ(chart.totals().days.front().day, (Date{2026, 11, 1}));
-    EXPECT_EQ(w.StringGrid2->model()->rowCount(), static_cast<int>(w.comparison().result.ledger.size()));
+    EXPECT_EQ(w.StringGrid2->model()->rowCount(), static_cast<int>(w.workspace().compared->ledger.size()));
 
     // Looking at the chart and coming back keeps the page's run.
-    const int summaryRows = w.page().StringGrid1.rowCount();
+    const int summaryRows = w.stringGrid1Model()->rowCount();
     ASSERT_GT(summaryRows, 2);
     w.PageControl1->setCurrentWidget(w.monthCloseTabs()->chartTab());
     w.PageControl1->setCurrentWidget(w.TabSheet2);
     QApplication::processEvents();
-    EXPECT_EQ(w.page().StringGrid1.rowCount(), summaryRows);
-    EXPECT_EQ(w.StringGrid2->model()->rowCount(), static_cast<int>(w.comparison().result.ledger.size()));
+    EXPECT_EQ(w.stringGrid1Model()->rowCount(), summaryRows);
+    EXPECT_EQ(w.StringGrid2->model()->rowCount(), static_cast<int>(w.workspace().compared->ledger.size()));
 
     const auto file = dir_.path() / "relatorio.pdf";
     ASSERT_TRUE(w.saveMonthReport(file));

@@ -19,7 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "app/UPrincipal.h"
-#include "app/string_grid_model.h"
+#include "app/nfce_models.h"
 #include "app/ufrmStatus.h"
 #include "app/worker_job.h"
 #include "app_test_support.h"
@@ -47,12 +47,12 @@ struct ShownPage {
 
 ShownPage shown(TfrmPrincipal& w) {
     ShownPage s;
-    NfcePage& page = w.page();
-    for (int r = 0; r < page.StringGrid1.rowCount(); ++r) s.grid1.push_back(page.StringGrid1.row(r));
-    for (int r = 0; r < page.StringGrid2.rowCount(); ++r) s.grid2.push_back(page.StringGrid2.row(r));
+    const GridView grid1(*w.stringGrid1Model()), grid2(*w.stringGrid2Model());
+    for (int r = 0; r < grid1.rowCount(); ++r) s.grid1.push_back(grid1.row(r));
+    for (int r = 0; r < grid2.rowCount(); ++r) s.grid2.push_back(grid2.row(r));
     s.grid1Rows = w.stringGrid1Model()->rowCount();
     s.grid2Rows = w.stringGrid2Model()->rowCount();
-    s.memo = page.Memo1;
+    for (const auto& line : w.workspace().log) s.memo.push_back(logLineText(line, FormatSettings::brazilian()));
     s.memoShown = w.Memo1->toPlainText();
     s.contBd = w.LBContBD->text();
     s.totalLivro = w.LBTotalLivroSaida->text();
@@ -109,7 +109,7 @@ TEST_F(WindowCancelTest, CancelShowsThePageAsBeforeAtOnceAndTheNextRunGivesTheFu
     TfrmPrincipal& w = *window_;
     w.Button3->click();
     w.waitForJob();
-    ASSERT_TRUE(w.comparison().lastRunCompleted)
+    ASSERT_TRUE(w.workspace().compared.has_value())
         << (boxes_.seen.empty() ? w.Memo1->toPlainText() : boxes_.seen.front().text).toStdString();
     const ShownPage before = shown(w);
     ASSERT_EQ(before.grid2Rows, 40001);
@@ -130,7 +130,7 @@ TEST_F(WindowCancelTest, CancelShowsThePageAsBeforeAtOnceAndTheNextRunGivesTheFu
     expected.memo.push_back("Comparação cancelada");
     expected.memoShown += QStringLiteral("\nComparação cancelada");
     EXPECT_EQ(shown(w), expected);
-    EXPECT_FALSE(w.comparison().lastRunCompleted);
+    EXPECT_FALSE(w.workspace().compared.has_value());
 
     // The next run, asked for while the cancelled worker may still wind down, waits for it
     // and then gives the whole result.
@@ -138,7 +138,7 @@ TEST_F(WindowCancelTest, CancelShowsThePageAsBeforeAtOnceAndTheNextRunGivesTheFu
     EXPECT_TRUE(w.jobRunning());
     w.waitForJob();
     const auto ended = SteadyClock::now();
-    EXPECT_TRUE(w.comparison().lastRunCompleted);
+    EXPECT_TRUE(w.workspace().compared.has_value());
     EXPECT_EQ(shown(w), before);
     EXPECT_TRUE(boxes_.seen.empty()) << boxes_.seen.front().text.toStdString();
 
@@ -166,7 +166,7 @@ TEST_F(WindowCancelTest, EscCancelsAndTheLateResultIsDropped) {
               << " ms after the cancel\n";
     EXPECT_FALSE(w.jobWindingDown());
     EXPECT_EQ(shown(w), expected);
-    EXPECT_FALSE(w.comparison().posSession().isOpen());
+    EXPECT_FALSE(w.posSession().isOpen());
     EXPECT_TRUE(boxes_.seen.empty());
 }
 

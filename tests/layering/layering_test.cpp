@@ -1,6 +1,6 @@
 // Every #include under src/ follows the layers: a folder uses only the folders below it, the
-// generated test data (datagen) is used only by the command-line tool, and the modules below
-// the windows use no Qt header and name no control of a window.
+// generated test data (datagen) is used only by the command-line tool, the modules below the
+// windows use no Qt header, and no file outside the windows names a control of a window.
 
 #include <gtest/gtest.h>
 
@@ -99,18 +99,31 @@ TEST(Layering, NoFolderIncludesOneAboveOrBesideItsLayer) {
     EXPECT_TRUE(found.empty()) << report;
 }
 
-// The window's controls are named only where the windows are (app, registry); the command line
-// and its JSON speak by role.
+bool usesQt(const fs::path& file) {
+    for (const Include& i : includesOf(file))
+        if (i.target.rfind('Q', 0) == 0 || i.target.rfind("ui_", 0) == 0) return true;
+    return false;
+}
+
+// The window's controls are named only by the windows: the files that use Qt in app and
+// registry. Every other file, the window-free parts of app and registry included, names
+// them by role; so do the command line and its JSON.
 TEST(Layering, NoControlIsNamedBelowTheWindows) {
     static const std::regex control(
         R"(\b(StringGrid[0-9]|Memo[0-9]|Edit[0-9]|Label[0-9]+|LB[A-Z][A-Za-z_0-9]*|Lbdesc|FileListBox[0-9]|ListBox[0-9]|)"
         R"(DBGrid[0-9]|SpeedButton[0-9]|BitBtn[0-9]|Button[0-9]+|TabSheet[0-9]|Panel[0-9]|PageControl[0-9]|trvwNFe|)"
         R"(frmStatus|DTi|DTf)\b)");
     std::string report;
-    for (const char* folder : {"core", "db", "nfe", "reconcile", "purchase_import", "month_close", "datagen", "cli"}) {
+    int windowFree = 0;
+    for (const char* folder : {"core", "db", "nfe", "reconcile", "purchase_import", "month_close", "datagen", "cli",
+                               "report", "registry", "app"}) {
         if (!fs::exists(kSource / folder)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(kSource / folder)) {
             if (!entry.is_regular_file()) continue;
+            const auto ext = entry.path().extension().string();
+            if (ext != ".h" && ext != ".cpp" && ext != ".in") continue;
+            if (usesQt(entry.path())) continue;
+            ++windowFree;
             std::ifstream in(entry.path());
             std::string text;
             for (int n = 1; std::getline(in, text); ++n) {
@@ -121,6 +134,7 @@ TEST(Layering, NoControlIsNamedBelowTheWindows) {
             }
         }
     }
+    EXPECT_GT(windowFree, 50);
     EXPECT_TRUE(report.empty()) << report;
 }
 
