@@ -50,6 +50,7 @@
 #include "core/version_text.h"
 #include "reconcile/folder_load.h"
 #include "reconcile/result_text.h"
+#include "reconcile/total_fields.h"
 #include "reconcile/xml_folder.h"
 
 namespace quiral::app {
@@ -108,7 +109,13 @@ void applyColumnWidths(QTableView* view) {
 // each role's text comes from the workspace here.
 constexpr const char* kTotalProperty = "total";
 
-void bindTotal(QLabel* label, const char* role) { label->setProperty(kTotalProperty, QByteArray(role)); }
+void bindTotal(QLabel* label, const char* key) { label->setProperty(kTotalProperty, QByteArray(key)); }
+
+// The caption of a total, from the totals table.
+QString captionOf(const char* key) {
+    const reconcile::TotalField* field = reconcile::findTotalField(key);
+    return field ? QString::fromUtf8(field->caption.data(), static_cast<qsizetype>(field->caption.size())) : QString();
+}
 
 } // namespace
 
@@ -324,15 +331,15 @@ void TfrmPrincipal::buildNfcePage() {
 
     auto* totals = new QHBoxLayout;
     totals->addStretch();
-    Label27 = makeLabel(QStringLiteral("Desconto:"), p, "Label27");
+    Label27 = makeLabel(captionOf("desconto_xml"), p, "Label27");
     Lbdesc = makeLabel(QStringLiteral("0,00"), p, "Lbdesc");
-    Label25 = makeLabel(QStringLiteral("Vr. 5405:"), p, "Label25");
+    Label25 = makeLabel(captionOf("valor_5405_xml"), p, "Label25");
     LBTot_5405 = makeLabel(QStringLiteral("0,00"), p, "LBTot_5405");
-    Label26 = makeLabel(QStringLiteral("Vr. 5102:"), p, "Label26");
+    Label26 = makeLabel(captionOf("valor_5102_xml"), p, "Label26");
     LBTot_5102 = makeLabel(QStringLiteral("0,00"), p, "LBTot_5102");
-    bindTotal(Lbdesc, "xml_discount");
-    bindTotal(LBTot_5405, "xml_5405");
-    bindTotal(LBTot_5102, "xml_5102");
+    bindTotal(Lbdesc, "desconto_xml");
+    bindTotal(LBTot_5405, "valor_5405_xml");
+    bindTotal(LBTot_5102, "valor_5102_xml");
     for (QLabel* value : {Lbdesc, LBTot_5405, LBTot_5102}) {
         value->setMinimumWidth(80);
         QFont f = value->font();
@@ -410,8 +417,8 @@ void TfrmPrincipal::buildNfcePage() {
     discounts->setFixedHeight(18);
     Label3 = makeLabel(QStringLiteral("0,00"), p, "Label3");
     Label22 = makeLabel(QStringLiteral("0,00"), p, "Label22");
-    bindTotal(Label3, "discount_total");
-    bindTotal(Label22, "discount_share_total");
+    bindTotal(Label3, "desconto_bd");
+    bindTotal(Label22, "rateio_desconto_bd");
     for (QLabel* value : {Label3, Label22}) value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     discounts->addSpanning(Label3, 5, 5);
     discounts->addSpanning(Label22, 6, 6);
@@ -433,26 +440,27 @@ void TfrmPrincipal::buildNfcePage() {
         QLabel** value;
         const char* valueName;
         const char* valueText;
-        const char* role;  // the total shown; none for a value the month close sets
+        const char* key;  // the total shown (its caption from the table); none for a value the month close sets
     };
     const Pair pairs[] = {
-        {&Label13, "Label13", "Total Registro BD.:", &LBContBD, "LBContBD", "0", "sales"},
-        {&Label5, "Label5", "Total Registro XML:", &LBContXML, "LBContXML", "0", "xml_documents"},
-        {&Label7, "Label7", "Diferença de Reg..:", &LBContDif, "LBContDif", "0", "sales_minus_documents"},
-        {&Label6, "Label6", "Total NFCe xml:", &LBTotNFCe, "LBTotNFCe", "0,00", "total_xml"},
+        {&Label13, "Label13", nullptr, &LBContBD, "LBContBD", "0", "registros_bd"},
+        {&Label5, "Label5", nullptr, &LBContXML, "LBContXML", "0", "documentos_xml"},
+        {&Label7, "Label7", nullptr, &LBContDif, "LBContDif", "0", "diferenca_registros"},
+        {&Label6, "Label6", nullptr, &LBTotNFCe, "LBTotNFCe", "0,00", "total_xml"},
         {&Label28, "Label28", "XML sem canceladas:", &LBTotSemCanceladas, "LBTotSemCanceladas", "0,00", nullptr},
-        {&Label19, "Label19", "Total Livro Saída:", &LBTotalLivroSaida, "LBTotalLivroSaida", "0,00", "ledger_total"},
-        {&Label4, "Label4", "Dif. XML x Livro", &LBDifXMLxLivro, "LBDifXMLxLivro", "0,00", "ledger_difference"},
-        {&Label9, "Label9", "Total NFCe XML X DB:", &LBTotalNFCeBD, "LBTotalNFCeBD", "0,00", "lookup_total"},
-        {&Label222, "Label222", "Qtde NFCe:", &LBQtde, "LBQtde", "0", "terminals"},
-        {&Label24, "Label24", "Total BD Geral NFCe:", &LBToltalNFCe, "LBToltalNFCe", "0,00", "terminal_total"},
+        {&Label19, "Label19", nullptr, &LBTotalLivroSaida, "LBTotalLivroSaida", "0,00", "total_livro"},
+        {&Label4, "Label4", nullptr, &LBDifXMLxLivro, "LBDifXMLxLivro", "0,00", "diferenca_xml_livro"},
+        {&Label9, "Label9", nullptr, &LBTotalNFCeBD, "LBTotalNFCeBD", "0,00", "total_xml_bd"},
+        {&Label222, "Label222", nullptr, &LBQtde, "LBQtde", "0", "terminais"},
+        {&Label24, "Label24", nullptr, &LBToltalNFCe, "LBToltalNFCe", "0,00", "total_bd_geral"},
     };
     int row = 0;
     for (const Pair& pair : pairs) {
-        *pair.caption = makeLabel(QString::fromUtf8(pair.captionText), GroupBox2, pair.captionName);
+        *pair.caption = makeLabel(pair.key ? captionOf(pair.key) : QString::fromUtf8(pair.captionText), GroupBox2,
+                                  pair.captionName);
         *pair.value = makeLabel(QString::fromUtf8(pair.valueText), GroupBox2, pair.valueName);
         (*pair.value)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        if (pair.role) bindTotal(*pair.value, pair.role);
+        if (pair.key) bindTotal(*pair.value, pair.key);
         QFont f = (*pair.value)->font();
         f.setBold(true);
         (*pair.value)->setFont(f);
@@ -562,16 +570,15 @@ void TfrmPrincipal::buildSummaryStrip() {
     };
     Label14 = makeLabel(QStringLiteral("SEM DIFERENÇA:"), Panel2, "Label14");
     LBNomeTerminal = makeLabel(QStringLiteral("TERMINAL"), Panel2, "LBNomeTerminal");
-    Label16 = makeLabel(QStringLiteral("LIVRO SAÍDA:"), Panel2, "Label16");
+    Label16 = makeLabel(captionOf("faixa_livro_saida"), Panel2, "Label16");
     Label15 = makeLabel(QStringLiteral("0,00"), Panel2, "Label15");
-    Label17 = makeLabel(QStringLiteral("TOTAL  XML:"), Panel2, "Label17");
+    Label17 = makeLabel(captionOf("faixa_total_xml"), Panel2, "Label17");
     Label18 = makeLabel(QStringLiteral("0,00"), Panel2, "Label18");
-    Label21 = makeLabel(QStringLiteral("DIFERENÇA:"), Panel2, "Label21");
+    Label21 = makeLabel(captionOf("faixa_diferenca"), Panel2, "Label21");
     Label23 = makeLabel(QStringLiteral("0,00"), Panel2, "Label23");
-    bindTotal(LBNomeTerminal, "strip_terminal");
-    bindTotal(Label15, "strip_ledger_total");
-    bindTotal(Label18, "strip_xml_total");
-    bindTotal(Label23, "strip_difference");
+    bindTotal(Label15, "faixa_livro_saida");
+    bindTotal(Label18, "faixa_total_xml");
+    bindTotal(Label23, "faixa_diferenca");
     QLabel* const all[] = {Label14, LBNomeTerminal, Label16, Label15, Label17, Label18, Label21, Label23};
     for (QLabel* label : all) bold(label, 9);
     for (QLabel* value : {LBNomeTerminal, Label15, Label18, Label23})
@@ -956,6 +963,7 @@ void TfrmPrincipal::showWorkspace() {
         const QString value = qs(*text);
         if (label->text() != value) label->setText(value);
     }
+    if (LBNomeTerminal->text() != qs(workspace_.strip.terminal)) LBNomeTerminal->setText(qs(workspace_.strip.terminal));
     Panel2->setVisible(workspace_.strip.shown);
     Label21->setVisible(workspace_.strip.differenceShown);
     Label23->setVisible(workspace_.strip.differenceShown);

@@ -1,21 +1,19 @@
 #pragma once
 
-// The totals of the NFC-e tab by role, as the tab shows them: counts "####0", amounts
-// "####0.00", the load's discount and CFOP totals "#,##0.00". A value label of the window names
-// its role; the tests read the same texts.
+// The totals of the NFC-e tab by their key in the totals table (reconcile/total_fields.h), as
+// the tab shows them: each group of the table reads the totals of the command that set it.
+// A value label of the window names its key; the tests read the same texts.
 
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "app/nfce_workspace.h"
 #include "core/format_settings.h"
 
 namespace quiral::app {
 
-// The text of the total of `role`; nullopt for a role that is not one of totalRoles().
-std::optional<std::string> totalText(std::string_view role, const NfceWorkspace& workspace, const FormatSettings& fs);
-std::vector<std::string_view> totalRoles();
+// The text of the total of `key`; nullopt for a key the table does not have.
+std::optional<std::string> totalText(std::string_view key, const NfceWorkspace& workspace, const FormatSettings& fs);
 
 } // namespace quiral::app

@@ -76,11 +76,11 @@ void NfceWorkspace::clear() {
     // comparison's totals go back to zero.
     totals.xml.documents = 0;
     totals.xml.invoice = Money();
-    totals.sales = 0;
-    totals.salesMinusDocuments = 0;
-    totals.lookupTotal = Money();
-    totals.ledgerTotal = Money();
-    totals.ledgerDifference = Money();
+    totals.compared.sales = 0;
+    totals.compared.xml.documents = 0;
+    totals.compared.lookupTotal = Money();
+    totals.compared.ledgerTotal = Money();
+    totals.compared.matchedXmlTotal = Money();
     summary.clear();
     lookups.clear();
     ledger.clear();
@@ -91,8 +91,8 @@ void NfceWorkspace::clear() {
 
 void NfceWorkspace::applyLoad(FolderLoad&& load) {
     totals.xml = load.totals;
-    totals.sales = 0;
-    totals.salesMinusDocuments = 0;
+    totals.compared.sales = 0;
+    totals.compared.xml.documents = 0;
     if (!load.rows.empty()) {
         emitterName = load.rows.back().emitterName;
         emitterCnpj = load.rows.back().emitterCnpj;
@@ -151,12 +151,12 @@ AppliedComparison NfceWorkspace::applyComparison(ComparisonOutcome&& outcome, co
     if (outcome.end != End::Completed) ledgerRows = 0;
     if (outcome.company) applied.companyName = outcome.company->name;
     if (outcome.reached >= Stage::EmitterChecked) {
-        totals.lookupTotal = Money();
+        totals.compared.lookupTotal = Money();
         log.clear();
     }
     if (outcome.reached >= Stage::TerminalChosen) {
-        totals.sales = 0;
-        totals.salesMinusDocuments = 0;
+        totals.compared.sales = 0;
+        totals.compared.xml.documents = 0;
         if (input.terminal) applied.databaseName = input.terminal->databaseName;
     }
     if (outcome.end != End::Completed) {
@@ -172,23 +172,13 @@ AppliedComparison NfceWorkspace::applyComparison(ComparisonOutcome&& outcome, co
     ledger = result.ledger;
     ledgerRows = static_cast<int>(ledger.size());
     log.insert(log.end(), result.log.begin(), result.log.end());
-    totals.lookupTotal = t.lookupTotal;
-    totals.sales = t.sales;
-    totals.salesMinusDocuments = t.sales - totals.xml.documents;
-    totals.ledgerTotal = t.ledgerTotal;
-    totals.ledgerDifference = t.ledgerDifference();
-    totals.discountTotal = t.discountTotal;
-    totals.discountShareTotal = t.discountShareTotal;
-    totals.terminals = t.terminals;
-    totals.terminalTotal = t.terminalTotal;
+    totals.compared = t;
+    // The sales are counted against the documents loaded.
+    totals.compared.xml.documents = totals.xml.documents;
     strip.shown = true;
     strip.terminal = result.terminal.name;
-    strip.ledgerTotal = t.ledgerTotal;
-    strip.xmlTotal = t.matchedXmlTotal;
-    if (t.ledgerTotal != t.matchedXmlTotal) {
-        strip.differenceShown = true;
-        strip.difference = t.ledgerDifference();
-    }
+    strip.totals = t;
+    if (t.ledgerTotal != t.matchedXmlTotal) strip.differenceShown = true;
     compared = std::move(result);
     applied.completed = true;
     return applied;

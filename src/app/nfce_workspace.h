@@ -21,19 +21,14 @@
 
 namespace quiral::app {
 
-// The totals beside the grids. Each keeps the value of the command that set it last: a load,
-// a comparison and "Limpar" each set only their own (see NfceWorkspace).
+// The totals beside the grids, by who sets them. A load, a comparison and "Limpar" each set
+// only their own; the window shows them through the totals table (reconcile/total_fields.h).
 struct NfceTotals {
-    reconcile::XmlTotals xml;     // of the last load ("Limpar" zeroes the count and the invoice total)
-    int sales = 0;                // sales of the ledger
-    int salesMinusDocuments = 0;  // sales minus the documents loaded
-    Money lookupTotal;            // sale totals of the looked-up documents
-    Money ledgerTotal;            // ledger total of the sales with a document
-    Money ledgerDifference;       // ledger total minus their documents' total
-    Money discountTotal;          // the period's item discounts
-    Money discountShareTotal;
-    int terminals = 0;
-    Money terminalTotal;          // the terminal's period total
+    // The last load's ("Limpar" zeroes the count and the invoice total).
+    reconcile::XmlTotals xml;
+    // The counters and the ledger grid's totals: those of the last comparison, their
+    // documents counted being the compared ones (a load zeroes the sales and that count).
+    reconcile::ReconciliationTotals compared;
     bool operator==(const NfceTotals&) const = default;
 };
 
@@ -41,11 +36,9 @@ struct NfceTotals {
 struct SummaryStrip {
     bool shown = true;
     std::string terminal = "TERMINAL";
-    Money ledgerTotal;
-    Money xmlTotal;
+    reconcile::ReconciliationTotals totals;
     // Shown from the first comparison with a difference on; a later run without one keeps it.
     bool differenceShown = false;
-    Money difference;
     bool operator==(const SummaryStrip&) const = default;
 };
 

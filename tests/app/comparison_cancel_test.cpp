@@ -26,9 +26,9 @@ PageSnapshot snapshot(const ComparisonWorld& world) {
     for (int r = 0; r < world.grid1.rowCount(); ++r) s.grid1.push_back(world.grid1.row(r));
     for (int r = 0; r < world.grid2.rowCount(); ++r) s.grid2.push_back(world.grid2.row(r));
     s.memo = world.memo();
-    s.contBd = world.total("sales");
-    s.totalLivro = world.total("ledger_total");
-    s.totalGeral = world.total("terminal_total");
+    s.contBd = world.total("registros_bd");
+    s.totalLivro = world.total("total_livro");
+    s.totalGeral = world.total("total_bd_geral");
     return s;
 }
 

@@ -60,11 +60,11 @@ void runPlantedComparison(const std::optional<test::ServerInfo>& server) {
     EXPECT_EQ(comparisonRowsMarked(page), asSet(manifest.ledgerDifferences()));
     EXPECT_EQ(memoNumbers(page), asSet(manifest.salesWithoutXml()));
     EXPECT_EQ(page.grid2.rowCount(), 1 + static_cast<int>(manifest.ledgerNumbers().size()));
-    EXPECT_EQ(page.total("xml_documents"), std::to_string(manifest.xmlDocuments()));
-    EXPECT_EQ(page.total("sales"), std::to_string(manifest.ledgerNumbers().size()));
-    EXPECT_EQ(page.total("terminal_total"), formatFloat("####0.00", manifest.periodTotal(), fs));
-    EXPECT_EQ(page.total("ledger_total"), formatFloat("####0.00", manifest.ledgerTotal(), fs));
-    EXPECT_EQ(page.total("strip_xml_total"), formatFloat("####0.00", manifest.matchedXmlTotal(), fs));
+    EXPECT_EQ(page.total("documentos_xml"), std::to_string(manifest.xmlDocuments()));
+    EXPECT_EQ(page.total("registros_bd"), std::to_string(manifest.ledgerNumbers().size()));
+    EXPECT_EQ(page.total("total_bd_geral"), formatFloat("####0.00", manifest.periodTotal(), fs));
+    EXPECT_EQ(page.total("total_livro"), formatFloat("####0.00", manifest.ledgerTotal(), fs));
+    EXPECT_EQ(page.total("faixa_total_xml"), formatFloat("####0.00", manifest.matchedXmlTotal(), fs));
     // Every planted kind that the ledger can see shows up.
     for (auto kind : {datagen::Planted::TotalDifference, datagen::Planted::SplitDifference,
                       datagen::Planted::DiscountDifference, datagen::Planted::OtherCfop})

@@ -62,10 +62,10 @@ TEST_P(LedgerTest, WritesBothSidesAndMarksDifferences) {
 
     ASSERT_TRUE(world.ui.messages.empty()) << world.ui.messages.front();
     EXPECT_EQ(world.comparisonRowCells(1001), c.expected);
-    EXPECT_EQ(world.total("sales"), "1");
+    EXPECT_EQ(world.total("registros_bd"), "1");
     const bool found = c.change != DocumentChange::Absent;
     EXPECT_EQ(world.memoCount("XML não encontrado:  NFCe:1001     Valor: "), found ? 0 : 1);
-    EXPECT_EQ(world.total("ledger_total"), found ? c.expected[7] : "0,00");
+    EXPECT_EQ(world.total("total_livro"), found ? c.expected[7] : "0,00");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LedgerTest, ::testing::ValuesIn(kLedgerCases),
@@ -83,7 +83,7 @@ TEST(Ledger, PairsSalesWithDocumentsByNumberNotByText) {
     EXPECT_EQ(twelve[14], "0");
     EXPECT_EQ(world.comparisonRowCells(112)[9], "000000112");
     EXPECT_EQ(world.memoCount("XML não encontrado:  NFCe:12     Valor: 12,00"), 1);
-    EXPECT_EQ(world.total("ledger_total"), "112,00");
+    EXPECT_EQ(world.total("total_livro"), "112,00");
 }
 
 struct CountCase {
@@ -103,9 +103,9 @@ TEST_P(CountTest, DifferenceOfRecordsIsSalesMinusDocuments) {
         if (i < c.documents) world.write(datagen::documentOf(sale));
     }
     world.run();
-    EXPECT_EQ(world.total("sales"), std::to_string(c.sales));
-    EXPECT_EQ(world.total("xml_documents"), std::to_string(c.documents));
-    EXPECT_EQ(world.total("sales_minus_documents"), c.difference);
+    EXPECT_EQ(world.total("registros_bd"), std::to_string(c.sales));
+    EXPECT_EQ(world.total("documentos_xml"), std::to_string(c.documents));
+    EXPECT_EQ(world.total("diferenca_registros"), c.difference);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CountTest, ::testing::Values(CountCase{10, 8, "2"}, CountCase{8, 10, "-2"}));
@@ -141,9 +141,9 @@ TEST(Ledger, LeavesOutSalesThatAreNotAuthorisedSalesOfThePeriod) {
     EXPECT_EQ(world.comparisonRowCells(1010)[7], "10,00");
     EXPECT_EQ(world.comparisonRowCells(1010)[17], "");
     EXPECT_EQ(world.memoCount("XML não encontrado:"), 0);
-    EXPECT_EQ(world.total("sales"), "3");
-    EXPECT_EQ(world.total("terminal_total"), "119,00");
-    EXPECT_EQ(world.total("ledger_total"), "119,00");
+    EXPECT_EQ(world.total("registros_bd"), "3");
+    EXPECT_EQ(world.total("total_bd_geral"), "119,00");
+    EXPECT_EQ(world.total("total_livro"), "119,00");
     EXPECT_FALSE(world.workspace.strip.differenceShown);
 }
 

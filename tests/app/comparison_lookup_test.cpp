@@ -57,7 +57,7 @@ TEST_P(LookupTest, MarksTheSummaryRowAndLogsDifferences) {
     } else {
         EXPECT_EQ(memo[0], "Comparado LIVRO DE SAÍDA  x  XML");
     }
-    EXPECT_EQ(world.total("lookup_total"), c.dbValue);
+    EXPECT_EQ(world.total("total_xml_bd"), c.dbValue);
     EXPECT_TRUE(world.ui.statusClosed());
 }
 
@@ -137,8 +137,8 @@ TEST(ComparisonRun, MemoHoldsTheRunsLinesInOrderAndThePeriodIsStored) {
     EXPECT_EQ(world.ui.panels[0], "EMPRESA DE TESTE LTDA");
     EXPECT_EQ(world.ui.panels[1], world.pos.name());
     EXPECT_TRUE(world.workspace.strip.differenceShown);
-    EXPECT_EQ(world.total("strip_difference"), "-0,01");
-    EXPECT_EQ(world.total("strip_terminal"), "CAIXA 01");
+    EXPECT_EQ(world.total("faixa_diferenca"), "-0,01");
+    EXPECT_EQ(world.workspace.strip.terminal, "CAIXA 01");
     // The run's reads end without leaving a transaction open on the point-of-sale database.
     EXPECT_FALSE((*world.posSession).transactionActive());
     // The statements keep their filters and texts; the period ends and the number range are
@@ -271,8 +271,8 @@ TEST(ComparisonRun, ComparisonGridHoldsOnlyTheRowsOfTheLastRun) {
     EXPECT_EQ(world.grid2.rowCount(), 6);
     world.run({2024, 3, 1}, {2024, 3, 1});  // a period without sales
     EXPECT_EQ(world.grid2.rowCount(), 1);
-    EXPECT_EQ(world.total("terminal_total"), "0,00");
-    EXPECT_EQ(world.total("terminals"), "1");
+    EXPECT_EQ(world.total("total_bd_geral"), "0,00");
+    EXPECT_EQ(world.total("terminais"), "1");
     ASSERT_GE(world.memo().size(), 2u);
     EXPECT_EQ(world.memo().back(), "Valor total da NFC-e.: 0,00");
 }

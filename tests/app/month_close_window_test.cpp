@@ -16,6 +16,7 @@
 #include "app/all_terminals_view.h"
 #include "app/daily_chart.h"
 #include "app/month_close_tabs.h"
+#include "app/nfce_models.h"
 #include "app_test_support.h"
 #include "core/version_text.h"
 #include "datagen/demo_installation.h"

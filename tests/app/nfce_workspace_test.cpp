@@ -90,7 +90,7 @@ struct Page {
     std::string total(std::string_view role) const { return totalText(role, workspace, fs).value(); }
     // LBContXML, LBTotNFCe, Lbdesc, LBTot_5102, LBTot_5405.
     std::array<std::string, 5> loadTotals() const {
-        return {total("xml_documents"), total("total_xml"), total("xml_discount"), total("xml_5102"), total("xml_5405")};
+        return {total("documentos_xml"), total("total_xml"), total("desconto_xml"), total("valor_5102_xml"), total("valor_5405_xml")};
     }
 
     NfceWorkspace workspace;
@@ -162,8 +162,8 @@ TEST_P(NfceFileCaseTest, SummarisesTheFile) {
 
     EXPECT_EQ(dataRows(page->summary), c.rows);
     EXPECT_EQ(page->loadTotals(), c.totals);
-    EXPECT_EQ(page->total("sales"), "0");
-    EXPECT_EQ(page->total("sales_minus_documents"), "0");
+    EXPECT_EQ(page->total("registros_bd"), "0");
+    EXPECT_EQ(page->total("diferenca_registros"), "0");
     const std::vector<std::string> memo = page->memo();
     if (c.memoParts.empty()) {
         EXPECT_TRUE(memo.empty());
@@ -238,8 +238,8 @@ TEST_F(NfceWorkspaceTest, LoadingTwiceGivesTheSameRowsAndEmptiesTheComparisonRow
 TEST_F(NfceWorkspaceTest, LimparClearsTheLoadButKeepsTheCfopTotals) {
     setUp(*page);
     load(*page, kMixed);
-    page->workspace.totals.ledgerTotal = Money::fromCents(999);
-    page->workspace.totals.terminalTotal = Money::fromCents(777);
+    page->workspace.totals.compared.ledgerTotal = Money::fromCents(999);
+    page->workspace.totals.compared.terminalTotal = Money::fromCents(777);
     auto listed = page->workspace.files;
     page->workspace.files.clear();
 
@@ -248,13 +248,13 @@ TEST_F(NfceWorkspaceTest, LimparClearsTheLoadButKeepsTheCfopTotals) {
     EXPECT_EQ(page->summary.rowCount(), 0);
     EXPECT_EQ(title(page->summary, 0), "Data Aut.");
     EXPECT_EQ(page->ledger.rowCount(), 1);
-    EXPECT_EQ(page->total("xml_documents"), "0");
+    EXPECT_EQ(page->total("documentos_xml"), "0");
     EXPECT_EQ(page->total("total_xml"), "0,00");
-    EXPECT_EQ(page->total("ledger_total"), "0,00");
-    EXPECT_EQ(page->total("terminal_total"), "7,77");
-    EXPECT_EQ(page->total("xml_discount"), "11,50");
-    EXPECT_EQ(page->total("xml_5102"), "1.250,52");
-    EXPECT_EQ(page->total("xml_5405"), "34,50");
+    EXPECT_EQ(page->total("total_livro"), "0,00");
+    EXPECT_EQ(page->total("total_bd_geral"), "7,77");
+    EXPECT_EQ(page->total("desconto_xml"), "11,50");
+    EXPECT_EQ(page->total("valor_5102_xml"), "1.250,52");
+    EXPECT_EQ(page->total("valor_5405_xml"), "34,50");
     EXPECT_TRUE(page->memo().empty());
     EXPECT_EQ(page->workspace.files, listed);
 }
