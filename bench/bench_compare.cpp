@@ -49,7 +49,7 @@ using Clock = std::chrono::steady_clock;
 // database reads run while the folder loads: load_ms is the load with them alongside,
 // lookup_ms what the run still waits for once the folder is in (the rest of those reads and
 // the lookup of documents outside the ledger's numbers), ledger_total_ms the ledger walk and
-// the grids.
+// the outcome applied to the page (the grids' models format their cells when shown).
 class QuietUi : public reconcile::ProgressSink {
 public:
     std::vector<std::string> messages;

@@ -35,7 +35,6 @@
 #include "nfe/txt_text.h"
 #include "datagen/generator.h"
 #include "app/nfce_workspace.h"
-#include "app/stream_page_ui.h"
 #include "reconcile/folder_load.h"
 #include "reconcile/run_control.h"
 #include "reconcile/xml_folder.h"

@@ -105,8 +105,8 @@ void applyColumnWidths(QTableView* view) {
         if (columns[c].width > 0) view->setColumnWidth(static_cast<int>(c), columns[c].width);
 }
 
-// The value labels of the NFC-e page name the total they show by a role ("total" property);
-// each role's text comes from the workspace here.
+// The value labels of the NFC-e page name the total they show by its key in the totals table
+// ("total" property); showWorkspace() gives each its text.
 constexpr const char* kTotalProperty = "total";
 
 void bindTotal(QLabel* label, const char* key) { label->setProperty(kTotalProperty, QByteArray(key)); }
