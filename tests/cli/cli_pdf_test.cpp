@@ -58,7 +58,8 @@ TEST_F(ComparePdf, WritesTheReportBesideThePrintedPage) {
 TEST_F(ComparePdf, AReportThatCannotBeWrittenEndsWithStatusOne) {
     const CliResult r = compare(dir_.file("sem-pasta/relatorio.pdf"));
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.out.find("Não foi possível gravar o relatório PDF em"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Não foi possível gravar o arquivo " + dir_.file("sem-pasta/relatorio.pdf")), std::string::npos)
+        << r.out;
     EXPECT_NE(r.out.find("[StringGrid2]"), std::string::npos);  // the page is printed first
 }
 #else
