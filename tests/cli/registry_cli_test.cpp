@@ -43,7 +43,7 @@ TEST(RegistryCommands, InitAddAndList) {
     EXPECT_EQ(add.out, "id=1\n");
     auto refused = run("registry add --file '" + file + "' --razao X --nivo-db /d --frente-ip h");
     EXPECT_EQ(refused.status, 1);
-    EXPECT_NE(refused.out.find("NOT NULL constraint failed: EMPRESAS.nivo_ip"), std::string::npos) << refused.out;
+    EXPECT_NE(refused.out.find("Falta o campo obrigatório nivo_ip (IP do NIVO)"), std::string::npos) << refused.out;
     EXPECT_EQ(run("registry add --file '" + file + "' --bogus 1").status, 2);
 
     auto list = run("registry list --file '" + file + "'");
