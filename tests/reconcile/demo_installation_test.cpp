@@ -34,8 +34,9 @@ DemoOptions optionsFor(const fs::path& dir) {
 
 TEST(DemoInstallation, IsMadeInAFolderWithAccentsAndNamesItsFinalPlaces) {
     test::TempDir temp;
-    const fs::path parent = temp.path() / pathFromUtf8("Área de Trabalho/São João");
-    const DemoOptions options = optionsFor(parent / pathFromUtf8("Demonstração"));
+    // The terminals' ENDERECO holds 80 characters: the folder's path stays short.
+    const fs::path parent = temp.path() / pathFromUtf8("Área de Trabalho");
+    const DemoOptions options = optionsFor(parent / pathFromUtf8("São João"));
     const DemoInstallation demo = createDemoInstallation(options);
 
     EXPECT_EQ(entries(parent), 1u) << "nothing but the installation beside it";
