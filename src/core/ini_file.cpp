@@ -1,145 +1,168 @@
 #include "core/ini_file.h"
 
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
-#include <vector>
+// SimpleIni's conversions are not needed: the file's bytes are kept as they are and converted
+// here. So the library is used header-only (Debian's header holds its template bodies behind
+// SI_IMPLEMENTATION), without the ICU-based converter its shared library is built with.
+#define SI_NO_CONVERSION
+#define SI_IMPLEMENTATION
+#include <SimpleIni.h>
 
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <system_error>
+
+#include "core/atomic_file.h"
+#include "core/missing_setting.h"
+#include "core/path_text.h"
 #include "core/text_helpers.h"
 #include "core/win1252.h"
 
 namespace quiral {
 namespace {
 
-bool equalsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-        if (x != y) return false;
-    }
-    return true;
-}
+namespace fs = std::filesystem;
 
-std::vector<std::string> readLines(const std::filesystem::path& path) {
-    std::vector<std::string> lines;
+std::string readBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return lines;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-    }
-    return lines;
+    if (!in) return {};
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
 }
 
-// "[name]" -> name; nullopt-like empty flag for other lines.
-bool sectionName(std::string_view line, std::string_view& name) {
+bool isComment(std::string_view line) {
     line = Trim(line);
-    if (line.size() < 2 || line.front() != '[') return false;
-    auto close = line.find(']');
-    if (close == std::string_view::npos) return false;
-    name = Trim(line.substr(1, close - 1));
-    return true;
+    return !line.empty() && (line.front() == ';' || line.front() == '#');
 }
 
-bool keyValue(std::string_view line, std::string_view& key, std::string_view& value) {
-    std::string_view trimmed = Trim(line);
-    if (trimmed.empty() || trimmed.front() == ';' || trimmed.front() == '#') return false;
-    auto eq = line.find('=');
-    if (eq == std::string_view::npos) return false;
-    key = Trim(line.substr(0, eq));
-    value = Trim(line.substr(eq + 1));
-    return true;
+std::string_view lastLine(std::string_view text) {
+    if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+    const std::size_t start = text.rfind('\n');
+    return start == std::string_view::npos ? text : text.substr(start + 1);
 }
 
-std::string displayPath(const std::filesystem::path& path) {
-    auto text = path.u8string();
-    return std::string(reinterpret_cast<const char*>(text.data()), text.size());
+// The library ends lines with the system's own; the file keeps CR LF on every system.
+std::string withLineEnds(std::string_view text, std::string_view end) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            out += end;
+        } else if (text[i] == '\n') {
+            out += end;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// The library sets sections two blank lines apart and a comment one blank line apart from
+// what it belongs to: one blank line before each section after the first, and none else.
+std::string tidied(std::string_view text) {
+    std::string out;
+    bool pendingBlank = false;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        const std::string_view trimmed = Trim(line);
+        if (trimmed.empty()) {
+            pendingBlank = !out.empty() && out.back() == '\n' && !isComment(lastLine(out));
+            continue;
+        }
+        if (pendingBlank) out += '\n';
+        pendingBlank = false;
+        out.append(line);
+        out += '\n';
+    }
+    return out;
+}
+
+// The file as SimpleIni holds it: names in any letter case, one value per key, values in
+// double quotes without them (as the profile functions read them), "key=value" when written.
+class Document {
+public:
+    explicit Document(const fs::path& path) : ini_(false, false, false) {
+        ini_.SetQuotes(true);
+        ini_.SetSpaces(false);
+        const std::string bytes = readBytes(path);
+        if (!bytes.empty()) ini_.LoadData(withLineEnds(bytes, "\n"));
+        utf8_ = ini_.IsUnicode();  // the file began with the UTF-8 signature
+    }
+
+    const char* get(std::string_view section, std::string_view key) const {
+        return ini_.GetValue(stored(section).c_str(), stored(key).c_str(), nullptr);
+    }
+    std::string text(const char* value) const { return utf8_ ? std::string(value) : win1252ToUtf8(value); }
+
+    void set(std::string_view section, std::string_view key, std::string_view value) {
+        ini_.SetValue(stored(section).c_str(), stored(key).c_str(), stored(value).c_str());
+    }
+
+    std::string bytes() const {
+        std::string out;
+        ini_.Save(out, utf8_);
+        return withLineEnds(tidied(out), "\r\n");
+    }
+
+private:
+    std::string stored(std::string_view text) const { return utf8_ ? std::string(text) : utf8ToWin1252(text); }
+
+    CSimpleIniA ini_;
+    bool utf8_ = false;
+};
+
+// One lock per settings file for the whole process: a write reads the file, changes one key
+// and replaces the file, so two writes at once would lose the first one's key.
+std::mutex& writeLockOf(const fs::path& path) {
+    static std::mutex registryLock;
+    static std::map<std::string, std::unique_ptr<std::mutex>> locks;
+    std::error_code ignored;
+    fs::path key = fs::absolute(path, ignored).lexically_normal();
+    std::lock_guard guard(registryLock);
+    auto& lock = locks[utf8FromPath(key)];
+    if (!lock) lock = std::make_unique<std::mutex>();
+    return *lock;
 }
 
 } // namespace
 
-IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {}
+IniFile::IniFile(fs::path path) : path_(std::move(path)) {}
 
-std::string IniFile::readString(std::string_view section, std::string_view key,
-                                std::string_view defaultValue) const {
-    std::string wantedSection = utf8ToWin1252(section);
-    std::string wantedKey = utf8ToWin1252(key);
-    bool inSection = false;
-    for (const std::string& line : readLines(path_)) {
-        std::string_view name, k, v;
-        if (sectionName(line, name)) {
-            inSection = equalsIgnoreCase(name, wantedSection);
-        } else if (inSection && keyValue(line, k, v) && equalsIgnoreCase(k, wantedKey)) {
-            // A value in double quotes loses them, as the profile functions do.
-            if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
-            return win1252ToUtf8(v);
-        }
-    }
-    return std::string(defaultValue);
+bool IniFile::exists() const {
+    std::error_code ignored;
+    return fs::is_regular_file(path_, ignored);
+}
+
+std::string IniFile::readString(std::string_view section, std::string_view key, std::string_view defaultValue) const {
+    const Document document(path_);
+    const char* value = document.get(section, key);
+    return value ? document.text(value) : std::string(defaultValue);
 }
 
 void IniFile::writeString(std::string_view section, std::string_view key, std::string_view value) const {
-    std::string wantedSection = utf8ToWin1252(section);
-    std::string wantedKey = utf8ToWin1252(key);
-    std::string newLine = wantedKey + "=" + utf8ToWin1252(value);
-    std::vector<std::string> lines = readLines(path_);
+    writeStrings(section, {{std::string(key), std::string(value)}});
+}
 
-    bool inSection = false, done = false;
-    std::size_t lastLineOfSection = 0;
-    bool sectionFound = false;
-    for (std::size_t i = 0; i < lines.size() && !done; ++i) {
-        std::string_view name, k, v;
-        if (sectionName(lines[i], name)) {
-            inSection = equalsIgnoreCase(name, wantedSection);
-            if (inSection) {
-                sectionFound = true;
-                lastLineOfSection = i;
-            }
-        } else if (inSection) {
-            if (keyValue(lines[i], k, v) && equalsIgnoreCase(k, wantedKey)) {
-                lines[i] = std::string(k) + "=" + utf8ToWin1252(value);
-                done = true;
-            } else if (!Trim(lines[i]).empty()) {
-                lastLineOfSection = i;
-            }
-        }
-    }
-    if (!done) {
-        if (sectionFound) {
-            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(lastLineOfSection + 1), newLine);
-        } else {
-            lines.push_back("[" + wantedSection + "]");
-            lines.push_back(newLine);
-        }
-    }
+void IniFile::writeStrings(std::string_view section,
+                           const std::vector<std::pair<std::string, std::string>>& keysAndValues) const {
+    std::lock_guard serialised(writeLockOf(path_));
+    Document document(path_);
+    for (const auto& [key, value] : keysAndValues) document.set(section, key, value);
+    writeFileAtomically(path_, document.bytes(), true);
+}
 
-    std::ostringstream text;
-    for (const auto& line : lines) text << line << "\r\n";
-
-    // Write beside the file and replace it, so a failed write never leaves half a file.
-    std::filesystem::path temporary = path_;
-    temporary += ".tmp";
-    std::error_code ec;
-    if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text.str();
-        out.close();
-        if (!out) {
-            std::filesystem::remove(temporary, ec);
-            throw std::runtime_error("Não foi possível gravar o arquivo de configuração: " +
-                                     displayPath(path_));
-        }
-    }
-    std::filesystem::rename(temporary, path_, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
-        throw std::runtime_error("Não foi possível gravar o arquivo de configuração: " +
-                                 displayPath(path_));
-    }
+std::string IniFile::requireString(std::string_view section, std::string_view key) const {
+    if (!exists()) throw MissingSetting(path_, section, key, MissingSetting::Why::NoFile);
+    std::string value = readString(section, key);
+    if (Trim(value).empty()) throw MissingSetting(path_, section, key, MissingSetting::Why::EmptyKey);
+    return value;
 }
 
 } // namespace quiral

@@ -20,6 +20,13 @@ std::string systemErrorText(int errorNumber) {
     case ENOSPC: return "sem espaço no disco";
     case EROFS: return "sistema de arquivos somente leitura";
     case EIO: return "erro de leitura no dispositivo";
+    case EEXIST: return "já existe";
+    case ENOTEMPTY: return "a pasta não está vazia";
+    case EBUSY: return "em uso por outro programa";
+    case EXDEV: return "origem e destino em discos diferentes";
+#ifdef EDQUOT
+    case EDQUOT: return "cota de disco esgotada";
+#endif
     default: return std::strerror(errorNumber);
     }
 }

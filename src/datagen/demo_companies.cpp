@@ -1,8 +1,12 @@
 #include "datagen/demo_companies.h"
 
 #include <stdexcept>
+#include <system_error>
 
 #include "core/ini_file.h"
+#include "core/operation_error.h"
+#include "core/path_text.h"
+#include "core/staged_folder.h"
 #include "db/firebird.h"
 
 namespace quiral::datagen {
@@ -16,7 +20,7 @@ registry::Company serveThroughLoopback(const fs::path& erp, const db::Credential
     registry::Company company;
     db::Connection connection;
     connection.setCredentials(credentials);
-    connection.setDatabaseName(erp.string());
+    connection.setDatabaseName(utf8FromPath(erp));
     connection.connect();
     {
         db::Transaction t(connection);
@@ -40,49 +44,60 @@ registry::Company serveThroughLoopback(const fs::path& erp, const db::Credential
 } // namespace
 
 CompaniesDemo createCompaniesDemo(const DemoOptions& options) {
-    if (options.dir.empty()) throw std::invalid_argument("Pasta da instalação não informada");
+    if (options.dir.empty()) throw InvalidInput("dir", "Pasta da instalação não informada");
     const fs::path root = fs::absolute(options.dir).lexically_normal();
     CompaniesDemo result;
     result.registryFile = root / "data" / "nivo" / "multiemp.db";
     result.settingsFile = root / "config" / "nivo" / "Conf.ini";
-    if (fs::exists(result.registryFile)) {
-        if (!options.replace)
-            throw std::runtime_error("Já existe uma instalação de demonstração em " + root.string());
-        fs::remove(result.registryFile);
-        fs::remove(result.settingsFile);
-    }
+    std::error_code ignored;
+    if (fs::exists(result.registryFile, ignored) && !options.replace)
+        throw std::runtime_error("Já existe uma instalação de demonstração em " + displayFromPath(root));
 
-    for (int n = 1; n <= 2; ++n) {
-        DemoOptions company = options;
-        company.dir = root / ("empresa" + std::to_string(n));
-        company.seed = options.seed + static_cast<std::uint64_t>(n) - 1;
-        const DemoInstallation installation = createDemoInstallation(company);
+    StagedFolder staged(root);
+    try {
+        std::vector<fs::path> parts;
+        for (int n = 1; n <= 2; ++n) {
+            const std::string name = "empresa" + std::to_string(n);
+            DemoOptions company = options;
+            company.seed = options.seed + static_cast<std::uint64_t>(n) - 1;
+            const fs::path built = staged.path() / name;
+            const DemoInstallation installation = buildDemoInstallation(company, built, root / name);
+            parts.emplace_back(name);
 
-        registry::Company row = serveThroughLoopback(installation.erpDatabase, options.credentials);
-        row.razao += " (LOJA " + std::to_string(n) + ")";
-        row.nivo_ip = registry::kLocalHost;
-        row.nivo_db = installation.erpDatabase.string();
-        row.frente_ip = registry::kLocalHost;
-        row.frente_db = (installation.erpDatabase.parent_path() / "PDV01.FDB").string();
-        result.companies.push_back(row);
-        for (const auto& entry : fs::directory_iterator(installation.erpDatabase.parent_path()))
-            if (entry.path().extension() == ".FDB") result.databases.push_back(entry.path());
-        if (n == 1) {
-            fs::create_directories(result.settingsFile.parent_path());
-            IniFile(result.settingsFile)
-                .writeString("NFE", "CAMINHOIMP_NFCe", installation.xmlFolder.string() + "/");
+            const fs::path builtData = built / "data" / "nivo";
+            registry::Company row = serveThroughLoopback(builtData / "ERP.FDB", options.credentials);
+            row.razao += " (LOJA " + std::to_string(n) + ")";
+            row.nivo_ip = registry::kLocalHost;
+            row.nivo_db = utf8FromPath(installation.erpDatabase);
+            row.frente_ip = registry::kLocalHost;
+            row.frente_db = utf8FromPath(installation.erpDatabase.parent_path() / "PDV01.FDB");
+            result.companies.push_back(row);
+            for (const auto& entry : fs::directory_iterator(builtData))
+                if (entry.path().extension() == ".FDB")
+                    result.databases.push_back(installation.erpDatabase.parent_path() / entry.path().filename());
+            if (n == 1)
+                IniFile(staged.path() / "config" / "nivo" / "Conf.ini")
+                    .writeString("NFE", "CAMINHOIMP_NFCe", utf8FromPath(installation.xmlFolder) + "/");
         }
-    }
 
-    registry::CompanyRegistry::createFile(result.registryFile);
-    // Registry errors come back as exceptions; nothing is shown.
-    struct Silent : Interaction {
-        void showError(const std::string&, const std::string&) override {}
-        void showApplicationError(const std::string&) override {}
-        bool confirm(const std::string&) override { return false; }
-    } silent;
-    registry::CompanyRegistry companies(result.registryFile, silent);
-    for (registry::Company& c : result.companies) c.id = companies.insert(c);
+        const fs::path registryFile = staged.path() / "data" / "nivo" / "multiemp.db";
+        registry::CompanyRegistry::createFile(registryFile);
+        // Registry errors come back as exceptions; nothing is shown.
+        struct Silent : Interaction {
+            void showError(const std::string&, const std::string&) override {}
+            void showApplicationError(const std::string&) override {}
+            bool confirm(const std::string&) override { return false; }
+        } silent;
+        {
+            registry::CompanyRegistry companies(registryFile, silent);
+            for (registry::Company& c : result.companies) c.id = companies.insert(c);
+        }
+        parts.push_back(fs::path("data") / "nivo" / "multiemp.db");
+        parts.push_back(fs::path("config") / "nivo" / "Conf.ini");
+        staged.commit(parts);
+    } catch (...) {
+        rethrowWithHeadline(demoHeadline(staged.target()));
+    }
     return result;
 }
 

@@ -20,7 +20,8 @@ struct CompaniesDemo {
 // registry and the terminals' ENDERECO name every database as 127.0.0.1 and its full path, so
 // that the program reaches them through the Firebird server on this machine. The settings
 // file's XML folder is the first company's. `options.dir` is the installation's root; with
-// `options.replace` an earlier one there is removed first.
+// `options.replace` an earlier one there is replaced. Built beside `options.dir` and put in
+// place only when complete, as createDemoInstallation is, with the same errors.
 CompaniesDemo createCompaniesDemo(const DemoOptions& options);
 
 } // namespace quiral::datagen

@@ -1,10 +1,15 @@
 #include "datagen/demo_installation.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <stdexcept>
+#include <system_error>
 
 #include "core/ini_file.h"
+#include "core/operation_error.h"
+#include "core/path_text.h"
+#include "core/staged_folder.h"
 #include "datagen/demo_purchase_import.h"
 #include "datagen/pos_database_writer.h"
 
@@ -47,7 +52,7 @@ void fillErp(const std::string& erp, const Emitter& emitter, const fs::path& dat
         for (const auto& row : kTerminals) {
             terminal.param("NREG").setInt(row.nreg);
             terminal.param("NOME").setString(row.name);
-            terminal.param("ENDERECO").setString((dataDir / row.file).string());
+            terminal.param("ENDERECO").setString(utf8FromPath(dataDir / row.file));
             if (row.deactivated) terminal.param("DESATIVAR").setString(row.deactivated);
             else terminal.param("DESATIVAR").setNull();
             terminal.execute();
@@ -75,27 +80,73 @@ Date todayDate() {
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
-DemoInstallation createDemoInstallation(const DemoOptions& options) {
-    if (options.dir.empty()) throw std::invalid_argument("Pasta da instalação não informada");
-    const fs::path root = fs::absolute(options.dir).lexically_normal();
-    const fs::path configDir = root / "config" / "nivo";
-    const fs::path dataDir = root / "data" / "nivo";
+namespace {
+
+// The first terminal's generator options, whose planted cases need the most sales.
+GeneratorOptions firstTerminalPlan(int sales) {
+    GeneratorOptions g;
+    g.sales = sales;
+    g.setShare(Planted::WithoutXml, 3);
+    g.setShare(Planted::XmlWithoutSale, 2);
+    g.setShare(Planted::TotalDifference, 2);
+    g.setShare(Planted::SplitDifference, 2);
+    g.setShare(Planted::DiscountDifference, 2);
+    g.setShare(Planted::Cancelled, 2);
+    g.setShare(Planted::Offline, 1);
+    g.setShare(Planted::Unauthorised, 1);
+    g.setShare(Planted::OtherCfop, 2);
+    // One of each month-close case.
+    for (Planted kind : {Planted::CancelledWithEvent, Planted::NumberSkipped, Planted::NumberVoided,
+                         Planted::ContingencyNextDay, Planted::ContingencyAcrossEnd})
+        g.setCount(kind, 1);
+    return g;
+}
+
+int plantedCount(const GeneratorOptions& g) {
+    int planted = 0;
+    for (int c : g.counts) planted += std::max(c, 0);
+    return planted;
+}
+
+// The demo plants every kind of difference in the first terminal: too few sales cannot hold
+// them. Refused before anything is made.
+void checkSales(int sales) {
+    if (sales >= 0 && plantedCount(firstTerminalPlan(sales)) <= sales) return;
+    int least = std::max(sales, 1);
+    while (plantedCount(firstTerminalPlan(least)) > least) ++least;
+    throw InvalidInput("sales", "Número de vendas por terminal pequeno demais para a demonstração: " +
+                                    std::to_string(sales) + " (o mínimo é " + std::to_string(least) + ")");
+}
+
+} // namespace
+
+bool holdsDemoInstallation(const fs::path& dir) {
+    std::error_code ignored;
+    return fs::exists(dir / "data" / "nivo" / "ERP.FDB", ignored) ||
+           fs::exists(dir / "config" / "nivo" / "Conf.ini", ignored);
+}
+
+const std::vector<fs::path>& demoInstallationParts() {
+    static const std::vector<fs::path> parts{fs::path("config") / "nivo", fs::path("data") / "nivo", "xml", "nfe",
+                                             "xml-todos"};
+    return parts;
+}
+
+DemoInstallation buildDemoInstallation(const DemoOptions& options, const fs::path& buildRoot, const fs::path& root) {
+    checkSales(options.salesPerTerminal);
+    const fs::path configDir = buildRoot / "config" / "nivo";
+    const fs::path dataDir = buildRoot / "data" / "nivo";
+    // What the files and databases name: the places the installation will have.
     DemoInstallation result;
-    result.settingsFile = configDir / "Conf.ini";
-    result.erpDatabase = dataDir / "ERP.FDB";
+    result.settingsFile = root / "config" / "nivo" / "Conf.ini";
+    result.erpDatabase = root / "data" / "nivo" / "ERP.FDB";
     result.xmlFolder = root / "xml";
     result.nfeFolder = root / "nfe";
     result.allTerminalsFolder = root / "xml-todos";
-
-    if (fs::exists(result.erpDatabase) || fs::exists(result.settingsFile)) {
-        if (!options.replace)
-            throw std::runtime_error("Já existe uma instalação de demonstração em " + root.string());
-        fs::remove_all(configDir);
-        fs::remove_all(dataDir);
-        fs::remove_all(result.xmlFolder);
-        fs::remove_all(result.nfeFolder);
-        fs::remove_all(result.allTerminalsFolder);
-    }
+    const fs::path finalDataDir = result.erpDatabase.parent_path();
+    const fs::path erpDatabase = dataDir / "ERP.FDB";
+    const fs::path xmlFolder = buildRoot / "xml";
+    const fs::path allTerminalsFolder = buildRoot / "xml-todos";
     fs::create_directories(configDir);
     fs::create_directories(dataDir);
 
@@ -105,11 +156,11 @@ DemoInstallation createDemoInstallation(const DemoOptions& options) {
     const Date to{from.year, from.month, daysInMonth(from.year, from.month)};
 
     const Emitter emitter = emitterForSeed(options.seed);
-    createDatabaseFromScript(result.erpDatabase.string(), erpSchemaScript(), options.credentials);
-    fillErp(result.erpDatabase.string(), emitter, dataDir, options.credentials);
+    createDatabaseFromScript(utf8FromPath(erpDatabase), erpSchemaScript(), options.credentials);
+    fillErp(utf8FromPath(erpDatabase), emitter, finalDataDir, options.credentials);
 
     for (const auto& row : kTerminals) {
-        GeneratorOptions g;
+        GeneratorOptions g = row.nreg == 1 ? firstTerminalPlan(options.salesPerTerminal) : GeneratorOptions{};
         g.seed = options.seed + static_cast<std::uint64_t>(row.nreg) - 1;
         g.emitter = emitter;
         g.series = row.nreg;
@@ -117,27 +168,12 @@ DemoInstallation createDemoInstallation(const DemoOptions& options) {
         g.from = from;
         g.to = to;
         g.firstNumber = 1001;
-        g.posDatabase = (dataDir / row.file).string();
+        g.posDatabase = utf8FromPath(dataDir / row.file);
         g.credentials = options.credentials;
-        if (row.nreg == 1) {
-            g.xmlFolder = result.xmlFolder;
-            g.setShare(Planted::WithoutXml, 3);
-            g.setShare(Planted::XmlWithoutSale, 2);
-            g.setShare(Planted::TotalDifference, 2);
-            g.setShare(Planted::SplitDifference, 2);
-            g.setShare(Planted::DiscountDifference, 2);
-            g.setShare(Planted::Cancelled, 2);
-            g.setShare(Planted::Offline, 1);
-            g.setShare(Planted::Unauthorised, 1);
-            g.setShare(Planted::OtherCfop, 2);
-            // One of each month-close case.
-            for (Planted kind : {Planted::CancelledWithEvent, Planted::NumberSkipped, Planted::NumberVoided,
-                                 Planted::ContingencyNextDay, Planted::ContingencyAcrossEnd})
-                g.setCount(kind, 1);
-        }
+        if (row.nreg == 1) g.xmlFolder = xmlFolder;
         if (row.nreg == 2) {
             // Its only difference is a document authorised after the period's end.
-            g.xmlFolder = result.allTerminalsFolder;
+            g.xmlFolder = allTerminalsFolder;
             g.setCount(Planted::ContingencyAcrossEnd, 1);
         }
         Manifest manifest = generate(g);
@@ -146,9 +182,8 @@ DemoInstallation createDemoInstallation(const DemoOptions& options) {
     }
     // The folder of every terminal: the first terminal's files, the second's, and a document
     // of a series no terminal uses.
-    for (const auto& entry : fs::directory_iterator(result.xmlFolder))
-        fs::copy_file(entry.path(), result.allTerminalsFolder / entry.path().filename(),
-                      fs::copy_options::overwrite_existing);
+    for (const auto& entry : fs::directory_iterator(xmlFolder))
+        fs::copy_file(entry.path(), allTerminalsFolder / entry.path().filename(), fs::copy_options::overwrite_existing);
     {
         GeneratorOptions stray;
         stray.seed = options.seed + 99;
@@ -159,7 +194,7 @@ DemoInstallation createDemoInstallation(const DemoOptions& options) {
         stray.to = to;
         stray.firstNumber = 1;
         stray.setCount(Planted::XmlWithoutSale, 1);
-        stray.xmlFolder = result.allTerminalsFolder;
+        stray.xmlFolder = allTerminalsFolder;
         result.unclaimed = generate(stray);
     }
     for (int nreg = 1; nreg <= 3; ++nreg)
@@ -167,13 +202,34 @@ DemoInstallation createDemoInstallation(const DemoOptions& options) {
             if (row.nreg == nreg && (!row.deactivated || std::string(row.deactivated) == "NAO"))
                 result.terminals.push_back(row.name);
 
-    const IniFile settings(result.settingsFile);
-    settings.writeString("DADOS", "Caminho_Dados", result.erpDatabase.string());
-    settings.writeString("NFE", "CAMINHOIMP_NFCe", result.xmlFolder.string() + "/");
-    addPurchaseImportDemo(configDir / "instalacao.ini", result.nfeFolder, result.erpDatabase.string(), emitter,
+    addPurchaseImportDemo(configDir / "instalacao.ini", buildRoot / "nfe", utf8FromPath(erpDatabase), emitter,
                           options.seed, options.credentials);
-    settings.writeString("NFE", "CAMINHOIMP_XML", result.nfeFolder.string() + "/");
+    IniFile(configDir / "Conf.ini")
+        .writeStrings("DADOS", {{"Caminho_Dados", utf8FromPath(result.erpDatabase)}});
+    IniFile(configDir / "Conf.ini")
+        .writeStrings("NFE", {{"CAMINHOIMP_NFCe", utf8FromPath(result.xmlFolder) + "/"},
+                              {"CAMINHOIMP_XML", utf8FromPath(result.nfeFolder) + "/"}});
     return result;
+}
+
+DemoInstallation createDemoInstallation(const DemoOptions& options) {
+    if (options.dir.empty()) throw InvalidInput("dir", "Pasta da instalação não informada");
+    checkSales(options.salesPerTerminal);
+    const fs::path root = fs::absolute(options.dir).lexically_normal();
+    if (holdsDemoInstallation(root) && !options.replace)
+        throw std::runtime_error("Já existe uma instalação de demonstração em " + displayFromPath(root));
+    StagedFolder staged(root);
+    try {
+        DemoInstallation result = buildDemoInstallation(options, staged.path(), staged.target());
+        staged.commit(demoInstallationParts());
+        return result;
+    } catch (...) {
+        rethrowWithHeadline(demoHeadline(staged.target()));
+    }
+}
+
+std::string demoHeadline(const fs::path& root) {
+    return "Não foi possível criar a instalação de demonstração em " + displayFromPath(root);
 }
 
 } // namespace quiral::datagen

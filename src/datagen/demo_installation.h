@@ -38,9 +38,29 @@ struct DemoInstallation {
 // Creates a demo installation laid out for XDG_CONFIG_HOME=dir/config and
 // XDG_DATA_HOME=dir/data: the settings file naming the ERP database, an ERP database with its
 // company, terminals and option flags, one embedded point-of-sale database per terminal and
-// the first terminal's NFC-e files of the previous month in dir/xml. Throws
-// std::runtime_error when `dir` already holds an installation and `replace` is false.
+// the first terminal's NFC-e files of the previous month in dir/xml.
+//
+// The installation is built in a folder beside `dir` and takes its place only when complete
+// (core/staged_folder.h): a failure leaves `dir` as it was. Into a `dir` that holds other
+// files only the installation's folders are put (config/nivo, data/nivo, xml, nfe, xml-todos),
+// replacing those of an earlier installation when `replace`. Throws:
+// - InvalidInput: no folder given, or too few sales for the cases the demo plants;
+// - std::runtime_error "Já existe uma instalação de demonstração em <dir>" without `replace`;
+// - OperationError "Não foi possível criar a pasta <dir>: ..." when `dir` is a file or cannot be
+//   made, "Não foi possível criar a instalação de demonstração em <dir>: ..." for any other
+//   failure.
 DemoInstallation createDemoInstallation(const DemoOptions& options);
+
+// The parts of createDemoInstallation, for installations made of several (demo_companies.h):
+// builds in `buildRoot` an installation whose files and databases name `root` as their place.
+DemoInstallation buildDemoInstallation(const DemoOptions& options, const std::filesystem::path& buildRoot,
+                                       const std::filesystem::path& root);
+// Whether `dir` holds a demo installation (its ERP database or its settings file).
+bool holdsDemoInstallation(const std::filesystem::path& dir);
+// The folders of an installation, relative to its root.
+const std::vector<std::filesystem::path>& demoInstallationParts();
+// "Não foi possível criar a instalação de demonstração em <root>".
+std::string demoHeadline(const std::filesystem::path& root);
 
 // Today's date from the system clock (local time).
 Date todayDate();

@@ -7,6 +7,48 @@
 
 namespace quiral::db {
 
+ErrorReason firebirdReason(std::intptr_t gdsCode, const std::string& text) {
+    const auto says = [&](const char* words) { return text.find(words) != std::string::npos; };
+    std::string reason;
+    switch (gdsCode) {
+    case isc_io_error:
+        if (says("No such file or directory")) reason = "o arquivo do banco de dados não existe";
+        else if (says("Permission denied")) reason = "sem permissão para abrir o arquivo do banco de dados";
+        else if (says("Is a directory")) reason = "o nome é de uma pasta, não de um banco de dados";
+        else reason = "erro de leitura ou gravação no arquivo do banco de dados";
+        break;
+    case isc_network_error:
+    case isc_unavailable: reason = "o servidor Firebird não respondeu (parado, ou o endereço está errado)"; break;
+    case isc_net_read_err:
+    case isc_net_write_err:
+    case isc_conn_lost:
+    case isc_lost_db_connection: reason = "a conexão com o servidor Firebird caiu"; break;
+    case isc_login: reason = "usuário ou senha do Firebird recusados"; break;
+    case isc_bad_db_format: reason = "o arquivo não é um banco de dados Firebird"; break;
+    case isc_wrong_ods: reason = "o banco de dados é de uma versão do Firebird que este servidor não abre"; break;
+    case isc_shutdown:
+    case isc_att_shutdown: reason = "o banco de dados está desligado"; break;
+    case isc_no_priv: reason = "sem permissão no banco de dados"; break;
+    case isc_read_only_database: reason = "o banco de dados está em modo somente leitura"; break;
+    case isc_lock_conflict:
+    case isc_deadlock:
+    case isc_update_conflict: reason = "registro em uso por outra estação; tente de novo"; break;
+    case isc_cancelled: reason = "operação cancelada"; break;
+    case isc_transliteration_failed: reason = "texto com caractere que o banco de dados não aceita"; break;
+    case isc_dsql_error:
+        if (says("Table unknown")) reason = "tabela desconhecida no banco de dados";
+        else if (says("Column unknown")) reason = "coluna desconhecida no banco de dados";
+        else reason = "comando SQL recusado pelo banco de dados";
+        break;
+    default: reason = "erro do banco de dados Firebird";
+    }
+    return {reason, text};
+}
+
+std::string connectingHeadline(std::string_view databaseName) {
+    return "Não foi possível conectar ao banco de dados " + std::string(databaseName);
+}
+
 bool FirebirdError::connectionLost() const {
     switch (gdsCode_) {
     case isc_network_error:
@@ -79,12 +121,10 @@ void Connection::connect() {
     if (c.attachment) return;
     if (c.databaseName.empty()) throw FirebirdError("Nome do banco de dados não informado");
     fb::XpbBuilder dpb(Firebird::IXpbBuilder::DPB);
-    dpb.string(isc_dpb_user_name, c.credentials.user.empty() ? "SYSDBA" : c.credentials.user);
-    if (!c.credentials.password.empty()) dpb.string(isc_dpb_password, c.credentials.password);
-    if (!c.credentials.charset.empty()) dpb.string(isc_dpb_lc_ctype, c.credentials.charset);
+    fb::addAttachmentParameters(dpb, c.credentials);
     if (!c.provider) c.provider = fb::master()->getDispatcher();
     fb::Status status;
-    // The name is a file name or host:path: passed as the operating system spells it.
+    // The name is a file name or host:path, in UTF-8 as the program holds every text.
     Firebird::IAttachment* attachment = c.provider->attachDatabase(&status, c.databaseName.c_str(), dpb.length(), dpb.buffer());
     if (status.failed()) {
         if (attachment) attachment->release();

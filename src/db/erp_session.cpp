@@ -1,6 +1,25 @@
 #include "db/erp_session.h"
 
+#include "core/text_helpers.h"
+
 namespace quiral::db {
+namespace {
+
+std::string unknownTerminalText(const std::string& name, bool deactivated, const std::vector<std::string>& active) {
+    std::string text = "Terminal não encontrado: " + name;
+    if (deactivated) text += " (desativado)";
+    if (active.empty()) return text + ". Nenhum terminal ativo no banco ERP";
+    text += ". Terminais ativos: ";
+    for (std::size_t i = 0; i < active.size(); ++i) text += (i ? ", " : "") + active[i];
+    return text;
+}
+
+} // namespace
+
+UnknownTerminal::UnknownTerminal(const std::string& name, bool deactivated, const std::vector<std::string>& active)
+    : InvalidInput("terminal", unknownTerminalText(name, deactivated, active)),
+      deactivated_(deactivated),
+      active_(active) {}
 
 ErpSession::ErpSession(const Credentials& credentials) { connection_.setCredentials(credentials); }
 
@@ -35,6 +54,35 @@ std::vector<Terminal> ErpSession::readActiveTerminals() {
     for (query.open(); !query.eof(); query.next())
         terminals.push_back(Terminal{query.field("TERMINAL").asString(), query.field("ENDERECO").asString()});
     return terminals;
+}
+
+Terminal ErpSession::findActiveTerminal(std::string_view name) {
+    return reading([this, name] { return readTerminalNamed(name); });
+}
+
+Terminal ErpSession::readTerminalNamed(std::string_view name) {
+    Transaction transaction(connection_);
+    Query query(transaction);
+    // The active ones as the terminal list reads them, and the others, in one read.
+    query.setSql("select TERMINAL, ENDERECO, case when (desativar = 'NAO' OR DESATIVAR IS NULL) then 1 else 0 end"
+                 " as ATIVO from TERMINAL ORDER BY NREG");
+    const std::string_view wanted = Trim(name);
+    std::vector<std::string> active;
+    std::optional<Terminal> found;
+    bool deactivated = false;
+    for (query.open(); !query.eof(); query.next()) {
+        const std::string terminal = query.field("TERMINAL").asString();
+        const bool isActive = query.field("ATIVO").asInt() == 1;
+        const bool named = Trim(terminal) == wanted;
+        if (isActive) {
+            active.emplace_back(Trim(terminal));
+            if (named && !found) found = Terminal{terminal, query.field("ENDERECO").asString()};
+        } else if (named) {
+            deactivated = true;
+        }
+    }
+    if (!found) throw UnknownTerminal(std::string(wanted), deactivated, active);
+    return *found;
 }
 
 std::optional<Company> ErpSession::company() {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/operation_error.h"
 #include "db/firebird.h"
 
 namespace quiral::db {
@@ -25,6 +26,22 @@ struct Terminal {
 struct Company {
     std::string name;  // nome
     std::string cnpj;  // CPF_CGC
+};
+
+// A terminal asked for by name that is not among the active ones. what() names it, says when
+// it is deactivated, and lists the active terminals:
+//   "Terminal não encontrado: CAIXA 03 (desativado). Terminais ativos: CAIXA 01, CAIXA 02"
+//   "Terminal não encontrado: CAIXA 09. Terminais ativos: CAIXA 01, CAIXA 02"
+//   "Terminal não encontrado: CAIXA 09. Nenhum terminal ativo no banco ERP"
+class UnknownTerminal : public InvalidInput {
+public:
+    UnknownTerminal(const std::string& name, bool deactivated, const std::vector<std::string>& active);
+    bool deactivated() const { return deactivated_; }
+    const std::vector<std::string>& activeNames() const { return active_; }
+
+private:
+    bool deactivated_;
+    std::vector<std::string> active_;
 };
 
 inline constexpr std::string_view kTerminalListSql =
@@ -44,6 +61,9 @@ public:
     // and reads once more; when that attach fails too, the next read attaches first.
     // The active terminals in NREG order. Throws FirebirdError.
     std::vector<Terminal> activeTerminals();
+    // The active terminal whose TERMINAL is `name` (blanks around either ignored). Throws
+    // UnknownTerminal when there is none, FirebirdError. One read of the whole table.
+    Terminal findActiveTerminal(std::string_view name);
     // empresa's first row; nullopt when the table is empty. Throws FirebirdError.
     std::optional<Company> company();
     // Whether conftela's row `sigla` (one of the program's flag names) has status "SIM" exactly
@@ -54,6 +74,7 @@ private:
     template <typename Read>
     auto reading(Read read) -> decltype(read());
     std::vector<Terminal> readActiveTerminals();
+    Terminal readTerminalNamed(std::string_view name);
     std::optional<Company> readCompany();
     bool readImportFlag(std::string_view sigla);
 

@@ -2,12 +2,46 @@
 
 #include <ibase.h>
 
+#include <clocale>
+#include <cstring>
+
+#ifndef _WIN32
+#include <langinfo.h>
+#endif
+
 #include "core/win1252.h"
 
 namespace quiral::db::fb {
 
+namespace {
+
+#ifndef _WIN32
+// The client and the embedded engine turn a UTF-8 file name into the system's character set
+// with iconv, under the process's LC_CTYPE, once, at their first use. The program holds every
+// path in UTF-8; in the "C" locale (a program that never called setlocale, a service without
+// LANG) that conversion refuses any accent. So the character type is made a UTF-8 one before
+// the client starts: the environment's when it is UTF-8, else C.UTF-8. Numbers and dates do
+// not depend on LC_CTYPE.
+void useUtf8FileNames() {
+    const auto utf8 = [] {
+        const char* codeset = nl_langinfo(CODESET);
+        return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+    };
+    if (utf8()) return;
+    if (std::setlocale(LC_CTYPE, "") && utf8()) return;
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+#else
+void useUtf8FileNames() {}
+#endif
+
+} // namespace
+
 Firebird::IMaster* master() {
-    static Firebird::IMaster* instance = Firebird::fb_get_master_interface();
+    static Firebird::IMaster* instance = [] {
+        useUtf8FileNames();
+        return Firebird::fb_get_master_interface();
+    }();
     return instance;
 }
 
@@ -76,6 +110,13 @@ const unsigned char* XpbBuilder::buffer() {
     const unsigned char* value = builder_->getBuffer(&status_);
     status_.check();
     return value;
+}
+
+void addAttachmentParameters(XpbBuilder& dpb, const Credentials& credentials) {
+    dpb.tag(isc_dpb_utf8_filename);
+    dpb.string(isc_dpb_user_name, credentials.user.empty() ? "SYSDBA" : credentials.user);
+    if (!credentials.password.empty()) dpb.string(isc_dpb_password, credentials.password);
+    if (!credentials.charset.empty()) dpb.string(isc_dpb_lc_ctype, credentials.charset);
 }
 
 } // namespace quiral::db::fb

@@ -60,4 +60,10 @@ private:
     Firebird::IXpbBuilder* builder_ = nullptr;
 };
 
+// The parameters every attach and create begins with: the login and the connection's
+// character set, and the flag that says the file name (and every other text of the block) is
+// UTF-8. Without that flag the client reads the name in the connection's character set and
+// refuses a path with accents ("Cannot transliterate character between character sets").
+void addAttachmentParameters(XpbBuilder& dpb, const Credentials& credentials);
+
 } // namespace quiral::db::fb

@@ -14,15 +14,24 @@
 
 #include "core/date_time.h"
 #include "core/money.h"
+#include "core/operation_error.h"
 
 namespace quiral::db {
 
+// The Firebird client's error, by its first error code and text, in Portuguese: a database
+// file that does not exist, a server that does not answer, a login refused, a file that is
+// not a database, a row locked by another station, ...; the text is kept as the original.
+ErrorReason firebirdReason(std::intptr_t gdsCode, const std::string& text);
+// "Não foi possível conectar ao banco de dados <name>": the headline of a failed connect.
+std::string connectingHeadline(std::string_view databaseName);
+
 // A failure reported by the Firebird client; what() is the client's own error text
 // (converted to UTF-8). Never contains a password.
-class FirebirdError : public std::runtime_error {
+// reason() says it in Portuguese (firebirdReason).
+class FirebirdError : public ReasonedError {
 public:
     FirebirdError(const std::string& message, std::intptr_t gdsCode = 0)
-        : std::runtime_error(message), gdsCode_(gdsCode) {}
+        : ReasonedError(message, firebirdReason(gdsCode, message)), gdsCode_(gdsCode) {}
     std::intptr_t gdsCode() const { return gdsCode_; }
     // The attachment is gone (the server stopped, the network failed): nothing more can be
     // done on it, and a new connect() is needed once the server is back.

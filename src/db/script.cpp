@@ -79,9 +79,9 @@ void runScript(Connection& connection, std::string_view script) {
 
 void createDatabase(const std::string& name, const Credentials& credentials) {
     fb::XpbBuilder dpb(Firebird::IXpbBuilder::DPB);
-    dpb.string(isc_dpb_user_name, credentials.user.empty() ? "SYSDBA" : credentials.user);
-    if (!credentials.password.empty()) dpb.string(isc_dpb_password, credentials.password);
-    dpb.string(isc_dpb_lc_ctype, credentials.charset.empty() ? "WIN1252" : credentials.charset);
+    Credentials login = credentials;
+    if (login.charset.empty()) login.charset = "WIN1252";
+    fb::addAttachmentParameters(dpb, login);
     dpb.string(isc_dpb_set_db_charset, "WIN1252");
     dpb.integer(isc_dpb_sql_dialect, SQL_DIALECT_V6);
     dpb.integer(isc_dpb_force_write, 0);

@@ -2,9 +2,51 @@
 
 #include <sqlite3.h>
 
+#include <optional>
+#include <string_view>
+
 #include "db/sql_parameters.h"
 
 namespace quiral::db {
+
+ErrorReason sqliteReason(int code, const std::string& message) {
+    // "no such table: EMPRESAS" -> "EMPRESAS"; "NOT NULL constraint failed: EMPRESAS.razao" -> "razao".
+    const auto after = [&](std::string_view prefix) -> std::optional<std::string> {
+        const auto at = message.find(prefix);
+        if (at == std::string::npos) return std::nullopt;
+        std::string name = message.substr(at + prefix.size());
+        if (const auto end = name.find_first_of(" :,\n"); end != std::string::npos) name.resize(end);
+        return name;
+    };
+    std::string text;
+    switch (code & 0xFF) {
+    case SQLITE_CANTOPEN: text = "o arquivo não existe ou não pode ser aberto"; break;
+    case SQLITE_NOTADB: text = "o arquivo não é um banco de dados SQLite"; break;
+    case SQLITE_CORRUPT: text = "o arquivo está danificado"; break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: text = "o arquivo está em uso por outro programa"; break;
+    case SQLITE_READONLY: text = "o arquivo é somente leitura"; break;
+    case SQLITE_PERM:
+    case SQLITE_AUTH: text = "permissão negada"; break;
+    case SQLITE_FULL: text = "sem espaço no disco"; break;
+    case SQLITE_IOERR: text = "erro de leitura ou gravação no disco"; break;
+    case SQLITE_NOMEM: text = "memória insuficiente"; break;
+    case SQLITE_CONSTRAINT:
+        if (code == SQLITE_CONSTRAINT_NOTNULL)
+            if (auto column = after("NOT NULL constraint failed: "))
+                text = "campo obrigatório vazio: " + column->substr(column->rfind('.') + 1);
+        if (text.empty() && (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY))
+            text = "valor repetido onde só pode haver um";
+        if (text.empty()) text = "o banco de dados recusou os valores";
+        break;
+    default:
+        if (auto table = after("no such table: ")) text = "a tabela " + *table + " não existe";
+        else if (auto column = after("no such column: ")) text = "a coluna " + *column + " não existe";
+        else text = "erro do banco de dados SQLite";
+    }
+    return {text, message};
+}
+
 namespace {
 
 [[noreturn]] void raise(sqlite3* db, int rc) {

@@ -9,14 +9,22 @@
 #include <string>
 #include <string_view>
 
+#include "core/operation_error.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace quiral::db {
 
-class SqliteError : public std::runtime_error {
+// SQLite's error, by its (extended) result code and message, in Portuguese: a missing or
+// unopenable file, a file that is not a database, a locked or read-only file, a missing table,
+// a required column left empty, ...; the message is kept as the original text.
+ErrorReason sqliteReason(int code, const std::string& message);
+
+// what() is SQLite's own message; reason() says it in Portuguese (sqliteReason).
+class SqliteError : public ReasonedError {
 public:
-    SqliteError(const std::string& message, int code) : std::runtime_error(message), code_(code) {}
+    SqliteError(const std::string& message, int code) : ReasonedError(message, sqliteReason(code, message)), code_(code) {}
     int code() const { return code_; }
 
 private:

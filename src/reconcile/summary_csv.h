@@ -11,10 +11,9 @@ namespace quiral::reconcile {
 
 // Writes columns 0 to 4 of every line of `lines` (a missing cell is empty), one line each:
 // the cells as given, joined by ";", no quoting, lines ended by CR LF, text in Windows-1252.
-// An existing file is replaced. The lines go to a temporary file beside the target, which
-// then takes the target's name, so a failure never leaves a partly written file behind.
-// Throws std::runtime_error ("Não foi possível gravar o arquivo CSV ...") when the file
-// cannot be written; the old file then stays as it was.
+// An existing file is replaced at once (atomic_file.h), so a failure never leaves a partly
+// written file behind. Throws OperationError ("Não foi possível gravar o arquivo ...") when
+// the file cannot be written; the old file then stays as it was.
 void writeSummaryCsv(const std::vector<std::vector<std::string>>& lines, const std::filesystem::path& file);
 
 // "Gerar CSV": the summary's title row, then the date, number and amounts of every row as

@@ -6,14 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#include "core/path_text.h"
+
 namespace quiral::reconcile {
 
-// Program text (UTF-8) to a file-system path and back, whatever the system's narrow encoding.
-std::filesystem::path pathFromUtf8(std::string_view text);
-std::string utf8FromPath(const std::filesystem::path& path);
-// The path as text for the operator: its UTF-8, or, for a name that is not valid UTF-8, its
-// bytes read as Windows-1252, so messages and grids never hold broken text.
-std::string displayFromPath(const std::filesystem::path& path);
+// The path conversions of the core, where the folder's users have always found them.
+using quiral::displayFromPath;
+using quiral::pathFromUtf8;
+using quiral::utf8FromPath;
 
 // True when the file name ends in ".xml" in any letter case (the mask "*.xml").
 bool matchesXmlMask(std::string_view fileName);

@@ -15,7 +15,9 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "core/system_error_text.h"
+#include "core/atomic_file.h"
+#include "core/operation_error.h"
+#include "core/path_text.h"
 #include "report/daily_chart_look.h"
 
 namespace quiral::report {
@@ -374,29 +376,21 @@ void paintDailyChart(QPainter& p, const QRectF& area, const reconcile::DailyTota
 void writeMonthReportPdf(const MonthReport& report, const std::filesystem::path& file, const FormatSettings& fs,
                          const reconcile::CancelToken* cancel) {
     const GuiForPdf gui;
-    std::filesystem::path partial = file;
-    partial += ".partial";
-    const std::string failure = "Não foi possível gravar o relatório PDF em " + file.string();
-    // The writer gives no reason of its own: a first open of the file tells it.
-    if (std::FILE* probe = std::fopen(partial.string().c_str(), "wb")) std::fclose(probe);
-    else throw std::runtime_error(failure + ": " + systemErrorText(errno));
-    struct RemovePartial {
-        const std::filesystem::path& path;
-        bool keep = false;
-        ~RemovePartial() {
-            std::error_code ignored;
-            if (!keep) std::filesystem::remove(path, ignored);
-        }
-    } cleanup{partial};
+    AtomicFile out(file);
+    // The writer gives no reason of its own: a first write of the file tells it.
+    out.write({});
+    const auto unwritten = [&] {
+        return OperationError(writingFileHeadline(file), {"o gerador de PDF não conseguiu escrever o arquivo", {}});
+    };
     {
-        QPdfWriter writer(QString::fromStdString(partial.string()));
+        QPdfWriter writer(QString::fromStdString(utf8FromPath(out.temporaryPath())));
         writer.setTitle(qs(report.title));
         writer.setCreator(QStringLiteral("Quiral XML NIVO NFC-e"));
         writer.setResolution(300);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
                                          QMarginsF(10, 10, 10, 8), QPageLayout::Millimeter));
         QPainter painter;
-        if (!painter.begin(&writer)) throw std::runtime_error(failure);
+        if (!painter.begin(&writer)) throw unwritten();
         PageFlow flow(writer, painter, report);
 
         drawHeading(flow, report.title, 15);
@@ -417,12 +411,9 @@ void writeMonthReportPdf(const MonthReport& report, const std::filesystem::path&
             drawTable(flow, table, cancel);
         }
         flow.finish();
-        if (!painter.end()) throw std::runtime_error(failure);
+        if (!painter.end()) throw unwritten();
     }
-    std::error_code ec;
-    std::filesystem::rename(partial, file, ec);
-    if (ec) throw std::runtime_error(failure + ": " + systemErrorText(ec.value()));
-    cleanup.keep = true;
+    out.commit();
 }
 
 } // namespace quiral::report

@@ -69,7 +69,8 @@ TEST(SummaryCsv, AFailureThrowsAndKeepsWhatWasThere) {
         writeSummaryCsv(gridOfTwoRows(), folder / "NFCe.csv");
         FAIL() << "expected an error";
     } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("Não foi possível gravar o arquivo CSV"), std::string::npos);
+        EXPECT_EQ(std::string(e.what()), "Não foi possível gravar o arquivo " + (folder / "NFCe.csv").string() +
+                                             ": é uma pasta, não um arquivo (Is a directory)");
     }
     EXPECT_TRUE(std::filesystem::is_directory(folder / "NFCe.csv" / "inside"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);

@@ -69,23 +69,94 @@ TEST(CompanyRegistry, CreatedFileTakesAddsChangesAndDeletes) {
     EXPECT_TRUE(ui.boxes.empty());
 }
 
-TEST(CompanyRegistry, RequiredColumnsAreRefusedByTheTable) {
+TEST(CompanyRegistry, ACompanyWithoutARequiredColumnIsRefusedAsBadInput) {
     test::TempDir folder;
     test::RecordingInteraction ui;
     const auto file = folder.path() / "multiemp.db";
     CompanyRegistry::createFile(file);
     CompanyRegistry registry(file, ui);
-    for (auto clear : {&Company::razao, &Company::nivo_ip, &Company::nivo_db, &Company::frente_ip}) {
-        Company c = sample("X");
-        c.*clear = "";
-        try {
-            registry.insert(c);
-            ADD_FAILURE() << "accepted";
-        } catch (const std::exception& e) {
-            EXPECT_NE(std::string(e.what()).find("NOT NULL"), std::string::npos) << e.what();
+    struct Case {
+        std::string Company::*field;
+        const char* value;
+        const char* column;
+        const char* caption;
+    };
+    for (const Case c : {Case{&Company::razao, "", "razao", "Razão Social"}, Case{&Company::razao, "   ", "razao", "Razão Social"},
+                         Case{&Company::nivo_ip, "", "nivo_ip", "IP do NIVO"},
+                         Case{&Company::nivo_db, "", "nivo_db", "Caminho NIVO"},
+                         Case{&Company::frente_ip, "", "frente_ip", "IP do NFC-e"}}) {
+        SCOPED_TRACE(c.column);
+        Company company = sample("X");
+        company.*c.field = c.value;
+        for (bool inserting : {true, false}) {
+            try {
+                if (inserting) registry.insert(company);
+                else registry.update(company);
+                ADD_FAILURE() << "accepted";
+            } catch (const InvalidCompany& e) {
+                EXPECT_EQ(e.field(), c.column);
+                EXPECT_EQ(std::string(e.what()), std::string("Falta o campo obrigatório ") + c.column + " (" +
+                                                     c.caption + "): a empresa não foi gravada em " + file.string());
+            }
         }
     }
     EXPECT_TRUE(registry.list().empty());
+}
+
+TEST(CompanyRegistry, FailuresOfTheFileSayWhatWasDoneOnWhichFileInPortuguese) {
+    test::TempDir folder;
+    test::RecordingInteraction ui;
+    const auto missing = folder.path() / "multiemp.db";
+    const auto text = folder.path() / "texto.db";
+    std::ofstream(text) << "isto não é um banco SQLite, apenas texto comum.....";
+    const auto empty = folder.path() / "vazio.db";
+    std::ofstream(empty) << "";  // an empty file is an empty SQLite database: no table
+    struct Case {
+        const char* name;
+        std::filesystem::path file;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"no file", missing, "Não foi possível abrir o cadastro de empresas " + missing.string() + ": o arquivo não existe"},
+        {"not SQLite", text,
+         "Não foi possível ler o cadastro de empresas " + text.string() +
+             ": o arquivo não é um banco de dados SQLite (file is not a database)"},
+        {"no table", empty,
+         "Não foi possível ler o cadastro de empresas " + empty.string() +
+             ": a tabela EMPRESAS não existe (no such table: EMPRESAS)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            CompanyRegistry registry(c.file, ui);
+            registry.list();
+            ADD_FAILURE() << "no error";
+        } catch (const OperationError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+    try {
+        CompanyRegistry::createFile(text);
+        FAIL() << "no error";
+    } catch (const OperationError& e) {
+        EXPECT_EQ(std::string(e.what()), "Não foi possível criar o cadastro de empresas " + text.string() +
+                                             ": o arquivo já existe");
+    }
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST(CompanyRegistry, LivesInAndNamesFoldersWithAccents) {
+    test::TempDir folder;
+    test::RecordingInteraction ui;
+    const auto file = folder.path() / std::u8string(u8"Área de Trabalho/São João/multiemp.db");
+    CompanyRegistry::createFile(file);
+    Company company = sample("AÇOUGUE SÃO JOÃO");
+    company.nivo_db = "/home/loja/Área de Trabalho/São João/ERP.FDB";
+    CompanyRegistry(file, ui).insert(company);
+    const auto companies = CompanyRegistry(file, ui).list();
+    ASSERT_EQ(companies.size(), 1u);
+    EXPECT_EQ(companies[0].razao, "AÇOUGUE SÃO JOÃO");
+    EXPECT_EQ(companies[0].nivo_db, "/home/loja/Área de Trabalho/São João/ERP.FDB");
 }
 
 TEST(CompanyRegistry, AFileThatIsNotARegistryFailsToList) {

@@ -51,13 +51,16 @@ MonthReport sampleReport(int extraDifferenceRows = 0) {
 TEST(PdfReport, WritesACompletePdfWithoutAnApplicationOfItsOwn) {
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     test::TempDir dir;
-    const auto file = dir.path() / "relatório.pdf";
+    // An operator's folder: accents and blanks.
+    const auto folder = dir.path() / std::filesystem::path(u8"Área de Trabalho/São João");
+    std::filesystem::create_directories(folder);
+    const auto file = folder / "relatório.pdf";
     writeMonthReportPdf(sampleReport(), file, fs);
     const std::string pdf = readAll(file);
     EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
     EXPECT_NE(pdf.find("%%EOF"), std::string::npos);
     EXPECT_GE(pageCount(pdf), 1);
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "relatório.pdf.partial"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << "no temporary file beside it";
     EXPECT_EQ(QCoreApplication::instance(), nullptr);
 }
 
@@ -93,8 +96,9 @@ TEST_F(PdfReportWithApp, AFileThatCannotBeWrittenSaysWhyAndLeavesNothing) {
         writeMonthReportPdf(sampleReport(), file, fs);
         FAIL() << "no error";
     } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("Não foi possível gravar o relatório PDF em"), std::string::npos)
-            << e.what();
+        // The wording every writer of files shares: what, which file, why, and the system's text.
+        EXPECT_EQ(std::string(e.what()), "Não foi possível gravar o arquivo " + file.string() +
+                                             ": arquivo ou pasta não encontrado (No such file or directory)");
     }
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
@@ -107,7 +111,7 @@ TEST_F(PdfReportWithApp, ACancelledReportLeavesTheOldFile) {
     cancel.requestStop();
     EXPECT_THROW(writeMonthReportPdf(sampleReport(50), file, fs, &cancel), reconcile::Cancelled);
     EXPECT_EQ(readAll(file), "anterior");
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "r.pdf.partial"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary file left";
 }
 
 int redPixels(const QImage& image) {

@@ -165,8 +165,7 @@ std::unique_ptr<db::Connection> FirebirdTestDatabase::connect() const {
 
 void FirebirdTestDatabase::setReadOnly(bool readOnly) const {
     db::fb::XpbBuilder dpb(Firebird::IXpbBuilder::DPB);
-    dpb.string(isc_dpb_user_name, credentials_.user.empty() ? "SYSDBA" : credentials_.user);
-    if (!credentials_.password.empty()) dpb.string(isc_dpb_password, credentials_.password);
+    db::fb::addAttachmentParameters(dpb, credentials_);
     dpb.integer(isc_dpb_set_db_readonly, readOnly ? 1 : 0);
     db::fb::Status status;
     Firebird::IProvider* provider = db::fb::master()->getDispatcher();
