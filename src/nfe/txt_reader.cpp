@@ -193,7 +193,7 @@ void TxtReader::LerRegistro(const std::string& Registro) {
     inicio = inicio == std::string_view::npos ? 0 : inicio + kInicioLinha.size();
     std::size_t barra = texto.find('|', inicio);
     ID_ = UpperAscii(texto.substr(inicio, barra == std::string_view::npos ? std::string_view::npos : barra - inicio));
-    const bool reforma = Versao_ >= 4 && txt::RegistroDaReforma(ID_);
+    const bool reforma = txt::RegistroDaReforma(ID_);
     if (reforma) {
         // Writers of these records leave blanks or a tab at the end of the line.
         std::size_t fim = Registro_.size() - (Registro_.ends_with('|') ? 1 : 0);
@@ -211,6 +211,8 @@ void TxtReader::LerRegistro(const std::string& Registro) {
     }
     IdLayout_ = ID_;
     if (ID_.empty()) return;
+    // The reform's records exist in layout 4.00 only; an older file's are unknown records.
+    if (Versao_ < 4 && reforma) return;
     if (Versao_ >= 4) {
         if (reforma)
             for (std::string_view& campo : Campos_)

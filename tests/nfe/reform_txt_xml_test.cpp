@@ -149,6 +149,21 @@ TEST(ReformTxtXml, TheFieldsOfTheReformFormsOfBLandInTheirPlaces) {
                                                                : TFinalidadeNFe::fnNormal;
         EXPECT_EQ(ide.finNFe, finalidade);
         EXPECT_EQ(par.txt.Items(0).NFe.total.vNFTot, nota.totalWithTaxes());
+        // And the XML reader finds the generator's values where the layout puts them.
+        const TNFe& xml = par.xml.Items(0).NFe;
+        EXPECT_EQ(xml.total.IBSCBSTot.vBCIBSCBS, nota.baseTotal());
+        EXPECT_EQ(xml.total.IBSCBSTot.gIBS.vIBS, nota.ibsTotal());
+        EXPECT_EQ(xml.total.IBSCBSTot.gIBS.gIBSUF.vIBSUF, nota.ibsUFTotal());
+        EXPECT_EQ(xml.total.IBSCBSTot.gCBS.vCBS, nota.cbsTotal());
+        ASSERT_EQ(xml.det.Count(), static_cast<int>(nota.items.size()));
+        for (int i = 0; i < xml.det.Count(); ++i) {
+            const auto& item = nota.items[static_cast<std::size_t>(i)];
+            const TIBSCBS& t = xml.det.Items(i).imposto.IBSCBS;
+            EXPECT_EQ(xml.det.Items(i).vItem, item.itemTotal());
+            EXPECT_EQ(t.CST, item.cst);
+            EXPECT_EQ(t.gIBSCBS.gCBS.vCBS, item.cbs());
+            EXPECT_EQ(t.gIBSCBS.gIBSUF.gRed.pRedAliq, item.pRedAliq);
+        }
     }
 }
 
