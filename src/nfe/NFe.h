@@ -7,6 +7,7 @@
 #include "core/money.h"
 #include "nfe/enums.h"
 #include "nfe/owned_list.h"
+#include "nfe/tax_reform_groups.h"
 
 namespace quiral::nfe {
 
@@ -77,7 +78,14 @@ struct TIde {
     TPresencaComprador indPres{};
     TindIntermed indIntermed{};
     TProcessoEmissao procEmi{};
+    // The tax reform's fields: the municipality of the IBS, the planned delivery date, the
+    // kind of a debit or credit note, a government purchase, the advance-payment keys.
+    std::int32_t cMunFGIBS{};
+    DateTime dPrevEntrega;
+    std::string tpNFDebito, tpNFCredito;
     TOwnedList<TNFref> NFref;
+    TgCompraGov gCompraGov;
+    TOwnedList<TgPagAntecipado> gPagAntecipado;
 };
 
 // An address (enderEmit, enderDest).
@@ -234,7 +242,7 @@ struct TComb {
 struct TProd {
     std::int32_t nItem{};
     std::string cProd, cEAN, xProd, NCM, EXTIPI, CFOP, uCom, cEANTrib, uTrib, xPed, nItemPed, nRECOPI,
-        nFCI, CEST, CNPJFab, cBenef, cBarra, cBarraTrib;
+        nFCI, CEST, CNPJFab, cBenef, cBarra, cBarraTrib, indBemMovelUsado, tpCredPresIBSZFM;
     Money qCom, vProd, qTrib, vFrete, vSeg, vDesc, vOutro;
     double vUnCom{}, vUnTrib{};
     TIndicadorTotal indTot{};
@@ -333,16 +341,20 @@ struct TImposto {
     TCOFINSST COFINSST;
     TISSQN ISSQN;
     TICMSUFDest ICMSUFDest;
+    TIS IS;
+    TIBSCBS IBSCBS;
 };
 
 // One item of the document.
 struct TDet {
     Money pDevol, vIPIDevol;
+    Money vItem;  // the item's total value (tax reform)
     std::string infAdProd;
     TProd prod;
     TImposto imposto;
     TObs obsCont;
     TObs obsFisco;
+    TDFeReferenciado DFeReferenciado;
 };
 
 // Totals of the document.
@@ -366,9 +378,12 @@ struct TretTrib {
 
 // The total groups.
 struct TTotal {
+    Money vNFTot;  // the document total with the reform's taxes
     TICMSTot ICMSTot;
     TISSQNtot ISSQNtot;
     TretTrib retTrib;
+    TISTot ISTot;
+    TIBSCBSTot IBSCBSTot;
 };
 
 // The carrier.

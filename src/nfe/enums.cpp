@@ -112,9 +112,10 @@ const EnumTable& enumTableOf(TTipoAmbiente) {
 const EnumTable& enumTableOf(TFinalidadeNFe) {
     using enum TFinalidadeNFe;
     static constexpr EnumEntry entries[] = {
-        e("1", fnNormal), e("2", fnComplementar), e("3", fnAjuste), e("4", fnDevolucao)};
+        e("1", fnNormal), e("2", fnComplementar), e("3", fnAjuste), e("4", fnDevolucao),
+        e("5", fnNotaCredito), e("6", fnNotaDebito)};
     static constexpr std::string_view names[] = {
-        "fnNormal", "fnComplementar", "fnAjuste", "fnDevolucao"};
+        "fnNormal", "fnComplementar", "fnAjuste", "fnDevolucao", "fnNotaCredito", "fnNotaDebito"};
     static constexpr EnumTable table{"TFinalidadeNFe", entries, names};
     return table;
 }

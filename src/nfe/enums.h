@@ -20,7 +20,8 @@ enum class TTipoEmissao {
     teNormal, teContingencia, teSCAN, teDPEC, teFSDA, teSVCAN, teSVCRS, teSVCSP, teOffLine
 };
 enum class TTipoAmbiente { taProducao, taHomologacao };
-enum class TFinalidadeNFe { fnNormal, fnComplementar, fnAjuste, fnDevolucao };
+// 5 and 6 (credit and debit notes) came with the tax reform.
+enum class TFinalidadeNFe { fnNormal, fnComplementar, fnAjuste, fnDevolucao, fnNotaCredito, fnNotaDebito };
 enum class TConsumidorFinal { cfNao, cfConsumidorFinal };
 enum class TPresencaComprador {
     pcNao, pcPresencial, pcInternet, pcTeleatendimento, pcEntregaDomicilio,

@@ -66,7 +66,25 @@ struct ModelGroup<TIde> {
         v("indPag", &TIde::indPag); v("tpNF", &TIde::tpNF); v("idDest", &TIde::idDest);
         v("tpImp", &TIde::tpImp); v("tpEmis", &TIde::tpEmis); v("tpAmb", &TIde::tpAmb);
         v("finNFe", &TIde::finNFe); v("indFinal", &TIde::indFinal); v("indPres", &TIde::indPres);
-        v("indIntermed", &TIde::indIntermed); v("procEmi", &TIde::procEmi); v("NFref", &TIde::NFref);
+        v("indIntermed", &TIde::indIntermed); v("procEmi", &TIde::procEmi); v("cMunFGIBS", &TIde::cMunFGIBS);
+        v("dPrevEntrega", &TIde::dPrevEntrega); v("tpNFDebito", &TIde::tpNFDebito);
+        v("tpNFCredito", &TIde::tpNFCredito); v("NFref", &TIde::NFref); v("gCompraGov", &TIde::gCompraGov);
+        v("gPagAntecipado", &TIde::gPagAntecipado);
+    }
+};
+
+template <>
+struct ModelGroup<TgCompraGov> {
+    static constexpr void members(auto&& v) {
+        v("tpEnteGov", &TgCompraGov::tpEnteGov); v("pRedutor", &TgCompraGov::pRedutor);
+        v("tpOperGov", &TgCompraGov::tpOperGov);
+    }
+};
+
+template <>
+struct ModelGroup<TgPagAntecipado> {
+    static constexpr void members(auto&& v) {
+        v("refNFe", &TgPagAntecipado::refNFe);
     }
 };
 
@@ -273,7 +291,8 @@ struct ModelGroup<TProd> {
         v("uTrib", &TProd::uTrib); v("xPed", &TProd::xPed); v("nItemPed", &TProd::nItemPed);
         v("nRECOPI", &TProd::nRECOPI); v("nFCI", &TProd::nFCI); v("CEST", &TProd::CEST);
         v("CNPJFab", &TProd::CNPJFab); v("cBenef", &TProd::cBenef); v("cBarra", &TProd::cBarra);
-        v("cBarraTrib", &TProd::cBarraTrib); v("qCom", &TProd::qCom); v("vProd", &TProd::vProd);
+        v("cBarraTrib", &TProd::cBarraTrib); v("indBemMovelUsado", &TProd::indBemMovelUsado);
+        v("tpCredPresIBSZFM", &TProd::tpCredPresIBSZFM); v("qCom", &TProd::qCom); v("vProd", &TProd::vProd);
         v("qTrib", &TProd::qTrib); v("vFrete", &TProd::vFrete); v("vSeg", &TProd::vSeg);
         v("vDesc", &TProd::vDesc); v("vOutro", &TProd::vOutro); v("vUnCom", &TProd::vUnCom);
         v("vUnTrib", &TProd::vUnTrib); v("indTot", &TProd::indTot); v("indEscala", &TProd::indEscala);
@@ -390,21 +409,214 @@ struct ModelGroup<TICMSUFDest> {
 };
 
 template <>
+struct ModelGroup<TIS> {
+    static constexpr void members(auto&& v) {
+        v("CSTIS", &TIS::CSTIS); v("cClassTribIS", &TIS::cClassTribIS); v("vBCIS", &TIS::vBCIS);
+        v("pIS", &TIS::pIS); v("pISEspec", &TIS::pISEspec); v("uTrib", &TIS::uTrib); v("qTrib", &TIS::qTrib);
+        v("vIS", &TIS::vIS);
+    }
+};
+
+template <>
+struct ModelGroup<TgDif> {
+    static constexpr void members(auto&& v) {
+        v("pDif", &TgDif::pDif); v("vDif", &TgDif::vDif);
+    }
+};
+
+template <>
+struct ModelGroup<TgDevTrib> {
+    static constexpr void members(auto&& v) {
+        v("vDevTrib", &TgDevTrib::vDevTrib);
+    }
+};
+
+template <>
+struct ModelGroup<TgRed> {
+    static constexpr void members(auto&& v) {
+        v("pRedAliq", &TgRed::pRedAliq); v("pAliqEfet", &TgRed::pAliqEfet);
+    }
+};
+
+template <>
+struct ModelGroup<TgIBSUF> {
+    static constexpr void members(auto&& v) {
+        v("pIBSUF", &TgIBSUF::pIBSUF); v("vIBSUF", &TgIBSUF::vIBSUF); v("gDif", &TgIBSUF::gDif);
+        v("gDevTrib", &TgIBSUF::gDevTrib); v("gRed", &TgIBSUF::gRed);
+    }
+};
+
+template <>
+struct ModelGroup<TgIBSMun> {
+    static constexpr void members(auto&& v) {
+        v("pIBSMun", &TgIBSMun::pIBSMun); v("vIBSMun", &TgIBSMun::vIBSMun); v("gDif", &TgIBSMun::gDif);
+        v("gDevTrib", &TgIBSMun::gDevTrib); v("gRed", &TgIBSMun::gRed);
+    }
+};
+
+template <>
+struct ModelGroup<TgCBS> {
+    static constexpr void members(auto&& v) {
+        v("pCBS", &TgCBS::pCBS); v("vCBS", &TgCBS::vCBS); v("gDif", &TgCBS::gDif);
+        v("gDevTrib", &TgCBS::gDevTrib); v("gRed", &TgCBS::gRed);
+    }
+};
+
+template <>
+struct ModelGroup<TgTribRegular> {
+    static constexpr void members(auto&& v) {
+        v("CSTReg", &TgTribRegular::CSTReg); v("cClassTribReg", &TgTribRegular::cClassTribReg);
+        v("pAliqEfetRegIBSUF", &TgTribRegular::pAliqEfetRegIBSUF);
+        v("vTribRegIBSUF", &TgTribRegular::vTribRegIBSUF);
+        v("pAliqEfetRegIBSMun", &TgTribRegular::pAliqEfetRegIBSMun);
+        v("vTribRegIBSMun", &TgTribRegular::vTribRegIBSMun);
+        v("pAliqEfetRegCBS", &TgTribRegular::pAliqEfetRegCBS); v("vTribRegCBS", &TgTribRegular::vTribRegCBS);
+    }
+};
+
+template <>
+struct ModelGroup<TgTribCompraGov> {
+    static constexpr void members(auto&& v) {
+        v("pAliqIBSUF", &TgTribCompraGov::pAliqIBSUF); v("vTribIBSUF", &TgTribCompraGov::vTribIBSUF);
+        v("pAliqIBSMun", &TgTribCompraGov::pAliqIBSMun); v("vTribIBSMun", &TgTribCompraGov::vTribIBSMun);
+        v("pAliqCBS", &TgTribCompraGov::pAliqCBS); v("vTribCBS", &TgTribCompraGov::vTribCBS);
+    }
+};
+
+template <>
+struct ModelGroup<TgIBSCBS> {
+    static constexpr void members(auto&& v) {
+        v("vBC", &TgIBSCBS::vBC); v("vIBS", &TgIBSCBS::vIBS); v("gIBSUF", &TgIBSCBS::gIBSUF);
+        v("gIBSMun", &TgIBSCBS::gIBSMun); v("gCBS", &TgIBSCBS::gCBS); v("gTribRegular", &TgIBSCBS::gTribRegular);
+        v("gTribCompraGov", &TgIBSCBS::gTribCompraGov);
+    }
+};
+
+template <>
+struct ModelGroup<TgMonoPadrao> {
+    static constexpr void members(auto&& v) {
+        v("qBCMono", &TgMonoPadrao::qBCMono); v("adRemIBS", &TgMonoPadrao::adRemIBS);
+        v("adRemCBS", &TgMonoPadrao::adRemCBS); v("vIBSMono", &TgMonoPadrao::vIBSMono);
+        v("vCBSMono", &TgMonoPadrao::vCBSMono);
+    }
+};
+
+template <>
+struct ModelGroup<TgMonoReten> {
+    static constexpr void members(auto&& v) {
+        v("qBCMonoReten", &TgMonoReten::qBCMonoReten); v("adRemIBSReten", &TgMonoReten::adRemIBSReten);
+        v("vIBSMonoReten", &TgMonoReten::vIBSMonoReten); v("adRemCBSReten", &TgMonoReten::adRemCBSReten);
+        v("vCBSMonoReten", &TgMonoReten::vCBSMonoReten);
+    }
+};
+
+template <>
+struct ModelGroup<TgMonoRet> {
+    static constexpr void members(auto&& v) {
+        v("qBCMonoRet", &TgMonoRet::qBCMonoRet); v("adRemIBSRet", &TgMonoRet::adRemIBSRet);
+        v("vIBSMonoRet", &TgMonoRet::vIBSMonoRet); v("adRemCBSRet", &TgMonoRet::adRemCBSRet);
+        v("vCBSMonoRet", &TgMonoRet::vCBSMonoRet);
+    }
+};
+
+template <>
+struct ModelGroup<TgMonoDif> {
+    static constexpr void members(auto&& v) {
+        v("pDifIBS", &TgMonoDif::pDifIBS); v("vIBSMonoDif", &TgMonoDif::vIBSMonoDif);
+        v("pDifCBS", &TgMonoDif::pDifCBS); v("vCBSMonoDif", &TgMonoDif::vCBSMonoDif);
+    }
+};
+
+template <>
+struct ModelGroup<TgIBSCBSMono> {
+    static constexpr void members(auto&& v) {
+        v("vTotIBSMonoItem", &TgIBSCBSMono::vTotIBSMonoItem); v("vTotCBSMonoItem", &TgIBSCBSMono::vTotCBSMonoItem);
+        v("gMonoPadrao", &TgIBSCBSMono::gMonoPadrao); v("gMonoReten", &TgIBSCBSMono::gMonoReten);
+        v("gMonoRet", &TgIBSCBSMono::gMonoRet); v("gMonoDif", &TgIBSCBSMono::gMonoDif);
+    }
+};
+
+template <>
+struct ModelGroup<TgTransfCred> {
+    static constexpr void members(auto&& v) {
+        v("vIBS", &TgTransfCred::vIBS); v("vCBS", &TgTransfCred::vCBS);
+    }
+};
+
+template <>
+struct ModelGroup<TgAjusteCompet> {
+    static constexpr void members(auto&& v) {
+        v("competApur", &TgAjusteCompet::competApur); v("vIBS", &TgAjusteCompet::vIBS);
+        v("vCBS", &TgAjusteCompet::vCBS);
+    }
+};
+
+template <>
+struct ModelGroup<TgEstornoCred> {
+    static constexpr void members(auto&& v) {
+        v("vIBSEstCred", &TgEstornoCred::vIBSEstCred); v("vCBSEstCred", &TgEstornoCred::vCBSEstCred);
+    }
+};
+
+template <>
+struct ModelGroup<TgCredPres> {
+    static constexpr void members(auto&& v) {
+        v("pCredPres", &TgCredPres::pCredPres); v("vCredPres", &TgCredPres::vCredPres);
+        v("vCredPresCondSus", &TgCredPres::vCredPresCondSus);
+    }
+};
+
+template <>
+struct ModelGroup<TgCredPresOper> {
+    static constexpr void members(auto&& v) {
+        v("cCredPres", &TgCredPresOper::cCredPres); v("vBCCredPres", &TgCredPresOper::vBCCredPres);
+        v("gIBSCredPres", &TgCredPresOper::gIBSCredPres); v("gCBSCredPres", &TgCredPresOper::gCBSCredPres);
+    }
+};
+
+template <>
+struct ModelGroup<TgCredPresIBSZFM> {
+    static constexpr void members(auto&& v) {
+        v("competApur", &TgCredPresIBSZFM::competApur); v("tpCredPresIBSZFM", &TgCredPresIBSZFM::tpCredPresIBSZFM);
+        v("vCredPresIBSZFM", &TgCredPresIBSZFM::vCredPresIBSZFM);
+    }
+};
+
+template <>
+struct ModelGroup<TIBSCBS> {
+    static constexpr void members(auto&& v) {
+        v("CST", &TIBSCBS::CST); v("cClassTrib", &TIBSCBS::cClassTrib); v("indDoacao", &TIBSCBS::indDoacao);
+        v("gIBSCBS", &TIBSCBS::gIBSCBS); v("gIBSCBSMono", &TIBSCBS::gIBSCBSMono);
+        v("gTransfCred", &TIBSCBS::gTransfCred); v("gAjusteCompet", &TIBSCBS::gAjusteCompet);
+        v("gEstornoCred", &TIBSCBS::gEstornoCred); v("gCredPresOper", &TIBSCBS::gCredPresOper);
+        v("gCredPresIBSZFM", &TIBSCBS::gCredPresIBSZFM);
+    }
+};
+
+template <>
+struct ModelGroup<TDFeReferenciado> {
+    static constexpr void members(auto&& v) {
+        v("chaveAcesso", &TDFeReferenciado::chaveAcesso); v("nItem", &TDFeReferenciado::nItem);
+    }
+};
+
+template <>
 struct ModelGroup<TImposto> {
     static constexpr void members(auto&& v) {
         v("vTotTrib", &TImposto::vTotTrib); v("ICMS", &TImposto::ICMS); v("IPI", &TImposto::IPI);
         v("II", &TImposto::II); v("PIS", &TImposto::PIS); v("PISST", &TImposto::PISST);
         v("COFINS", &TImposto::COFINS); v("COFINSST", &TImposto::COFINSST); v("ISSQN", &TImposto::ISSQN);
-        v("ICMSUFDest", &TImposto::ICMSUFDest);
+        v("ICMSUFDest", &TImposto::ICMSUFDest); v("IS", &TImposto::IS); v("IBSCBS", &TImposto::IBSCBS);
     }
 };
 
 template <>
 struct ModelGroup<TDet> {
     static constexpr void members(auto&& v) {
-        v("pDevol", &TDet::pDevol); v("vIPIDevol", &TDet::vIPIDevol); v("infAdProd", &TDet::infAdProd);
-        v("prod", &TDet::prod); v("imposto", &TDet::imposto); v("obsCont", &TDet::obsCont);
-        v("obsFisco", &TDet::obsFisco);
+        v("pDevol", &TDet::pDevol); v("vIPIDevol", &TDet::vIPIDevol); v("vItem", &TDet::vItem);
+        v("infAdProd", &TDet::infAdProd); v("prod", &TDet::prod); v("imposto", &TDet::imposto);
+        v("obsCont", &TDet::obsCont); v("obsFisco", &TDet::obsFisco);
+        v("DFeReferenciado", &TDet::DFeReferenciado);
     }
 };
 
@@ -446,9 +658,65 @@ struct ModelGroup<TretTrib> {
 };
 
 template <>
+struct ModelGroup<TISTot> {
+    static constexpr void members(auto&& v) {
+        v("vIS", &TISTot::vIS);
+    }
+};
+
+template <>
+struct ModelGroup<TgIBSUFTot> {
+    static constexpr void members(auto&& v) {
+        v("vDif", &TgIBSUFTot::vDif); v("vDevTrib", &TgIBSUFTot::vDevTrib); v("vIBSUF", &TgIBSUFTot::vIBSUF);
+    }
+};
+
+template <>
+struct ModelGroup<TgIBSMunTot> {
+    static constexpr void members(auto&& v) {
+        v("vDif", &TgIBSMunTot::vDif); v("vDevTrib", &TgIBSMunTot::vDevTrib); v("vIBSMun", &TgIBSMunTot::vIBSMun);
+    }
+};
+
+template <>
+struct ModelGroup<TgIBSTot> {
+    static constexpr void members(auto&& v) {
+        v("vIBS", &TgIBSTot::vIBS); v("vCredPres", &TgIBSTot::vCredPres);
+        v("vCredPresCondSus", &TgIBSTot::vCredPresCondSus); v("gIBSUF", &TgIBSTot::gIBSUF);
+        v("gIBSMun", &TgIBSTot::gIBSMun);
+    }
+};
+
+template <>
+struct ModelGroup<TgCBSTot> {
+    static constexpr void members(auto&& v) {
+        v("vDif", &TgCBSTot::vDif); v("vDevTrib", &TgCBSTot::vDevTrib); v("vCBS", &TgCBSTot::vCBS);
+        v("vCredPres", &TgCBSTot::vCredPres); v("vCredPresCondSus", &TgCBSTot::vCredPresCondSus);
+    }
+};
+
+template <>
+struct ModelGroup<TgMonoTot> {
+    static constexpr void members(auto&& v) {
+        v("vIBSMono", &TgMonoTot::vIBSMono); v("vCBSMono", &TgMonoTot::vCBSMono);
+        v("vIBSMonoReten", &TgMonoTot::vIBSMonoReten); v("vCBSMonoReten", &TgMonoTot::vCBSMonoReten);
+        v("vIBSMonoRet", &TgMonoTot::vIBSMonoRet); v("vCBSMonoRet", &TgMonoTot::vCBSMonoRet);
+    }
+};
+
+template <>
+struct ModelGroup<TIBSCBSTot> {
+    static constexpr void members(auto&& v) {
+        v("vBCIBSCBS", &TIBSCBSTot::vBCIBSCBS); v("gIBS", &TIBSCBSTot::gIBS); v("gCBS", &TIBSCBSTot::gCBS);
+        v("gMono", &TIBSCBSTot::gMono); v("gEstornoCred", &TIBSCBSTot::gEstornoCred);
+    }
+};
+
+template <>
 struct ModelGroup<TTotal> {
     static constexpr void members(auto&& v) {
-        v("ICMSTot", &TTotal::ICMSTot); v("ISSQNtot", &TTotal::ISSQNtot); v("retTrib", &TTotal::retTrib);
+        v("vNFTot", &TTotal::vNFTot); v("ICMSTot", &TTotal::ICMSTot); v("ISSQNtot", &TTotal::ISSQNtot);
+        v("retTrib", &TTotal::retTrib); v("ISTot", &TTotal::ISTot); v("IBSCBSTot", &TTotal::IBSCBSTot);
     }
 };
 

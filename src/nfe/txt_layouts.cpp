@@ -148,6 +148,57 @@ constexpr RegistroLayout kLayout400[] = {
     {"ZD01", "CNPJ, xContato, email, fone"},
     {"ZD07", "idCSRT, hashCSRT"},
 };
+// The records of the 2026 tax reform (IBS, CBS, IS) and the reform's forms of classic records,
+// known to layout 4.00 only. The B forms and the long or flat forms of a record are looked up
+// under an id of their own ("B#27"), which no record of a file can name: the reader picks the
+// form from the record's own fields (txt_reform_form.h).
+constexpr RegistroLayout kReforma400[] = {
+    {"B#23", "cUF, cNF, NatOp, mod, serie, nNF, dhEmi, dhSaiEnt, tpNF, idDest, cMunFG, tpImp, tpEmis, CDV, tpAmb, finNFe, indFinal, indPres, indIntermed, procEmi, verProc, dhCont, xJust"},
+    {"B#25", "cUF, cNF, NatOp, mod, serie, nNF, dhEmi, dhSaiEnt, tpNF, idDest, cMunFG, tpImp, tpEmis, CDV, tpAmb, finNFe, tpNFDebito, tpNFCredito, indFinal, indPres, indIntermed, procEmi, verProc, dhCont, xJust"},
+    {"B#26", "cUF, cNF, NatOp, mod, serie, nNF, dhEmi, dhSaiEnt, tpNF, idDest, cMunFG, cMunFGIBS, tpImp, tpEmis, CDV, tpAmb, finNFe, tpNFDebito, tpNFCredito, indFinal, indPres, indIntermed, procEmi, verProc, dhCont, xJust"},
+    {"B#27", "cUF, cNF, NatOp, mod, serie, nNF, dhEmi, dhSaiEnt, dPrevEntrega, tpNF, idDest, cMunFG, cMunFGIBS, tpImp, tpEmis, CDV, tpAmb, finNFe, tpNFDebito, tpNFCredito, indFinal, indPres, indIntermed, procEmi, verProc, dhCont, xJust"},
+    {"BB01", "tpEnteGov, pRedutor, tpOperGov"},
+    {"BC01", "refNFe"},
+    {"I05k", "tpCredPresIBSZFM"},
+    {"I17", "indBemMovelUsado"},
+    {"UB01", "CSTIS, cClassTribIS, vBCIS, pIS, pISEspec, uTrib, qTrib, vIS"},
+    {"UB12", "CST, cClassTrib"},
+    {"UB14a", "indDoacao"},
+    {"UB15", "vBC, vIBS"},
+    {"UB17", "pIBSUF, pDif, vDif, vDevTrib, pRedAliq, pAliqEfet, vIBSUF"},
+    {"UB17#8", "pIBSUF, pDif, vDif, pDevTrib, vDevTrib, pRedAliq, pAliqEfet, vIBSUF"},
+    {"UB36", "pIBSMun, pDif, vDif, vDevTrib, pRedAliq, pAliqEfet, vIBSMun"},
+    {"UB36#8", "pIBSMun, pDif, vDif, pDevTrib, vDevTrib, pRedAliq, pAliqEfet, vIBSMun"},
+    {"UB55", "pCBS, pDif, vDif, vDevTrib, pRedAliq, pAliqEfet, vCBS"},
+    {"UB55#8", "pCBS, pDif, vDif, pDevTrib, vDevTrib, pRedAliq, pAliqEfet, vCBS"},
+    {"UB68", "CSTReg, cClassTribReg, pAliqEfetRegIBSUF, vTribRegIBSUF, pAliqEfetRegIBSMun, vTribRegIBSMun, pAliqEfetRegCBS, vTribRegCBS"},
+    {"UB82", "pAliqIBSUF, vTribIBSUF, pAliqIBSMun, vTribIBSMun, pAliqCBS, vTribCBS"},
+    {"UB84", "vTotIBSMonoItem, vTotCBSMonoItem"},
+    {"UB84#21", "qBCMono, adRemIBS, adRemCBS, vIBSMono, vCBSMono, qBCMonoReten, adRemIBSReten, vIBSMonoReten, adRemCBSReten, vCBSMonoReten, qBCMonoRet, adRemIBSRet, vIBSMonoRet, adRemCBSRet, vCBSMonoRet, pDifIBS, vIBSMonoDif, pDifCBS, vCBSMonoDif, vTotIBSMonoItem, vTotCBSMonoItem"},
+    {"UB85", "qBCMono, adRemIBS, adRemCBS, vIBSMono, vCBSMono"},
+    {"UB91", "qBCMonoReten, adRemIBSReten, vIBSMonoReten, adRemCBSReten, vCBSMonoReten"},
+    {"UB95", "qBCMonoRet, adRemIBSRet, vIBSMonoRet, adRemCBSRet, vCBSMonoRet"},
+    {"UB100", "pDifIBS, vIBSMonoDif, pDifCBS, vCBSMonoDif"},
+    {"UB106", "vIBS, vCBS"},
+    {"UB112", "competApur, vIBS, vCBS"},
+    {"UB116", "vIBSEstCred, vCBSEstCred"},
+    {"UB120", "vBCCredPres, cCredPres"},
+    {"UB123", "pCredPres, vCredPres, vCredPresCondSus"},
+    {"UB127", "pCredPres, vCredPres, vCredPresCondSus"},
+    {"UB131", "competApur, tpCredPresIBSZFM, vCredPresIBSZFM"},
+    {"VB01", "vItem"},
+    {"VC01", "chaveAcesso, nItem"},
+    {"W31", "vIS"},
+    {"W34", "vBCIBSCBS"},
+    {"W36", "vIBS, vCredPres, vCredPresCondSus"},
+    {"W37", "vDif, vDevTrib, vIBSUF"},
+    {"W42", "vDif, vDevTrib, vIBSMun"},
+    {"W50", "vDif, vDevTrib, vCBS, vCredPres, vCredPresCondSus"},
+    {"W57", "vIBSMono, vCBSMono, vIBSMonoReten, vCBSMonoReten, vIBSMonoRet, vCBSMonoRet"},
+    {"W59e", "vIBSEstCred, vCBSEstCred"},
+    {"W60", "vNFTot"},
+};
+
 constexpr RegistroLayout kDiferencas310[] = {
     {"B", "cUF, cNF, NatOp, indPag, mod, serie, nNF, dhEmi, dhSaiEnt, tpNF, idDest, cMunFG, tpImp, tpEmis, CDV, tpAmb, finNFe, indFinal, indPres, procEmi, verProc, dhCont, xJust"},
     {"F", "XLgr, Nro, XCpl, XBairro, CMun, XMun, UF"},
@@ -279,10 +330,11 @@ struct Versao {
     std::string_view nome;
     std::span<const RegistroLayout> diferencas;
     std::span<const std::string_view> ausentes;
+    std::span<const RegistroLayout> acrescimos = {};  // records added after the table's
 };
 
 const Versao kVersoes[] = {
-    {"4.00", {}, {}},
+    {"4.00", {}, {}, kReforma400},
     {"3.10", kDiferencas310, kAusentes310},
     {"2.00", kDiferencas200, kAusentes200},
     {"1.10", kDiferencas110, kAusentes110},
@@ -316,6 +368,7 @@ std::string MontarLinha(const RegistroLayout& registro) {
 
 std::vector<std::string> MontarLayout(const Versao& versao) {
     std::vector<RegistroLayout> registros(std::begin(kLayout400), std::end(kLayout400));
+    registros.insert(registros.end(), versao.acrescimos.begin(), versao.acrescimos.end());
     std::size_t inserirApos = registros.size();
     for (const RegistroLayout& diferenca : versao.diferencas) {
         auto it = std::find_if(registros.begin(), registros.end(),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <span>
 #include <stdexcept>
 
 #include "core/text_helpers.h"
@@ -11,6 +12,7 @@
 #include "nfe/file_bytes.h"
 #include "nfe/txt_reading_context.h"
 #include "nfe/txt_records.h"
+#include "nfe/txt_reform_form.h"
 #include "nfe/txt_text.h"
 #include "nfe/txt_values.h"
 
@@ -108,13 +110,13 @@ bool TxtReader::LerTxt() {
 }
 
 std::string_view TxtReader::ValorBruto(std::string_view TAG) const {
-    std::size_t n = static_cast<std::size_t>(Indice_.Posicao(ID_, TAG));
+    std::size_t n = static_cast<std::size_t>(Indice_.Posicao(IdLayout_, TAG));
     std::string_view valor = n < Campos_.size() ? Campos_[n] : std::string_view{};
     if (valor.starts_with(kInicioLinha)) valor = {};
     return txt::SemBrancosIniciais(valor);
 }
 
-bool TxtReader::TemCampo(std::string_view TAG) const { return Indice_.Posicao(ID_, TAG) > 0; }
+bool TxtReader::TemCampo(std::string_view TAG) const { return Indice_.Posicao(IdLayout_, TAG) > 0; }
 
 std::string TxtReader::LerTexto(std::string_view TAG) const {
     std::string_view valor = ValorBruto(TAG);
@@ -191,6 +193,15 @@ void TxtReader::LerRegistro(const std::string& Registro) {
     inicio = inicio == std::string_view::npos ? 0 : inicio + kInicioLinha.size();
     std::size_t barra = texto.find('|', inicio);
     ID_ = UpperAscii(texto.substr(inicio, barra == std::string_view::npos ? std::string_view::npos : barra - inicio));
+    const bool reforma = txt::RegistroDaReforma(ID_);
+    if (reforma) {
+        // Writers of these records leave blanks or a tab at the end of the line.
+        std::size_t fim = Registro_.size() - (Registro_.ends_with('|') ? 1 : 0);
+        while (fim > 0 && static_cast<unsigned char>(Registro_[fim - 1]) <= ' ') --fim;
+        Registro_.erase(fim);
+        Registro_ += '|';
+        texto = Registro_;
+    }
     Campos_.clear();
     for (std::size_t p = 0;;) {
         std::size_t fim = texto.find('|', p);
@@ -198,7 +209,20 @@ void TxtReader::LerRegistro(const std::string& Registro) {
         if (fim == std::string_view::npos) break;
         p = fim + 1;
     }
+    IdLayout_ = ID_;
     if (ID_.empty()) return;
+    // The reform's records exist in layout 4.00 only; an older file's are unknown records.
+    if (Versao_ < 4 && reforma) return;
+    if (Versao_ >= 4) {
+        if (reforma)
+            for (std::string_view& campo : Campos_)
+                while (!campo.empty() && static_cast<unsigned char>(campo.back()) <= ' ') campo.remove_suffix(1);
+        // The fields of the line: those after the id, less the one the final "|" of the
+        // prepared line adds and the one a "|" closing the written line adds.
+        std::size_t n = Campos_.size() >= 2 ? Campos_.size() - 2 : 0;
+        if (n > 0 && Registro_.ends_with("||")) --n;
+        IdLayout_ = txt::FormaDoRegistro(ID_, std::span<const std::string_view>(Campos_).subspan(1, n));
+    }
     const auto& registros = txt::Registros();
     auto leitor = registros.find(ID_);
     if (leitor == registros.end()) return;

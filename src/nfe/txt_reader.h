@@ -84,7 +84,7 @@ public:
     DateTime LerDataHora(std::string_view TAG) const;
     DateTime LerHora(std::string_view TAG) const;
 
-    // Whether the layout names field TAG for the current record.
+    // Whether the layout names field TAG for the current record (in the form it is written in).
     bool TemCampo(std::string_view TAG) const;
     // The layout version of the note being read (4.0 for "4.00").
     double Versao() const { return Versao_; }
@@ -111,6 +111,9 @@ private:
     IndiceLayoutTXT Indice_;
     std::string Registro_;
     std::string ID_;
+    // The id whose layout line names the fields of the current record: ID_, or the form of
+    // a record that the tax reform changed ("B#27" ...).
+    std::string IdLayout_;
     // The fields of the current record: [0] is "§" + id, [n] the n-th field.
     std::vector<std::string_view> Campos_;
     double Versao_ = 0;

@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "nfe/txt_reform_records.h"
 #include "nfe/txt_values.h"
 
 namespace quiral::nfe::txt {
@@ -81,6 +82,17 @@ void LerB(const Leitura& c) {
     c.Le(ide.verProc, "verProc");
     c.LeDataHora(ide.dhCont, "dhCont");
     c.Le(ide.xJust, "xJust");
+    if (c.versao >= 4) {
+        // Only the forms with indIntermed and the tax reform's forms of B name these fields.
+        c.Le(ide.indIntermed, "indIntermed");
+        c.Le(ide.cMunFGIBS, "cMunFGIBS");
+        c.LeData(ide.dPrevEntrega, "dPrevEntrega");
+        c.Le(ide.tpNFDebito, "tpNFDebito");
+        c.Le(ide.tpNFCredito, "tpNFCredito");
+        // Writers put "00" in the slot of the kind the note is not: no value.
+        if (ide.tpNFDebito == "00") ide.tpNFDebito.clear();
+        if (ide.tpNFCredito == "00") ide.tpNFCredito.clear();
+    }
 }
 
 void LerRefNFe(const Leitura& c) { c.LeBruto(c.nfe.ide.NFref.New().refNFe, "refNFe"); }
@@ -836,6 +848,7 @@ const std::unordered_map<std::string_view, LeitorRegistro>& Registros() {
         liga({"ZC10"}, LerZC10);
         liga({"ZD01"}, LerZD01);
         liga({"ZD07"}, LerZD07);
+        LigarRegistrosDaReforma(t);
         return t;
     }();
     return tabela;

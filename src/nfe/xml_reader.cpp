@@ -169,7 +169,8 @@ void XmlReader::LerIde() {
     TagScanner& L = Leitor;
     const double versao = NFe.infNFe.GetVersao();
     TIde& ide = NFe.ide;
-    if (!L.rExtrai(1, "ide").empty()) {
+    const bool temIde = !L.rExtrai(1, "ide").empty();
+    if (temIde) {
         ide.cUF = L.rInteiro("cUF");
         ide.cNF = L.rInteiro("cNF");
         if (ide.cNF == 0) ide.cNF = -2;
@@ -203,6 +204,12 @@ void XmlReader::LerIde() {
         ide.verProc = L.rTexto("verProc");
         ide.dhCont = L.rDataHora("dhCont");
         ide.xJust = L.rTexto("xJust");
+        if (versao >= 4) {
+            ide.cMunFGIBS = L.rInteiro("cMunFGIBS");
+            ide.dPrevEntrega = L.rData("dPrevEntrega");
+            ide.tpNFDebito = L.rTexto("tpNFDebito");
+            ide.tpNFCredito = L.rTexto("tpNFCredito");
+        }
     }
 
     ide.NFref.Clear();
@@ -232,6 +239,7 @@ void XmlReader::LerIde() {
         ref.refECF.nECF = L.rTexto("nECF");
         ref.refECF.nCOO = L.rTexto("nCOO");
     }
+    if (temIde && versao >= 4) LerIdeReforma();
 }
 
 namespace {
@@ -391,6 +399,12 @@ void XmlReader::LerItem(TDet& det) {
     L.rExtrai(2, "obsItem");
     if (!L.rExtrai(3, "obsCont").empty()) lerObs(L, det.obsCont);
     if (!L.rExtrai(3, "obsFisco").empty()) lerObs(L, det.obsFisco);
+
+    if (!L.rExtrai(2, "vItem").empty()) det.vItem = L.rDecimal("vItem");
+    if (!L.rExtrai(2, "DFeReferenciado").empty()) {
+        det.DFeReferenciado.chaveAcesso = L.rTextoBruto("chaveAcesso");
+        det.DFeReferenciado.nItem = L.rInteiro("nItem");
+    }
 }
 
 void XmlReader::LerProd(TProd& prod, bool encontrado) {
@@ -428,6 +442,10 @@ void XmlReader::LerProd(TProd& prod, bool encontrado) {
         prod.nItemPed = L.rTexto("nItemPed");
         prod.nFCI = L.rTexto("nFCI");
         prod.nRECOPI = L.rTexto("nRECOPI");
+        if (versao >= 4) {
+            prod.indBemMovelUsado = L.rTexto("indBemMovelUsado");
+            prod.tpCredPresIBSZFM = L.rTexto("tpCredPresIBSZFM");
+        }
     }
 
     prod.NVE.Clear();
@@ -749,6 +767,7 @@ void XmlReader::LerImposto(TImposto& imposto, const TIde& ide) {
         s.nProcesso = L.rTexto("nProcesso");
         s.indIncentivo = enumTexto<TindIncentivo>(L, "indIncentivo");
     }
+    LerImpostoReforma(imposto);
 }
 
 void XmlReader::LerTotal() {
@@ -811,6 +830,7 @@ void XmlReader::LerTotal() {
         t.vBCRetPrev = L.rDecimal("vBCRetPrev");
         t.vRetPrev = L.rDecimal("vRetPrev");
     }
+    LerTotalReforma();
 }
 
 void XmlReader::LerTransp() {

@@ -53,6 +53,10 @@ private:
     void LerProd(TProd& prod, bool encontrado);
     void LerImposto(TImposto& imposto, const TIde& ide);
     void LerTotal();
+    // The groups of the 2026 tax reform (xml_reader_reform.cpp).
+    void LerIdeReforma();
+    void LerImpostoReforma(TImposto& imposto);
+    void LerTotalReforma();
     void LerTransp();
     void LerCobr();
     void LerPag();
