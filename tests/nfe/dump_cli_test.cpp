@@ -70,7 +70,7 @@ TEST_F(DumpCli, AllOptionAndUsage) {
 
     const CliResult none = runCli("dump");
     EXPECT_EQ(none.status, 2);
-    EXPECT_NE(none.err.find("Uso: quiralxml-cli dump"), std::string::npos);
+    EXPECT_NE(none.err.find("Use: quiralxml-cli dump --help"), std::string::npos) << none.err;
 }
 
 #endif
