@@ -31,24 +31,21 @@ int runHeadlessComparison(const HeadlessComparisonOptions& options, std::ostream
     }
     db::ErpSession erp(options.credentials);
     erp.connection().setDatabaseName(erpName);
-    std::vector<db::Terminal> terminals;
     try {
         erp.connection().connect();
-        terminals = erp.activeTerminals();
     } catch (const std::exception& e) {
         err << "Não foi possível conectar no Banco!\n" << e.what() << "\n";
         return 1;
     }
     std::optional<db::Terminal> terminal;
-    for (const auto& t : terminals)
-        if (Trim(t.name) == Trim(options.terminal)) {
-            terminal = t;
-            break;
-        }
-    if (!terminal) {
-        err << "Terminal não encontrado: " << options.terminal << "\nTerminais ativos:";
-        for (const auto& t : terminals) err << " \"" << t.name << '"';
-        err << (terminals.empty() ? " nenhum\n" : "\n");
+    try {
+        terminal = erp.findActiveTerminal(options.terminal);
+    } catch (const db::UnknownTerminal& e) {
+        // A name the operator typed: bad input, answered with the terminals there are.
+        err << e.what() << "\n";
+        return 2;
+    } catch (const std::exception& e) {
+        err << "Não foi possível conectar no Banco!\n" << e.what() << "\n";
         return 1;
     }
 

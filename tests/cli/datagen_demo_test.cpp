@@ -107,13 +107,16 @@ TEST(DemoInstallation, LaysOutTheInstallationAndItsFirstTerminalComparesAsPlante
     EXPECT_EQ(settings.readString("NFE", "DATA_INI"), "01/12/2024");
 
     // An unknown terminal, and the deactivated one, are refused with the terminals there are.
-    for (const char* name : {"CAIXA 09", "CAIXA 03"}) {
+    const std::pair<const char*, const char*> unknown[] = {
+        {"CAIXA 09", "Terminal não encontrado: CAIXA 09. Terminais ativos: CAIXA 01, CAIXA 02\n"},
+        {"CAIXA 03", "Terminal não encontrado: CAIXA 03 (desativado). Terminais ativos: CAIXA 01, CAIXA 02\n"},
+    };
+    for (const auto& [name, message] : unknown) {
         SCOPED_TRACE(name);
         compare.terminal = name;
         std::ostringstream out2, err2;
-        EXPECT_EQ(cli::runHeadlessComparison(compare, out2, err2), 1);
-        EXPECT_EQ(err2.str(), std::string("Terminal não encontrado: ") + name +
-                                  "\nTerminais ativos: \"CAIXA 01\" \"CAIXA 02\"\n");
+        EXPECT_EQ(cli::runHeadlessComparison(compare, out2, err2), 2);
+        EXPECT_EQ(err2.str(), message);
         EXPECT_EQ(out2.str(), "");
     }
 }
