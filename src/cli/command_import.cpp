@@ -92,14 +92,13 @@ int runImport(const ImportCommandOptions& o, std::ostream& out, std::ostream& er
 
 CommandRun defineImport(CLI::App& app) {
     auto o = std::make_shared<ImportCommandOptions>();
-    auto* erp = app.add_option("--erp", o->erp,
-                               "banco ERP (padrão: o da empresa do cadastro de empresas, ou [DADOS] Caminho_Dados "
-                               "da configuração sem cadastro)")
-                    ->type_name(kDatabaseValue);
+    app.add_option("--erp", o->erp,
+                   "banco ERP, acima de --empresa (padrão: o da empresa do cadastro de empresas, ou [DADOS] "
+                   "Caminho_Dados da configuração sem cadastro)")
+        ->type_name(kDatabaseValue);
     app.add_option("--empresa", o->company,
                    "empresa do cadastro de empresas: seu número (registry list) ou nome; dispensável com uma só")
-        ->type_name("EMPRESA")
-        ->excludes(erp);
+        ->type_name("EMPRESA");
     app.add_flag("--cad-barra", o->options.registerByBarcode, "cadastra o produto localizado pelo código de barra");
     app.add_flag("--cad-relac", o->options.registerUnrelated,
                  "cadastra o produto não relacionado pelo código do fornecedor");
