@@ -5,11 +5,20 @@
 //
 //   bench_import [--benchmark_filter=...]
 //   QUIRAL_BENCH_DIR=DIR puts the databases there (default: the temporary folder).
+//   QUIRAL_BENCH_DOCS=N imports N documents instead of 1,000.
+//   QUIRAL_BENCH_FORCED_WRITES=off turns the database's forced writes off (gfix -write async):
+//   a commit then no longer waits for the disk. New databases have them on.
+//   QUIRAL_BENCH_COMMIT_MS=N lets documents share a transaction for N ms (default 1000; 0: a
+//   commit per file, as the window does).
+//
+// Reported: wall and CPU seconds of the import (the embedded engine runs in this process, so
+// the CPU time is the engine's too), and per document.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -41,6 +50,7 @@ struct CountingUi : purchase_import::ImportUi {
     }
     void error(const std::string& t) override { ++other; last = t; }
     void failure(const std::string& t) override { ++other; last = t; }
+    void note(const std::string&) override {}
 };
 
 void run(db::Connection& c, const std::string& sql) {
@@ -123,8 +133,14 @@ void BM_ImportIntoLedger(benchmark::State& state) {
         c.disconnect();
     }
     const double fillSeconds = std::chrono::duration<double>(Clock::now() - fillStart).count();
+    const char* forced = std::getenv("QUIRAL_BENCH_FORCED_WRITES");
+    const bool forcedWrites = !(forced && std::string(forced) == "off");
+    if (!forcedWrites && std::system(("gfix -user SYSDBA -write async '" + database + "'").c_str()) != 0)
+        state.SkipWithError("gfix -write async falhou");
+    const char* commitMs = std::getenv("QUIRAL_BENCH_COMMIT_MS");
+    const auto interval = std::chrono::milliseconds(commitMs ? std::atoi(commitMs) : 1000);
 
-    double importSeconds = 0;
+    double importSeconds = 0, cpuSeconds = 0;
     CountingUi ui;
     for (auto _ : state) {
         db::Connection c;
@@ -133,14 +149,20 @@ void BM_ImportIntoLedger(benchmark::State& state) {
         c.connect();
         purchase_import::PurchaseImport import(c, ui, FormatSettings{}, [] { return Date{2026, 12, 16}; });
         import.options = purchase_import::ImportOptions{true, true, false};
+        import.commitInterval = interval;
         const auto start = Clock::now();
+        const std::clock_t cpuStart = std::clock();
         purchase_import::importFiles(import, files);
         importSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+        cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
         state.SetIterationTime(importSeconds);
         c.disconnect();
     }
     state.counters["fill_s"] = fillSeconds;
     state.counters["import_s"] = importSeconds;
+    state.counters["cpu_s"] = cpuSeconds;
+    state.counters["forced_writes"] = forcedWrites ? 1 : 0;
+    state.counters["commit_ms"] = static_cast<double>(interval.count());
     state.counters["ms_per_doc"] = importSeconds * 1000.0 / kDocuments;
     state.counters["completed"] = ui.completed;
     state.counters["other_msgs"] = ui.other;

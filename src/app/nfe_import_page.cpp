@@ -1,7 +1,9 @@
 #include "app/nfe_import_page.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -9,9 +11,10 @@
 #include <QPushButton>
 #include <QThread>
 #include <QTreeWidget>
+#include <chrono>
 #include <ctime>
 
-#include "app/error_display.h"
+#include "app/core_startup.h"
 #include "core/ini_file.h"
 #include "core/installation_settings.h"
 #include "db/firebird.h"
@@ -30,6 +33,9 @@ Date today() {
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
+// How long a stop waits for the worker: the program must be gone within two seconds.
+constexpr int kStopWaitMs = 1500;
+
 } // namespace
 
 // Messages from the worker: shown on the window thread while the worker waits, so the import
@@ -40,13 +46,18 @@ public:
     void information(const std::string& text) override { show(MessageKind::Information, text); }
     void error(const std::string& text) override { show(MessageKind::Error, text); }
     void failure(const std::string& text) override { show(MessageKind::Failure, text); }
+    // A cut text: a line under the file's name in the list of imported files.
+    void note(const std::string& text) override {
+        const QString t = QStringLiteral("    ") + qs(text);
+        page_.onWindowThread([this, t] {
+            if (page_.w_.ListBox1) page_.w_.ListBox1->addItem(t);
+        });
+    }
 
 private:
     void show(MessageKind kind, const std::string& text) {
         const QString t = qs(text);
-        auto call = [this, kind, t] { page_.showMessage(kind, t); };
-        if (QThread::currentThread() == page_.thread()) call();
-        else QMetaObject::invokeMethod(&page_, call, Qt::BlockingQueuedConnection);
+        page_.onWindowThread([this, kind, t] { page_.showMessage(kind, t); });
     }
     NfeImportPage& page_;
 };
@@ -56,21 +67,79 @@ NfeImportPage::NfeImportPage(Widgets widgets, InstallationPaths paths, FormatSet
     : QObject(parent), w_(widgets), paths_(std::move(paths)), fs_(std::move(fs)), erpDatabase_(std::move(erpDatabase)),
       ui_(std::make_unique<Ui>(*this)) {
     QWidget* window = w_.trvwNFe ? w_.trvwNFe->window() : nullptr;
-    showMessage = [window](MessageKind kind, const QString& text) {
-        switch (kind) {
-        case MessageKind::Information: QMessageBox::information(window, QCoreApplication::applicationName(), text); break;
-        case MessageKind::Error: QMessageBox::critical(window, QStringLiteral("Erro"), text, QMessageBox::Ok); break;
-        case MessageKind::Failure: showApplicationError(text); break;
-        }
+    // The boxes are kept at hand so that a stop can close the one that is up.
+    showMessage = [this, window](MessageKind kind, const QString& text) {
+        QMessageBox box(kind == MessageKind::Information ? QMessageBox::Information : QMessageBox::Critical,
+                        kind == MessageKind::Error       ? QStringLiteral("Erro")
+                        : kind == MessageKind::Failure   ? QString::fromUtf8(kApplicationTitle)
+                                                         : QCoreApplication::applicationName(),
+                        text, QMessageBox::Ok, kind == MessageKind::Failure ? nullptr : window);
+        box_ = &box;
+        box.exec();
+        box_ = nullptr;
     };
     pickFiles = [window](const QString& title, const QString& start) {
         return QFileDialog::getOpenFileNames(window, title, start);
     };
+    // Closing the window, or the program told to end, stops the import.
+    if (window) window->installEventFilter(this);
+    if (auto* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &NfeImportPage::stop);
 }
 
 NfeImportPage::~NfeImportPage() {
-    if (worker_) worker_->wait();
+    stop();
     if (connection_) connection_->disconnect();
+}
+
+bool NfeImportPage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Close && running()) stop();
+    return QObject::eventFilter(watched, event);
+}
+
+void NfeImportPage::onWindowThread(std::function<void()> step) {
+    if (QThread::currentThread() == thread()) {
+        if (!stopping_) step();
+        return;
+    }
+    if (stopping_) return;
+    auto done = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(
+        this,
+        [this, step = std::move(step), done] {
+            if (!stopping_) step();
+            {
+                std::lock_guard lock(handMutex_);
+                *done = true;
+            }
+            handDone_.notify_all();
+        },
+        Qt::QueuedConnection);
+    std::unique_lock lock(handMutex_);
+    handDone_.wait(lock, [&] { return *done || stopping_.load(); });
+}
+
+void NfeImportPage::stop() {
+    if (!worker_) return;
+    {
+        std::lock_guard lock(handMutex_);
+        stopping_ = true;
+    }
+    handDone_.notify_all();
+    if (box_) box_->done(QMessageBox::Ok);
+    // A statement running now is cut short; the worker rolls its document back.
+    connection_->cancelOperation();
+    if (!worker_->wait(QDeadlineTimer(kStopWaitMs))) {
+        // Still in the client library: cut again and wait for the rest (it cannot be left using
+        // the attachment that is about to go).
+        connection_->cancelOperation();
+        worker_->wait();
+    }
+    delete worker_;
+    worker_ = nullptr;
+    connection_->disconnect();
+    stopping_ = false;
+    if (w_.btnImportarXML) w_.btnImportarXML->setEnabled(true);
 }
 
 void NfeImportPage::btnImportarXMLClick() {
@@ -94,17 +163,33 @@ void NfeImportPage::importFiles(const QStringList& files) {
     if (!import_) {
         connection_ = std::make_unique<db::Connection>();
         import_ = std::make_unique<purchase_import::PurchaseImport>(*connection_, *ui_, fs_, today);
-        // The worker waits while the window puts the finished tree in, so it is on screen before
-        // the file's message box.
-        import_->treeSettled = [this] {
-            auto tree = std::make_shared<const purchase_import::DocumentTree>(import_->tree);
-            QMetaObject::invokeMethod(this, [this, tree] { fileDone(tree); }, Qt::BlockingQueuedConnection);
+        // The finished tree goes in before the file's message box.
+        import_->treeSettled = [this](const purchase_import::DocumentTree& tree) {
+            auto copy = std::make_shared<const purchase_import::DocumentTree>(tree);
+            onWindowThread([this, copy] {
+                if (w_.trvwNFe) applyTree(w_.trvwNFe, *copy);
+            });
         };
+        // The settings file is written on the window thread only.
+        import_->documentAccepted = [this](const std::string& ndoc) {
+            const QString n = qs(ndoc);
+            QMetaObject::invokeMethod(
+                this,
+                [this, n] {
+                    if (stopping_) return;
+                    try {
+                        IniFile(paths_.settingsFile).writeString("NFE", "NDOC_XML", n.toStdString());
+                    } catch (const std::exception& e) {
+                        showMessage(MessageKind::Failure, qs(e.what()));
+                    }
+                },
+                Qt::QueuedConnection);
+        };
+        import_->stopRequested = [this] { return stopping_.load(); };
     }
     import_->options = purchase_import::ImportOptions{w_.CBCad_CodBarra && w_.CBCad_CodBarra->isChecked(),
                                                       w_.CBCadProd_RELAC && w_.CBCadProd_RELAC->isChecked(),
                                                       w_.CBCadProd_Trib && w_.CBCadProd_Trib->isChecked()};
-    import_->settings = IniFile(paths_.settingsFile);
     const std::string database = erpDatabase_ ? erpDatabase_() : std::string();
     const QString first = files.front();
     if (w_.btnImportarXML) w_.btnImportarXML->setEnabled(false);
@@ -123,14 +208,19 @@ void NfeImportPage::importFiles(const QStringList& files) {
                 *import_, paths,
                 [this](const std::string& name) {
                     const QString n = qs(name);
-                    QMetaObject::invokeMethod(this, [this, n] { fileStarting(n); }, Qt::BlockingQueuedConnection);
+                    onWindowThread([this, n] { fileStarting(n); });
+                },
+                [this](purchase_import::FileOutcome outcome, const purchase_import::DocumentTree&) {
+                    // A file without any NF-e ends as a completed import, as the operator knows it.
+                    if (outcome == purchase_import::FileOutcome::NoDocument) ui_->information(purchase_import::kCompleted);
                 });
         } catch (const std::exception& e) {
             ui_->failure(e.what());
         }
         // After a failure the attachment may be gone with its server: the next run attaches
         // afresh instead of failing on it again.
-        if (!completed) connection_->disconnect();
+        if (!completed && !stopping_) connection_->disconnect();
+        if (stopping_) return;
         QMetaObject::invokeMethod(this, [this, completed, first] { finish(completed, first); }, Qt::QueuedConnection);
     });
     worker_->start();
@@ -140,10 +230,6 @@ void NfeImportPage::fileStarting(const QString& name) {
     if (!w_.ListBox1) return;
     w_.ListBox1->addItem(name);
     w_.ListBox1->repaint();
-}
-
-void NfeImportPage::fileDone(std::shared_ptr<const purchase_import::DocumentTree> tree) {
-    if (w_.trvwNFe) applyTree(w_.trvwNFe, *tree);
 }
 
 void NfeImportPage::finish(bool completed, const QString& chosenFirst) {

@@ -2,12 +2,21 @@
 
 // The NF-e page's behaviour: "Carregar XML" picks supplier NF-e files and imports them on a
 // worker thread; each file's name goes to ListBox1 as it starts and its document tree is put
-// into trvwNFe in one batch when it ends. Messages are shown as the import reaches them.
+// into trvwNFe in one batch when it ends. Messages are shown as the import reaches them, the
+// worker waiting for each box.
+//
+// Closing the window (or the program being told to end) stops a running import: the document
+// under way is rolled back, those before it stay committed, a box still up is closed, and the
+// worker and its attachment end within two seconds, leaving the database free.
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -19,6 +28,7 @@
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
+class QMessageBox;
 class QPushButton;
 class QThread;
 class QTreeWidget;
@@ -52,6 +62,7 @@ public:
     // own attachment to it with the installation's login.
     NfeImportPage(Widgets widgets, InstallationPaths paths, FormatSettings fs,
                   std::function<std::string()> erpDatabase, QObject* parent = nullptr);
+    // Stops a running import first.
     ~NfeImportPage() override;
 
     // The import command: the settings' folder, the file dialog, the files in turn.
@@ -59,6 +70,9 @@ public:
     // The files of a confirmed dialog, imported in order on a worker thread.
     void importFiles(const QStringList& files);
     bool running() const { return worker_ != nullptr; }
+    // Ends a running import (see above) and waits for its worker; nothing more is shown. The
+    // page stays usable afterwards.
+    void stop();
 
     // Replaceable for tests: how messages are shown and how files are picked.
     MessageSink showMessage;
@@ -70,9 +84,14 @@ public:
 Q_SIGNALS:
     void runFinished(bool completed);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    class Ui;
+    // Runs `step` on the window thread and waits for it, unless the page stops meanwhile.
+    void onWindowThread(std::function<void()> step);
     void fileStarting(const QString& name);
-    void fileDone(std::shared_ptr<const purchase_import::DocumentTree> tree);
     void finish(bool completed, const QString& chosenFirst);
 
     Widgets w_;
@@ -81,9 +100,14 @@ private:
     std::function<std::string()> erpDatabase_;
     std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<purchase_import::PurchaseImport> import_;
-    class Ui;
     std::unique_ptr<Ui> ui_;
     QThread* worker_ = nullptr;
+    QPointer<QMessageBox> box_;  // the box the default message sink shows now
+
+    // Hand-overs from the worker: each waits for its step or for a stop.
+    std::atomic<bool> stopping_{false};
+    std::mutex handMutex_;
+    std::condition_variable handDone_;
 };
 
 } // namespace quiral::app

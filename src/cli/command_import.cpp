@@ -1,11 +1,13 @@
 // quiralxml-cli import: the NF-e purchase import without a window. Prints each file's tree and
 // the messages the window would show.
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <memory>
 #include <ostream>
 
+#include "cli/cli_interaction.h"
 #include "cli/cli_options.h"
 #include "cli/command.h"
 #include "core/format_settings.h"
@@ -15,6 +17,7 @@
 #include "db/firebird.h"
 #include "purchase_import/import_command.h"
 #include "purchase_import/purchase_import.h"
+#include "registry/erp_choice.h"
 
 namespace quiral::cli {
 namespace {
@@ -32,6 +35,7 @@ public:
     void information(const std::string& text) override { out_ << "[Mensagem] " << text << "\n"; }
     void error(const std::string& text) override { err_ << "[Erro] " << text << "\n"; }
     void failure(const std::string& text) override { err_ << "[Falha] " << text << "\n"; }
+    void note(const std::string& text) override { out_ << "[Aviso] " << text << "\n"; }
 
 private:
     std::ostream& out_;
@@ -40,6 +44,7 @@ private:
 
 struct ImportCommandOptions {
     std::string erp;
+    std::string company;
     purchase_import::ImportOptions options;
     std::vector<std::string> files;
 };
@@ -48,10 +53,15 @@ int runImport(const ImportCommandOptions& o, std::ostream& out, std::ostream& er
     const InstallationPaths paths = InstallationPaths::forThisSystem();
     const IniFile settings(paths.settingsFile);
     std::string erp = o.erp;
-    if (erp.empty()) erp = settings.readString("DADOS", "Caminho_Dados");
-    if (erp.empty())
-        throw UsageError("O banco ERP não foi informado: use --erp ou preencha [DADOS] Caminho_Dados em " +
-                         paths.settingsFile.string());
+    if (erp.empty()) {
+        // As the window chooses it: the company registry, or the settings file without one.
+        try {
+            CliInteraction interaction(err);
+            erp = registry::chooseErpDatabase(paths, o.company, interaction);
+        } catch (const registry::ErpChoiceError& e) {
+            throw UsageError(e.what());
+        }
+    }
     const FirebirdLogin login = readFirebirdLogin(paths.installationFile);
     db::Connection connection;
     connection.setCredentials(db::Credentials{login.user, login.password, login.charset});
@@ -61,15 +71,19 @@ int runImport(const ImportCommandOptions& o, std::ostream& out, std::ostream& er
     PrintingUi ui(out, err);
     purchase_import::PurchaseImport import(connection, ui, FormatSettings::fromEnvironment(), today);
     import.options = o.options;
-    if (std::filesystem::exists(paths.settingsFile)) import.settings = settings;
+    import.commitInterval = std::chrono::seconds(1);
+    if (std::filesystem::exists(paths.settingsFile))
+        import.documentAccepted = [&settings](const std::string& ndoc) { settings.writeString("NFE", "NDOC_XML", ndoc); };
 
     bool anyFailed = false;
     const bool finished = purchase_import::importFiles(
         import, o.files, [&](const std::string& name) { out << "== " << name << "\n"; },
-        [&](purchase_import::FileOutcome outcome) {
+        [&](purchase_import::FileOutcome outcome, const purchase_import::DocumentTree& tree) {
             if (outcome != purchase_import::FileOutcome::Completed) anyFailed = true;
-            if (outcome == purchase_import::FileOutcome::Invalid) return;
-            for (const auto& line : import.tree.lines()) out << line << "\n";
+            if (outcome == purchase_import::FileOutcome::NoDocument) err << "[Erro] nenhuma NF-e no arquivo\n";
+            if (outcome == purchase_import::FileOutcome::Invalid || outcome == purchase_import::FileOutcome::NoDocument)
+                return;
+            for (const auto& line : tree.lines()) out << line << "\n";
         });
     connection.disconnect();
     if (!finished) return 1;
@@ -78,8 +92,13 @@ int runImport(const ImportCommandOptions& o, std::ostream& out, std::ostream& er
 
 CommandRun defineImport(CLI::App& app) {
     auto o = std::make_shared<ImportCommandOptions>();
-    app.add_option("--erp", o->erp, "banco ERP (padrão: [DADOS] Caminho_Dados da configuração)")
+    app.add_option("--erp", o->erp,
+                   "banco ERP, acima de --empresa (padrão: o da empresa do cadastro de empresas, ou [DADOS] "
+                   "Caminho_Dados da configuração sem cadastro)")
         ->type_name(kDatabaseValue);
+    app.add_option("--empresa", o->company,
+                   "empresa do cadastro de empresas: seu número (registry list) ou nome; dispensável com uma só")
+        ->type_name("EMPRESA");
     app.add_flag("--cad-barra", o->options.registerByBarcode, "cadastra o produto localizado pelo código de barra");
     app.add_flag("--cad-relac", o->options.registerUnrelated,
                  "cadastra o produto não relacionado pelo código do fornecedor");

@@ -69,9 +69,9 @@ std::string renderSupplierNfeXml(const SupplierInvoice& inv) {
         .tag("mod", "55")
         .tag("serie", std::to_string(inv.series))
         .tag("nNF", std::to_string(inv.number))
-        .tag("dhEmi", stamp(inv.emitted))
-        .tag("dhSaiEnt", stamp(inv.emitted))
-        .tag("tpNF", "1")
+        .tag("dhEmi", stamp(inv.emitted));
+    if (inv.exitDate) x.tag("dhSaiEnt", stamp(inv.emitted));
+    x.tag("tpNF", "1")
         .tag("idDest", s.uf == r.uf ? "1" : "2")
         .tag("cMunFG", s.cityCode)
         .tag("tpImp", "1")
@@ -207,6 +207,16 @@ std::string renderSupplierNfeXml(const SupplierInvoice& inv) {
     return x.take();
 }
 
+std::string renderSupplierNfeXmlFile(const std::vector<SupplierInvoice>& invoices) {
+    std::string out;
+    for (const auto& inv : invoices) {
+        std::string one = renderSupplierNfeXml(inv);
+        if (!out.empty()) one.erase(0, one.find("?>") + 2);
+        out += one;
+    }
+    return out;
+}
+
 std::string renderSupplierNfeTxt(const SupplierInvoice& inv) {
     const std::string key = accessKeyOf(inv);
     const auto& s = inv.supplier;
@@ -224,7 +234,7 @@ std::string renderSupplierNfeTxt(const SupplierInvoice& inv) {
     t += "NOTAFISCAL|1\n";
     line({"A", "4.00", "NFe" + key});
     line({"B", std::to_string(stateCode(s.uf)), key.substr(35, 8), inv.natOp, "55", std::to_string(inv.series),
-          std::to_string(inv.number), stamp(inv.emitted), stamp(inv.emitted), "1", s.uf == r.uf ? "1" : "2",
+          std::to_string(inv.number), stamp(inv.emitted), inv.exitDate ? stamp(inv.emitted) : "", "1", s.uf == r.uf ? "1" : "2",
           s.cityCode, "1", "1", key.substr(43, 1), "1", "1", "0", "9", "0", "ERP FORNECEDOR 3.2", "", ""});
     line({"C", s.name, s.tradeName, s.stateRegistration, "", "", "", std::to_string(inv.crt)});
     line({"C02", s.cnpj});
@@ -294,11 +304,43 @@ Emitter supplierEmitter(std::uint64_t seed, int i) {
     return e;
 }
 
+namespace {
+
+// `text` cut or filled with blanks and letters to exactly n characters (code points).
+std::string exactly(std::string text, int n) {
+    int count = 0;
+    std::size_t i = 0;
+    while (i < text.size() && count < n) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        i += lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        ++count;
+    }
+    text.resize(std::min(i, text.size()));
+    for (const char* fill = " ABCDEFGHIJKLMNOPQRSTUVWXYZ"; count < n; ++count) text += fill[count % 27];
+    // Readers trim the blanks at the ends of a field.
+    if (!text.empty() && text.back() == ' ') text.back() = 'X';
+    return text;
+}
+
+} // namespace
+
+Emitter supplierEmitterWithLongTexts(std::uint64_t seed, int i) {
+    Emitter e = supplierEmitter(seed, i);
+    e.name = exactly("COMÉRCIO E DISTRIBUIÇÃO DE ALIMENTOS DO VALE DO JEQUITINHONHA LTDA " + std::to_string(i), 60);
+    e.tradeName = "JEQUITINHONHA";
+    e.street = exactly("AVENIDA PRESIDENTE JUSCELINO KUBITSCHEKÉ DE OLIVEIRA GALPÃO 12 BLOCO B", 60);
+    e.city = exactly("SÃO SEBASTIÃO DO PARAÍSO DISTRITO DE CAÇÃO DA VELHA MINAS GERAIS", 60);
+    return e;
+}
+
 std::vector<SupplierInvoice> makeSupplierInvoices(const SupplierInvoiceOptions& o) {
     Random rnd(o.seed * 7 + 3);
     const auto products = catalogue();
     std::vector<Emitter> suppliers;
-    for (int i = 0; i < std::max(1, o.suppliers); ++i) suppliers.push_back(supplierEmitter(o.seed, i));
+    for (int i = 0; i < std::max(1, o.suppliers); ++i) {
+        const bool longTexts = o.longTextsEvery > 0 && i % o.longTextsEvery == o.longTextsEvery - 1;
+        suppliers.push_back(longTexts ? supplierEmitterWithLongTexts(o.seed, i) : supplierEmitter(o.seed, i));
+    }
 
     std::vector<SupplierInvoice> out;
     for (int n = 0; n < o.invoices; ++n) {
@@ -307,6 +349,9 @@ std::vector<SupplierInvoice> makeSupplierInvoices(const SupplierInvoiceOptions& 
         inv.supplier = suppliers[static_cast<std::size_t>(si)];
         inv.recipient = o.recipient;
         inv.number = o.firstNumber + n;
+        if (o.repeatedNumberEvery > 0 && n > 0 && n % o.repeatedNumberEvery == o.repeatedNumberEvery - 1)
+            inv.number = out.back().number;
+        inv.exitDate = !(o.withoutExitDateEvery > 0 && n % o.withoutExitDateEvery == o.withoutExitDateEvery - 1);
         inv.series = 1;
         inv.crt = (si % 3 == 2) ? 1 : 3;
         inv.emitted = DateTime::encode(o.emitted, {9 + n % 8, (n * 7) % 60, (n * 13) % 60});

@@ -60,6 +60,7 @@ struct SupplierInvoice {
     std::string accessKey;   // made from the other values when empty
     std::string protocol = "131230000000001";
     int crt = 3;             // 1: Simples Nacional
+    bool exitDate = true;    // false: no dhSaiEnt (many suppliers leave it out)
     std::vector<SupplierItem> items;
 
     Money productTotal() const;
@@ -75,6 +76,9 @@ struct SupplierInvoice {
 std::string renderSupplierNfeXml(const SupplierInvoice& invoice);
 // The same document in the TXT layout 4.00 ("NOTAFISCAL|1" ...), without the protocol.
 std::string renderSupplierNfeTxt(const SupplierInvoice& invoice);
+// Several documents in one XML file, as some suppliers' systems send them: the processed
+// documents one after the other under one declaration.
+std::string renderSupplierNfeXmlFile(const std::vector<SupplierInvoice>& invoices);
 // "<access key>-nfe.xml" / ".txt".
 std::string supplierNfeFileName(const SupplierInvoice& invoice, bool txt = false);
 std::string accessKeyOf(const SupplierInvoice& invoice);
@@ -89,6 +93,11 @@ struct SupplierInvoiceOptions {
     Recipient recipient;
     // Products are drawn from this many codes per supplier, so later invoices repeat some.
     int productsPerSupplier = 40;
+    // What real documents of many suppliers' systems carry, each on every n-th supplier or
+    // invoice (0: none):
+    int longTextsEvery = 0;        // a supplier whose name, street and city use the layout's 60 characters
+    int withoutExitDateEvery = 0;  // an invoice without exit date
+    int repeatedNumberEvery = 0;   // an invoice with the number of the one before it (another supplier's)
 };
 
 // Invoices of a few suppliers to `recipient`: items with bar codes, "SEM GTIN" and empty
@@ -97,5 +106,7 @@ std::vector<SupplierInvoice> makeSupplierInvoices(const SupplierInvoiceOptions& 
 
 // The supplier emitter of index i (a valid CNPJ, a state other than MG for odd i).
 Emitter supplierEmitter(std::uint64_t seed, int i);
+// The same with a name, a street and a city of 60 characters, accented ones among them.
+Emitter supplierEmitterWithLongTexts(std::uint64_t seed, int i);
 
 } // namespace quiral::datagen

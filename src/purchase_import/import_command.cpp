@@ -1,5 +1,9 @@
 #include "purchase_import/import_command.h"
 
+#include <algorithm>
+#include <memory>
+#include <optional>
+
 namespace quiral::purchase_import {
 namespace {
 
@@ -28,17 +32,51 @@ void rememberImportFolder(const IniFile& settings, std::string& currentXmlFolder
     settings.writeString("NFE", "CAMINHOIMP_XML", currentXmlFolder);
 }
 
+std::string notImportedNote(const std::vector<std::string>& names, std::size_t chosen) {
+    std::string text = names.size() == 1 && chosen == 1 ? "O arquivo escolhido não foi importado: "
+                       : names.size() == 1 ? "1 dos " + std::to_string(chosen) + " arquivos escolhidos não foi importado: "
+                                           : std::to_string(names.size()) + " dos " + std::to_string(chosen) +
+                                                 " arquivos escolhidos não foram importados: ";
+    for (std::size_t i = 0; i < names.size(); ++i) text += (i ? ", " : "") + names[i];
+    return text;
+}
+
 bool importFiles(PurchaseImport& import, const std::vector<std::string>& files,
                  const std::function<void(const std::string&)>& fileStarting,
-                 const std::function<void(FileOutcome)>& fileDone) {
+                 const std::function<void(FileOutcome, const DocumentTree&)>& fileDone) {
     import.beginRun();
-    for (const auto& file : files) {
-        if (fileStarting) fileStarting(nameOf(file));
-        const FileOutcome outcome = import.importFile(file);
-        if (fileDone) fileDone(outcome);
-        if (outcome == FileOutcome::Failed) return false;
+    std::vector<std::optional<FileOutcome>> outcomes(files.size());
+    std::size_t current = 0;
+    // The files not imported: every one not completed, those the failure lost with its
+    // transaction, and those after it.
+    import.stopNote = [&](const std::vector<std::string>& lost) {
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            const std::string name = nameOf(files[i]);
+            const bool lostHere = std::find(lost.begin(), lost.end(), name) != lost.end();
+            if (i >= current || lostHere || outcomes[i] != FileOutcome::Completed) names.push_back(name);
+        }
+        return notImportedNote(names, files.size());
+    };
+    bool finished = true;
+    for (current = 0; current < files.size(); ++current) {
+        const std::string name = nameOf(files[current]);
+        if (fileStarting) import.afterCommit([&fileStarting, name] { fileStarting(name); });
+        const FileOutcome outcome = import.importFile(files[current]);
+        if (fileDone) {
+            auto tree = std::make_shared<const DocumentTree>(import.tree);
+            import.afterCommit([&fileDone, outcome, tree] { fileDone(outcome, *tree); });
+        }
+        if (outcome == FileOutcome::Failed || outcome == FileOutcome::Stopped) {
+            finished = false;
+            break;
+        }
+        outcomes[current] = outcome;
     }
-    return true;
+    if (finished) finished = import.endRun();
+    else import.endRun();
+    import.stopNote = nullptr;
+    return finished;
 }
 
 } // namespace quiral::purchase_import

@@ -23,11 +23,16 @@ std::string importStartFolder(const IniFile& settings, std::string& currentXmlFo
 // is written to "CAMINHOIMP_XML".
 void rememberImportFolder(const IniFile& settings, std::string& currentXmlFolder, const std::vector<std::string>& chosen);
 
-// Imports the chosen files in order. `fileStarting` gets each file's name without its folder
-// before it is imported (the list of imported files grows by it). Returns false when a
-// database error stopped the command (later files are not imported).
+// Imports the chosen files in order, as one run. `fileStarting` gets each file's name without
+// its folder before it is imported (the list of imported files grows by it); `fileDone` its
+// outcome and tree after its messages. Both keep their order with the messages, which come
+// after the commits. Returns false when a failure stopped the command (later files are not
+// imported; the failure's message says which chosen files were not) or a stop was asked.
 bool importFiles(PurchaseImport& import, const std::vector<std::string>& files,
                  const std::function<void(const std::string& name)>& fileStarting = nullptr,
-                 const std::function<void(FileOutcome)>& fileDone = nullptr);
+                 const std::function<void(FileOutcome, const DocumentTree&)>& fileDone = nullptr);
+
+// "3 dos 5 arquivos escolhidos não foram importados: a.xml, b.xml, c.xml".
+std::string notImportedNote(const std::vector<std::string>& names, std::size_t chosen);
 
 } // namespace quiral::purchase_import

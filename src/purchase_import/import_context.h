@@ -1,7 +1,11 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "core/date_time.h"
 #include "core/format_settings.h"
+#include "db/column_metadata.h"
 #include "db/firebird.h"
 #include "purchase_import/import_state.h"
 #include "purchase_import/import_ui.h"
@@ -10,8 +14,8 @@
 
 namespace quiral::purchase_import {
 
-// Everything a step of one document's import works with. Every statement of a document runs
-// in the transaction, which is started for the document and committed once at its end.
+// Everything a step of one document's import works with. Every statement runs in the run's
+// transaction; a document is one savepoint of it.
 struct ImportContext {
     db::Transaction& transaction;
     StatementCache& statements;
@@ -21,6 +25,10 @@ struct ImportContext {
     ImportUi& ui;
     const FormatSettings& fs;
     Date today;
+    const db::ColumnMetadata& columns;
+    std::string charset;              // the connection's character set
+    std::string document;             // "nota 000001234 do arquivo X.xml", for notes
+    std::vector<std::string>& notes;  // cut texts of the document, shown after its commit
 };
 
 } // namespace quiral::purchase_import

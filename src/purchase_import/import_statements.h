@@ -7,7 +7,6 @@
 namespace quiral::purchase_import::sql {
 
 inline constexpr const char* kSupplierByDocument = "select CODIGO from fornec where CPF_CGC = :CPF_CGC";
-inline constexpr const char* kMaxSupplierCode = "Select max(codigo) as vcodigo from fornec";
 inline constexpr const char* kInsertSupplier =
     "insert into fornec(CODIGO,NOME,ENDERECO,BAIRRO,CIDADE,ESTADO,CEP,TELEFONE,CPF_CGC,INSCEST,NUM_END,NOMEFANTASIA,CODIGOCIDADE) "
     "values (:CODIGO,:NOME,:ENDERECO,:BAIRRO,:CIDADE,:ESTADO,:CEP,:TELEFONE,:CPF_CGC,:INSCEST,:NUM_END,:NOMEFANTASIA,:CODIGOCIDADE) ";
@@ -19,7 +18,6 @@ inline constexpr const char* kOwnDuplicatePrefix = "Select ndoc from lancnf1 whe
 inline constexpr const char* kOwnDuplicateSuffix = "' and PROPRIO_TERCEIRO = 'P' ";
 inline constexpr const char* kSupplierDuplicate =
     "select ndoc from lancnf1 where ndoc = :NDOC and CNPJ_Destin = :CNPJ_DESTIN";
-inline constexpr const char* kMaxLedgerNumber = "Select max(nlanc) as nlanc from lancnf1";
 inline constexpr const char* kSupplierRow = "select * from fornec where cpf_cgc = :CPF_CGC";
 inline constexpr const char* kClientRow = "select * from clientes where cpf = :CPF";
 inline constexpr const char* kInsertHeader =
@@ -39,21 +37,29 @@ inline constexpr const char* kInsertHeader =
 // Followed by the entry number just used.
 inline constexpr const char* kSetLedgerGenerator = "set generator lancnf1_nlanc_gen to ";
 
-// The ledger's headers (document numbers by supplier, own documents) and its items with a
-// product, read once per run; the history of a supplier's product codes is joined from them.
-inline constexpr const char* kLedgerHeaders = "select NLANC, CNPJ_Destin, NDOC, PROPRIO_TERCEIRO from lancnf1";
-inline constexpr const char* kLedgerHistory = "select NLANC, COD_FORNEC, CODP from lancnf2 where CODP > 0";
+// What other stations (and this run) added since the last read: the rows above the highest
+// primary key seen, a range of the primary key's index.
+inline constexpr const char* kLedgerHeadersAbove =
+    "select NLANC, CNPJ_Destin, NDOC, PROPRIO_TERCEIRO from lancnf1 where NLANC > ?";
+inline constexpr const char* kLedgerItemsAbove = "select NREG, NLANC, COD_FORNEC, CODP from lancnf2 where NREG > ?";
+inline constexpr const char* kProductsAbove = "select CODIGO, NUMERO, CODIGOBARRA from produto where CODIGO > ?";
+inline constexpr const char* kSuppliersAbove = "select CODIGO from fornec where CODIGO > ?";
+
+// The lock that every import takes on the company row before it reads what it checks and
+// writes: held until the commit, so two stations' imports take turns.
+inline constexpr const char* kImportersLock = "select CPF_CGC from empresa with lock";
+inline constexpr const char* kSavepoint = "savepoint QUIRAL_NOTA";
+inline constexpr const char* kReleaseSavepoint = "release savepoint QUIRAL_NOTA only";
+inline constexpr const char* kRollbackToSavepoint = "rollback to savepoint QUIRAL_NOTA";
+inline constexpr const char* kLedgerGenerator = "select gen_id(lancnf1_nlanc_gen, 0) from rdb$database";
+
 inline constexpr const char* kCfopConversion = "select cfop_conv from tabcfop where codfiscal = :CODFISCAL";
-inline constexpr const char* kMaxItemNumber = "Select max(NREG) as NREG from lancnf2";
 inline constexpr const char* kInsertItem =
     "insert into lancnf2(NREG,NLANC,CODP,COD_FORNEC, DESCRICAO,Refcx, QTDE, VALOR, VALORTOTAL,CFOP,CST,CSOSN,NBM,DESCONTO_VALOR,frete_it,ICMS,BCI_IT,VRICMS_IT,BASE_ICMSUB,VALOR_ICMSUB,BCR,IPI,IPI_IT ) "
     "values (:NREG,:NLANC,:CODP,:COD_FORNEC, :DESCRICAO,:Refcx, :QTDE, :VALOR, :VALORTOTAL,:CFOP,:CST,:CSOSN,:NBM,:DESCONTO_VALOR,:frete_it,:ICMS,:BCI_IT,:VRICMS_IT,:BASE_ICMSUB,:VALOR_ICMSUB,:BCR,:IPI,:IPI_IT) ";
 
 inline constexpr const char* kAliqSequenceMG = "select sequencia from ALIQ where aliq = 18";
 inline constexpr const char* kAliqSequenceES = "select sequencia from ALIQ where aliq = 17";
-inline constexpr const char* kProductsByBarcode = "select CODIGO, CODIGOBARRA from produto where CODIGOBARRA is not null";
-inline constexpr const char* kMaxProductNumber = "Select max(numero) as vnumero from produto";
-inline constexpr const char* kMaxProductCode = "Select max(codigo) as vcodigo from produto";
 inline constexpr const char* kInsertProductShort =
     "insert into produto(NUMERO,CODIGO,CODFOR,DESCRICAO,ABREVIACAO,REF,CODIGOBARRA,NBM,MODEL_EXTERNO,DESATIVA) "
     "values (:NUMERO,:CODIGO,:CODFOR,:DESCRICAO,:ABREVIACAO, :REF, :CODIGOBARRA, :NBM,:MODEL_EXTERNO,:DESATIVA) ";

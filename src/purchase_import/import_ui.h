@@ -5,7 +5,8 @@
 namespace quiral::purchase_import {
 
 // What an import needs of whoever runs it: the window implements it with message boxes,
-// tests fake it, the command-line tool prints. Calls come from the thread running the import.
+// tests fake it, the command-line tool prints. Calls come from the thread running the import,
+// and a document's calls come only once its data is committed.
 class ImportUi {
 public:
     virtual ~ImportUi() = default;
@@ -14,8 +15,11 @@ public:
     // An error dialog with an OK button: "Erro: ..." (the import then goes on or stops as
     // the step says).
     virtual void error(const std::string& text) = 0;
-    // A failure that ends the command (a database error): the error's own text.
+    // A failure that ends the command (a database error), in the operator's words.
     virtual void failure(const std::string& text) = 0;
+    // A line of the import's log: a text cut to fit its column, naming the document, the field
+    // and both lengths.
+    virtual void note(const std::string& text) = 0;
 };
 
 } // namespace quiral::purchase_import

@@ -4,16 +4,11 @@
 
 #include "core/text_helpers.h"
 #include "purchase_import/import_statements.h"
+#include "purchase_import/row_binder.h"
 #include "purchase_import/value_text.h"
 
 namespace quiral::purchase_import {
 namespace {
-
-// A text for an integer column: the empty text stores null.
-void bindIntegerText(db::Param p, const std::string& text) {
-    if (text.empty()) p.setNull();
-    else p.setString(text);
-}
 
 std::string streetNumber(const std::string& nro) {
     const std::string digits = SoNumeros(nro);
@@ -21,16 +16,16 @@ std::string streetNumber(const std::string& nro) {
 }
 
 // Columns 9 to 17 from an address group (branch T: the emitter's, branch P: the recipient's).
-void bindAddress(db::Query& q, const nfe::TEndereco& e) {
-    q.param("Bairro_Destin").setString(leftChars(e.xBairro, 20));
-    q.param("Cidade_Destin").setString(leftChars(e.xMun, 30));
-    q.param("UF_Destin").setString(e.UF);
-    q.param("Cep_Destin").setString(std::to_string(e.CEP));
-    q.param("Fone_Fax_Destin").setString(e.fone);
-    q.param("NUM_END").setString(streetNumber(e.nro));
+void bindAddress(RowBinder& r, const nfe::TEndereco& e) {
+    r.text("Bairro_Destin", leftChars(e.xBairro, 20));
+    r.text("Cidade_Destin", leftChars(e.xMun, 30));
+    r.text("UF_Destin", e.UF);
+    r.text("Cep_Destin", std::to_string(e.CEP));
+    r.text("Fone_Fax_Destin", e.fone);
+    r.text("NUM_END", streetNumber(e.nro));
 }
 
-void bindSupplierBranch(ImportContext& c, db::Query& header, const nfe::TNFe& nfe) {
+void bindSupplierBranch(ImportContext& c, RowBinder& header, const nfe::TNFe& nfe) {
     db::Query& supplier = c.statements.get(sql::kSupplierRow);
     supplier.param("CPF_CGC").setString(nfe.emit.CNPJCPF);
     supplier.open();
@@ -38,29 +33,29 @@ void bindSupplierBranch(ImportContext& c, db::Query& header, const nfe::TNFe& nf
     c.state.CodFornecAtual = found ? static_cast<std::int32_t>(supplier.field("CODIGO").asInt()) : 0;
     auto text = [&](const char* column) { return found ? supplier.field(column).asString() : std::string(); };
 
-    header.param("TIPO_CLI_FOR").setString("F");
-    bindIntegerText(header.param("CodFor"), std::string(Trim(text("CODIGO"))));
-    header.param("Nome_Destin").setString(leftChars(text("NOME"), 60));
-    header.param("Endereco_Destin").setString(leftChars(text("ENDERECO"), 40));
+    header.text("TIPO_CLI_FOR", "F");
+    header.text("CodFor", std::string(Trim(text("CODIGO"))));
+    header.text("Nome_Destin", leftChars(text("NOME"), 60));
+    header.text("Endereco_Destin", leftChars(text("ENDERECO"), 40));
     bindAddress(header, nfe.emit.enderEmit);
-    header.param("CNPJ_Destin").setString(SoNumeros(nfe.emit.CNPJCPF));
+    header.text("CNPJ_Destin", SoNumeros(nfe.emit.CNPJCPF));
     std::string ie = nfe.emit.IE;
-    header.param("InscEst_Destin").setString(ie);
+    header.text("InscEst_Destin", ie);
     const std::string supplierIe = std::string(Trim(text("InscEst")));
     if (supplierIe == "ISENTO") ie.clear();
     else if (ie.empty()) ie = SoNumeros(supplierIe);
-    header.param("InscEst_Destin").setString(ie);
+    header.text("InscEst_Destin", ie);
 }
 
-void bindClientBranch(ImportContext& c, db::Query& header, db::Query& client, const nfe::TNFe& nfe) {
+void bindClientBranch(ImportContext& c, RowBinder& header, db::Query& client, const nfe::TNFe& nfe) {
     const auto& d = nfe.dest;
-    header.param("TIPO_CLI_FOR").setString("C");
-    bindIntegerText(header.param("CodFor"), client.eof() ? std::string() : std::string(Trim(client.field("CODIGO").asString())));
-    header.param("Nome_Destin").setString(leftChars(d.xNome, 60));
-    header.param("Endereco_Destin").setString(leftChars(d.enderDest.xLgr, 40));
+    header.text("TIPO_CLI_FOR", "C");
+    header.text("CodFor", client.eof() ? std::string() : std::string(Trim(client.field("CODIGO").asString())));
+    header.text("Nome_Destin", leftChars(d.xNome, 60));
+    header.text("Endereco_Destin", leftChars(d.enderDest.xLgr, 40));
     bindAddress(header, d.enderDest);
-    header.param("CNPJ_Destin").setString(SoNumeros(d.CNPJCPF));
-    header.param("InscEst_Destin").setString(d.IE);
+    header.text("CNPJ_Destin", SoNumeros(d.CNPJCPF));
+    header.text("InscEst_Destin", d.IE);
     (void)c;
 }
 
@@ -81,76 +76,77 @@ bool ownIssued(const nfe::TNFe& nfe, const CompanyRow& company) {
 }
 
 void writeLedgerHeader(ImportContext& c, const nfe::TNFe& nfe, const CompanyRow& company) {
-    const std::int64_t nlanc = c.cache.takeLedgerNumber(c.transaction);
-    c.state.NLancAtual = std::to_string(nlanc);
+    std::int64_t nlanc = c.cache.takeLedgerNumber();
 
     db::Query& h = c.statements.get(sql::kInsertHeader);
-    h.param("NLANC").setInt(nlanc);
+    RowBinder r(c, h, "LANCNF1");
+    r.integer("NLANC", nlanc);
 
     const bool own = ownIssued(nfe, company);
-    h.param("Entrada_Saida").setString(own ? "S" : "E");
-    h.param("PROPRIO_TERCEIRO").setString(own ? "P" : "T");
-    h.param("NDOC").setString(c.state.NDocAtual);
-    h.param("SERIE").setString(std::to_string(nfe.ide.serie));
-    h.param("modelo").setString(std::to_string(nfe.ide.mod));
+    r.text("Entrada_Saida", own ? "S" : "E");
+    r.text("PROPRIO_TERCEIRO", own ? "P" : "T");
+    r.text("NDOC", c.state.NDocAtual);
+    r.text("SERIE", std::to_string(nfe.ide.serie));
+    r.text("modelo", std::to_string(nfe.ide.mod));
 
     const bool sameState = nfe.dest.enderDest.UF == nfe.emit.enderEmit.UF;
     if (!own) {
-        trapped(c, [&] { bindSupplierBranch(c, h, nfe); });
+        trapped(c, [&] { bindSupplierBranch(c, r, nfe); });
         c.state.UFDestino = nfe.dest.enderDest.UF;
-        h.param("CFPO").setString(sameState ? "1102" : "2102");
+        r.text("CFPO", sameState ? "1102" : "2102");
     } else {
         db::Query& client = c.statements.get(sql::kClientRow);
         client.param("CPF").setString(nfe.dest.CNPJCPF);
         client.open();
-        trapped(c, [&] { bindClientBranch(c, h, client, nfe); });
+        trapped(c, [&] { bindClientBranch(c, r, client, nfe); });
         c.state.UFDestino = nfe.dest.enderDest.UF;
-        h.param("CFPO").setString(sameState ? "5102" : "6102");
-        h.param("CONDPGTO").setString("3");
+        r.text("CFPO", sameState ? "5102" : "6102");
+        r.text("CONDPGTO", "3");
     }
 
     const auto& t = nfe.total.ICMSTot;
-    h.param("OBS").setString("XML");
-    h.param("NaturezaOperacao").setString(leftChars(nfe.ide.natOp, 60));
+    r.text("OBS", "XML");
+    r.text("NaturezaOperacao", leftChars(nfe.ide.natOp, 60));
     h.param("DataEntrega").setDate(c.today);
-    h.param("DataEmissao").setDate(nfe.ide.dEmi.date());
-    h.param("DataSaida").setDate(nfe.ide.dSaiEnt.date());
-    h.param("TotalNota").setString(ValorSQL(t.vNF));
-    h.param("TotalProdutos").setString(ValorSQL(t.vProd));
-    h.param("BASECALCULO").setString(ValorSQL(t.vBC));
-    h.param("ValorICMS").setString(ValorSQL(t.vICMS));
-    h.param("Desconto").setString(ValorSQL(t.vDesc));
-    h.param("BaseSubstituicao").setString(ValorSQL(t.vBCST));
-    h.param("DIG_BCI_SUB").setString(ValorSQL(t.vBCST));
-    h.param("ICMSSubstituicao").setString(ValorSQL(t.vST));
-    h.param("DIG_VRICMS_SUB").setString(ValorSQL(t.vST));
-    h.param("ipi").setString(ValorSQL(t.vIPI));
-    h.param("FRETE").setString(ValorSQL(t.vFrete));
-    h.param("Seguro").setString(ValorSQL(t.vSeg));
-    h.param("OUTRASDESPESAS").setString(ValorSQL(t.vOutro));
-    h.param("situacao_nfe").setString(leftChars(nfe.procNFe.xMotivo, 40));
-    h.param("protocolo").setString(nfe.procNFe.nProt);
-    h.param("chave_nfe").setString(nfe.procNFe.chNFe);
-    h.param("Lote_NFE").setInt(0);
-    h.param("FRETE_BCI").setString("N");
-    h.param("DIG_FRETE_NF").setString("S");
-    h.param("DIG_RATEIO_ST").setString("N");
-    h.param("DIG_DESC_RATEIO").setString("N");
-    h.param("DIG_DESCONTO_BCI").setString("N");
-    h.param("DIG_DESPESA_BCI").setString("N");
-    h.param("DIG_SEGURO_BCI").setString("N");
-    h.param("DIG_FRETE").setString(ValorSQL(t.vFrete));
-    h.param("DIG_DESCONTO").setString(ValorSQL(t.vDesc));
-    h.param("DIG_DESPESAS").setString(ValorSQL(t.vOutro));
-    h.param("DIG_SEGURO").setString(ValorSQL(t.vSeg));
-    h.param("DIG_BCI").setString(ValorSQL(t.vBC));
-    h.param("DIG_VRICMS").setString(ValorSQL(t.vICMS));
-    h.param("DIG_IPI").setString(ValorSQL(t.vIPI));
-    h.param("DIG_TOTPRODUTO").setString(ValorSQL(t.vProd));
-    h.param("DIG_TOTNF").setString(ValorSQL(t.vNF));
-    if (t.vST.roundedTo(2) > Money{}) h.param("DIG_VRICMS_SUB_NF").setString("S");
-    h.param("ValorTotalIPI").setString(ValorSQL(t.vIPI));
-    h.execute();
+    r.date("DataEmissao", nfe.ide.dEmi);
+    r.date("DataSaida", nfe.ide.dSaiEnt);
+    r.text("TotalNota", ValorSQL(t.vNF));
+    r.text("TotalProdutos", ValorSQL(t.vProd));
+    r.text("BASECALCULO", ValorSQL(t.vBC));
+    r.text("ValorICMS", ValorSQL(t.vICMS));
+    r.text("Desconto", ValorSQL(t.vDesc));
+    r.text("BaseSubstituicao", ValorSQL(t.vBCST));
+    r.text("DIG_BCI_SUB", ValorSQL(t.vBCST));
+    r.text("ICMSSubstituicao", ValorSQL(t.vST));
+    r.text("DIG_VRICMS_SUB", ValorSQL(t.vST));
+    r.text("ipi", ValorSQL(t.vIPI));
+    r.text("FRETE", ValorSQL(t.vFrete));
+    r.text("Seguro", ValorSQL(t.vSeg));
+    r.text("OUTRASDESPESAS", ValorSQL(t.vOutro));
+    r.text("situacao_nfe", leftChars(nfe.procNFe.xMotivo, 40));
+    r.text("protocolo", nfe.procNFe.nProt);
+    r.text("chave_nfe", nfe.procNFe.chNFe);
+    r.integer("Lote_NFE", 0);
+    r.text("FRETE_BCI", "N");
+    r.text("DIG_FRETE_NF", "S");
+    r.text("DIG_RATEIO_ST", "N");
+    r.text("DIG_DESC_RATEIO", "N");
+    r.text("DIG_DESCONTO_BCI", "N");
+    r.text("DIG_DESPESA_BCI", "N");
+    r.text("DIG_SEGURO_BCI", "N");
+    r.text("DIG_FRETE", ValorSQL(t.vFrete));
+    r.text("DIG_DESCONTO", ValorSQL(t.vDesc));
+    r.text("DIG_DESPESAS", ValorSQL(t.vOutro));
+    r.text("DIG_SEGURO", ValorSQL(t.vSeg));
+    r.text("DIG_BCI", ValorSQL(t.vBC));
+    r.text("DIG_VRICMS", ValorSQL(t.vICMS));
+    r.text("DIG_IPI", ValorSQL(t.vIPI));
+    r.text("DIG_TOTPRODUTO", ValorSQL(t.vProd));
+    r.text("DIG_TOTNF", ValorSQL(t.vNF));
+    if (t.vST.roundedTo(2) > Money{}) r.text("DIG_VRICMS_SUB_NF", "S");
+    r.text("ValorTotalIPI", ValorSQL(t.vIPI));
+    nlanc = r.execute("NLANC", nlanc, [&] { return c.cache.takeLedgerNumber(); });
+    c.state.NLancAtual = std::to_string(nlanc);
 
     c.cache.headerWritten(nlanc, own ? "P" : "T", own ? SoNumeros(nfe.dest.CNPJCPF) : SoNumeros(nfe.emit.CNPJCPF),
                           c.state.NDocAtual);

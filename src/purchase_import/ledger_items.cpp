@@ -6,6 +6,7 @@
 #include "core/text_helpers.h"
 #include "purchase_import/import_statements.h"
 #include "purchase_import/registration.h"
+#include "purchase_import/row_binder.h"
 #include "purchase_import/value_text.h"
 
 namespace quiral::purchase_import {
@@ -41,7 +42,7 @@ void writeLedgerItem(ImportContext& c, const nfe::TNFe& nfe, int i, const Compan
         s.CodProdAtual = prod.cProd;
     } else if (!s.CodProdFornec.empty()) {
         try {
-            if (auto codp = c.cache.historyCode(c.transaction, SoNumeros(nfe.emit.CNPJCPF), s.CodProdFornec))
+            if (auto codp = c.cache.historyCode(SoNumeros(nfe.emit.CNPJCPF), s.CodProdFornec))
                 s.CodProdAtual = std::to_string(*codp);
         } catch (const std::exception& e) {
             throw ProductHistoryError("Erro: Verifique o código do produto " + prod.cProd + e.what());
@@ -51,51 +52,53 @@ void writeLedgerItem(ImportContext& c, const nfe::TNFe& nfe, int i, const Compan
         registerProduct(c, ProductData{prod.cProd, description, unit, prod.cEAN, prod.NCM});
 
     // 3. CFOP conversion.
-    s.CfopConvertido = c.cache.cfopConversion(c.transaction, prod.CFOP);
+    s.CfopConvertido = c.cache.cfopConversion(c.statements, prod.CFOP);
 
     // 4-8.
     db::Query& q = c.statements.get(sql::kInsertItem);
-    q.param("NREG").setInt(c.cache.takeItemNumber(c.transaction));
-    q.param("NLANC").setString(s.NLancAtual);
+    RowBinder r(c, q, "LANCNF2");
+    const std::int64_t nreg = c.cache.takeItemNumber();
+    r.integer("NREG", nreg);
+    r.text("NLANC", s.NLancAtual);
     if (s.CodProdAtual == "0") s.CodProdAtual.clear();
     std::int64_t codp = 0;
     if (!s.CodProdAtual.empty()) {
-        q.param("CODP").setString(s.CodProdAtual);
+        r.text("CODP", s.CodProdAtual);
         codp = std::strtoll(s.CodProdAtual.c_str(), nullptr, 10);
     }
-    if (!own) q.param("COD_FORNEC").setString(s.CodProdFornec);
-    q.param("DESCRICAO").setString(description);
-    q.param("Refcx").setString(unit);
-    q.param("qtde").setString(ValorSQL(prod.qCom));
-    q.param("valor").setString(ValorSQL(realToMoney(prod.vUnCom)));
-    q.param("valortotal").setString(ValorSQL(prod.vProd));
-    q.param("CFOP").setString(s.CfopConvertido.empty() ? prod.CFOP : s.CfopConvertido);
-    q.param("nbm").setString(prod.NCM);
-    q.param("DESCONTO_VALOR").setString(ValorSQL(prod.vDesc));
-    q.param("frete_it").setString(ValorSQL(prod.vFrete));
-    q.param("IPI").setMoney(Money{});
-    q.param("IPI_IT").setMoney(Money{});
+    if (!own) r.text("COD_FORNEC", s.CodProdFornec);
+    r.text("DESCRICAO", description);
+    r.text("Refcx", unit);
+    r.text("qtde", ValorSQL(prod.qCom));
+    r.text("valor", ValorSQL(realToMoney(prod.vUnCom)));
+    r.text("valortotal", ValorSQL(prod.vProd));
+    r.text("CFOP", s.CfopConvertido.empty() ? prod.CFOP : s.CfopConvertido);
+    r.text("nbm", prod.NCM);
+    r.text("DESCONTO_VALOR", ValorSQL(prod.vDesc));
+    r.text("frete_it", ValorSQL(prod.vFrete));
+    r.money("IPI", Money{});
+    r.money("IPI_IT", Money{});
 
     // 9. Tree, then the tax columns.
     tree.itemNodes(nfe, i);
     const auto& icms = det.imposto.ICMS;
-    q.param("CST").setString("0" + std::string(nfe::enumToText(icms.CST)));
-    q.param("csosn").setString(std::string(nfe::enumToText(icms.CSOSN)));
-    q.param("ICMS").setString(ValorSQL(icms.pICMS));
-    q.param("BCI_IT").setString(ValorSQL(icms.vBC));
-    q.param("VRICMS_IT").setString(ValorSQL(icms.vICMS));
-    q.param("BASE_ICMSUB").setString(ValorSQL(icms.vBCST));
-    q.param("VALOR_ICMSUB").setString(ValorSQL(icms.vICMSST));
-    if (auto share = baseShare(icms.vBC, prod.vProd)) q.param("BCR").setString(ValorSQL(*share));
+    r.text("CST", "0" + std::string(nfe::enumToText(icms.CST)));
+    r.text("csosn", std::string(nfe::enumToText(icms.CSOSN)));
+    r.text("ICMS", ValorSQL(icms.pICMS));
+    r.text("BCI_IT", ValorSQL(icms.vBC));
+    r.text("VRICMS_IT", ValorSQL(icms.vICMS));
+    r.text("BASE_ICMSUB", ValorSQL(icms.vBCST));
+    r.text("VALOR_ICMSUB", ValorSQL(icms.vICMSST));
+    if (auto share = baseShare(icms.vBC, prod.vProd)) r.text("BCR", ValorSQL(*share));
     const auto& ipi = det.imposto.IPI;
     if (ipi.vBC > Money{}) {
-        q.param("IPI").setString(ValorSQL(ipi.pIPI));
-        q.param("IPI_IT").setString(ValorSQL(ipi.vIPI));
+        r.text("IPI", ValorSQL(ipi.pIPI));
+        r.text("IPI_IT", ValorSQL(ipi.vIPI));
     }
 
     // 10.
-    q.execute();
-    if (!own) c.cache.itemWritten(SoNumeros(nfe.emit.CNPJCPF), s.CodProdFornec, codp);
+    r.execute("NREG", nreg, [&] { return c.cache.takeItemNumber(); });
+    if (!own) c.cache.itemWritten(std::strtoll(s.NLancAtual.c_str(), nullptr, 10), s.CodProdFornec, codp);
 }
 
 } // namespace quiral::purchase_import

@@ -3,18 +3,26 @@
 // The import of supplier NF-e files into the ERP's purchase ledger. One object per program
 // (the import state lives as long as it); the ERP connection is the caller's.
 //
-// Each document is written in one transaction: its supplier and product registrations, its
-// header, its items and the ledger generator, all or nothing. A document that fails leaves
-// nothing behind and can be imported again.
+// Each document is all or nothing: its supplier and product registrations, its header and
+// its items are one savepoint of the run's transaction, rolled back alone when it fails.
+// Several documents may share a transaction (see commitInterval); a document's messages are
+// passed on only after the commit that made it durable.
+//
+// Other stations may import into the same ERP at the same time. Before it reads what it checks
+// (documents already imported, bar codes, free codes), a run's transaction takes a lock on the
+// company row that every import takes, and holds it until its commit: two imports take turns,
+// and each reads what the other committed (the rows above the highest keys it saw) before
+// each document.
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/date_time.h"
 #include "core/format_settings.h"
-#include "core/ini_file.h"
 #include "db/firebird.h"
 #include "purchase_import/document_tree.h"
 #include "purchase_import/import_state.h"
@@ -29,15 +37,18 @@ namespace quiral::purchase_import {
 inline constexpr const char* kInvalidFile = "Arquivo NFe Inválido";
 inline constexpr const char* kCompleted = "Importação completada ";
 inline constexpr const char* kSupplierMissing = "Fornecedor não cadastrado - ";
+inline constexpr const char* kNotAPurchase = "NFC-e não é nota de compra";
 inline constexpr const char* kReadOnlyDatabase =
     "O banco de dados do ERP está somente para leitura: nada desta nota foi gravado.";
 
 // How the import of one file ended.
 enum class FileOutcome {
     Completed,   // every document of the file was taken ("Importação completada ")
+    NoDocument,  // the file holds no NF-e (the caller words it); nothing written
     Invalid,     // no reader could read the file; the tree is as it was
-    Refused,     // a document was refused (supplier missing, already imported)
+    Refused,     // a document was refused (supplier missing, already imported, an NFC-e)
     Failed,      // a database error: the document was rolled back and the command stops
+    Stopped,     // the run was asked to stop: the document under way was rolled back
 };
 
 class PurchaseImport {
@@ -45,6 +56,7 @@ public:
     // `erp` must be connected; `today` gives DataEntrega.
     PurchaseImport(db::Connection& erp, ImportUi& ui, FormatSettings fs = {},
                    std::function<Date()> today = nullptr);
+    // Rolls back what was not committed by endRun() (nothing of it was reported).
     ~PurchaseImport();
     PurchaseImport(const PurchaseImport&) = delete;
     PurchaseImport& operator=(const PurchaseImport&) = delete;
@@ -53,26 +65,49 @@ public:
     ImportOptions options;
     // The tree of the last document shown; a file that cannot be loaded leaves it as it was.
     DocumentTree tree;
-    // The settings file: "NFE"/"NDOC_XML" gets each document number that passes the
-    // duplicate check. None: not written.
-    std::optional<IniFile> settings;
 
-    // Starts a run (a batch of files): codes and lookups are read afresh at their first use.
+    // Each document number that passes the duplicate check ("NFE"/"NDOC_XML"), for whoever
+    // keeps the settings; called on the import's thread.
+    std::function<void(const std::string& ndoc)> documentAccepted;
+    // Asked before each document and each item: true ends the run there. The document under
+    // way is rolled back, those before it are committed, and nothing more is reported.
+    std::function<bool()> stopRequested;
+    // How long the documents of a batch may share one transaction before a commit. Zero: each
+    // file is committed as it ends, before its message (the window's way, a box per file).
+    std::chrono::milliseconds commitInterval{0};
+    // Added to the message of a failure that stops the command: which chosen files were not
+    // imported. Set by the command around its files.
+    std::function<std::string(const std::vector<std::string>& lostFiles)> stopNote;
+
+    // Starts a run (a batch of files): ends the previous one, and reads the ERP afresh.
     void beginRun();
+    // Commits what waits for its commit and passes its messages on. False when the commit
+    // failed (the failure has been reported and those documents were not imported).
+    bool endRun();
     // Imports one file (ImportarNFe). Messages go to the ImportUi.
     FileOutcome importFile(const std::string& path);
     // Steps after the load: the documents of a list read from one file.
-    FileOutcome importDocuments(const nfe::DocumentList& notas);
+    FileOutcome importDocuments(const nfe::DocumentList& notas, const std::string& fileName = {});
+    // Runs `step` now when nothing waits for its commit, otherwise right after that commit, so
+    // that what the caller shows keeps its order with the documents' messages.
+    void afterCommit(std::function<void()> step);
 
-    // Called when the tree of a file is complete (or stopped), before the file's last message,
-    // so a window can show it first.
-    std::function<void()> treeSettled;
+    // Called with the tree of a file once it is complete (or stopped), before the file's last
+    // message, so a window can show it first.
+    std::function<void(const DocumentTree&)> treeSettled;
 
     // Test hook: called before each item is written; may throw to simulate a failure.
     std::function<void(int item)> beforeItem;
 
 private:
     struct Run;
+    bool stopping() const { return stopRequested && stopRequested(); }
+    void startTransaction();
+    bool commit();
+    void failRun(const std::exception& e, const std::string& file, const std::string& document, bool inSavepoint);
+    void rollbackDocument();
+    void execute(const char* sql);
+
     db::Connection& erp_;
     ImportUi& ui_;
     FormatSettings fs_;

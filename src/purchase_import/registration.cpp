@@ -2,6 +2,7 @@
 
 #include "core/text_helpers.h"
 #include "purchase_import/import_statements.h"
+#include "purchase_import/row_binder.h"
 #include "purchase_import/value_text.h"
 
 namespace quiral::purchase_import {
@@ -23,31 +24,39 @@ std::string aliqSequence(ImportContext& c) {
 // Inserts a product; returns its code. An empty `barcode` becomes the code left-filled to 13.
 std::int64_t insertProduct(ImportContext& c, const ProductData& p, std::string barcode, bool taxed,
                            const std::string& sequence) {
-    const std::int64_t number = c.cache.takeProductNumber(c.transaction);
-    const std::int64_t code = c.cache.takeProductCode(c.transaction);
-    if (barcode.empty()) barcode = FormatarZeros(13, 0, code);
+    const std::int64_t number = c.cache.takeProductNumber();
+    std::int64_t code = c.cache.takeProductCode();
+    const bool generatedBarcode = barcode.empty();
 
     db::Query& q = c.statements.get(taxed ? sql::kInsertProductTaxed : sql::kInsertProductShort);
-    q.param("NUMERO").setInt(number);
-    q.param("CODIGO").setInt(code);
-    q.param("CODFOR").setInt(c.state.CodFornecAtual);
-    q.param("MODEL_EXTERNO").setString(p.supplierCode);
-    q.param("DESCRICAO").setString(p.description);
-    q.param("ABREVIACAO").setString(leftChars(p.description, 28));
-    q.param("REF").setString(leftChars(p.unit, 3));
-    q.param("CODIGOBARRA").setString(barcode);
-    q.param("NBM").setString(p.ncm);
-    q.param("DESATIVA").setString("NAO");
+    RowBinder r(c, q, "PRODUTO");
+    auto bindBarcode = [&] { r.text("CODIGOBARRA", generatedBarcode ? FormatarZeros(13, 0, code) : barcode); };
+    r.integer("NUMERO", number);
+    r.integer("CODIGO", code);
+    r.integer("CODFOR", c.state.CodFornecAtual);
+    r.text("MODEL_EXTERNO", p.supplierCode);
+    r.text("DESCRICAO", p.description);
+    r.text("ABREVIACAO", leftChars(p.description, 28));
+    r.text("REF", leftChars(p.unit, 3));
+    bindBarcode();
+    r.text("NBM", p.ncm);
+    r.text("DESATIVA", "NAO");
     if (taxed) {
-        q.param("SitTributaria").setString("ICMS");
-        q.param("cst").setString("000");
-        q.param("CSOSN").setString("102");
-        q.param("SEQUENCIA").setString(sequence);
-        q.param("ALIQ").setString("18");
-        q.param("ALIQ_ECF").setString("18");
+        r.text("SitTributaria", "ICMS");
+        r.text("cst", "000");
+        r.text("CSOSN", "102");
+        r.text("SEQUENCIA", sequence);
+        r.text("ALIQ", "18");
+        r.text("ALIQ_ECF", "18");
     }
-    q.execute();
-    c.cache.productWritten(barcode, code);
+    // A code another program took meanwhile: the next one, and a generated bar code follows it.
+    code = r.execute("CODIGO", code, [&] {
+        code = c.cache.takeProductCode();
+        bindBarcode();
+        return code;
+    });
+    if (generatedBarcode) barcode = FormatarZeros(13, 0, code);
+    c.cache.productWritten(code, number, barcode);
     return code;
 }
 
@@ -60,26 +69,27 @@ void registerSupplier(ImportContext& c, const SupplierData& s) {
         q.open();
         if (!q.eof()) return;
     }
-    const std::int64_t code = c.cache.takeSupplierCode(c.transaction);
-    c.state.CodFornecAtual = static_cast<std::int32_t>(code);
+    std::int64_t code = c.cache.takeSupplierCode();
 
     db::Query& q = c.statements.get(sql::kInsertSupplier);
+    RowBinder r(c, q, "FORNEC");
     const std::string name = upperText(s.name);
-    q.param("CODIGO").setInt(code);
-    q.param("NOME").setString(name);
-    q.param("ENDERECO").setString(upperText(s.street));
-    q.param("BAIRRO").setString(leftChars(upperText(s.district), 20));
-    q.param("CIDADE").setString(upperText(s.city));
-    q.param("ESTADO").setString(upperText(s.state));
-    q.param("CEP").setString(s.postalCode);
-    q.param("TELEFONE").setString(s.phone);
-    q.param("CPF_CGC").setString(s.document);
-    q.param("INSCEST").setString(s.stateRegistration);
-    if (s.number.empty()) q.param("NUM_END").setNull();  // an integer column
-    else q.param("NUM_END").setString(s.number);
-    q.param("NOMEFANTASIA").setString(name);
-    q.param("CODIGOCIDADE").setString(s.cityCode);
-    q.execute();
+    r.integer("CODIGO", code);
+    r.text("NOME", name);
+    r.text("ENDERECO", upperText(s.street));
+    r.text("BAIRRO", leftChars(upperText(s.district), 20));
+    r.text("CIDADE", upperText(s.city));
+    r.text("ESTADO", upperText(s.state));
+    r.text("CEP", s.postalCode);
+    r.text("TELEFONE", s.phone);
+    r.text("CPF_CGC", s.document);
+    r.text("INSCEST", s.stateRegistration);
+    if (s.number.empty()) r.null("NUM_END");  // an integer column
+    else r.text("NUM_END", s.number);
+    r.text("NOMEFANTASIA", name);
+    r.text("CODIGOCIDADE", s.cityCode);
+    code = r.execute("CODIGO", code, [&] { return c.cache.takeSupplierCode(); });
+    c.state.CodFornecAtual = static_cast<std::int32_t>(code);
 }
 
 void registerProduct(ImportContext& c, const ProductData& p) {
@@ -88,7 +98,7 @@ void registerProduct(ImportContext& c, const ProductData& p) {
 
     if (c.options.registerByBarcode && p.barcode != kNoGtin) {
         std::optional<std::int64_t> found;
-        if (!p.barcode.empty()) found = c.cache.productByBarcode(c.transaction, p.barcode);
+        if (!p.barcode.empty()) found = c.cache.productByBarcode(p.barcode);
         if (found) {
             if (*found > 0) code = *found;
         } else {

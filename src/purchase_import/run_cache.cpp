@@ -1,5 +1,9 @@
 #include "purchase_import/run_cache.h"
 
+#include <algorithm>
+#include <limits>
+#include <vector>
+
 #include "core/text_helpers.h"
 #include "purchase_import/import_statements.h"
 #include "purchase_import/value_text.h"
@@ -10,82 +14,107 @@ namespace {
 // Firebird compares texts as if the shorter were padded with blanks: keys drop trailing blanks.
 std::string key(std::string_view text) { return std::string(trimRight(text)); }
 
+std::string textOf(const db::Query& q, int i) { return q.field(i).isNull() ? std::string() : key(q.field(i).asString()); }
+
+// Binds the lowest key still to read: everything on the first read (the lowest integer key).
+void bindAbove(db::Query& q, bool loaded, std::int64_t seen) {
+    q.param(0).setInt(loaded ? seen : std::numeric_limits<std::int32_t>::min());
+}
+
 } // namespace
 
-std::int64_t RunCache::take(db::Transaction& t, Counter& c, const char* sql) {
-    if (!c.next) {
-        db::Query q(t);
-        q.setSql(sql);
-        q.open();
-        c.next = (q.eof() ? 0 : q.field(0).asInt()) + 1;
-    }
-    return (*c.next)++;
-}
-
-std::int64_t RunCache::takeLedgerNumber(db::Transaction& t) { return take(t, ledger_, sql::kMaxLedgerNumber); }
-std::int64_t RunCache::takeItemNumber(db::Transaction& t) { return take(t, item_, sql::kMaxItemNumber); }
-std::int64_t RunCache::takeSupplierCode(db::Transaction& t) { return take(t, supplier_, sql::kMaxSupplierCode); }
-std::int64_t RunCache::takeProductNumber(db::Transaction& t) { return take(t, productNumber_, sql::kMaxProductNumber); }
-std::int64_t RunCache::takeProductCode(db::Transaction& t) { return take(t, productCode_, sql::kMaxProductCode); }
-
-RunCache::Headers& RunCache::headers(db::Transaction& t) {
-    if (!headers_) {
-        Headers h;
-        db::Query q(t);
-        q.setSql(sql::kLedgerHeaders);
+void RunCache::refresh(StatementCache& s) {
+    // The items before their headers: a header is committed with or before its items, so every
+    // item read finds its header in the later read.
+    struct Item {
+        std::int64_t nlanc;
+        std::string supplierCode;
+        std::int64_t codp;
+    };
+    std::vector<Item> items;
+    {
+        db::Query& q = s.get(sql::kLedgerItemsAbove);
+        bindAbove(q, loaded_, seenItem_);
         for (q.open(); !q.eof(); q.next()) {
-            const std::string cnpj = q.field(1).isNull() ? std::string() : key(q.field(1).asString());
-            if (!q.field(2).isNull()) {
-                const std::string ndoc = key(q.field(2).asString());
-                h.documentsByCnpj[cnpj].insert(ndoc);
-                if (!q.field(3).isNull() && key(q.field(3).asString()) == "P") h.ownDocuments.insert(ndoc);
-            }
-            h.cnpjByEntry.emplace(q.field(0).asInt(), cnpj);
+            seenItem_ = std::max(seenItem_, q.field(0).asInt());
+            if (q.field(2).isNull() || q.field(3).asInt() <= 0) continue;
+            items.push_back(Item{q.field(1).asInt(), q.field(2).asString(), q.field(3).asInt()});
         }
-        headers_ = std::move(h);
+        q.close();
+        item_ = std::max(item_, seenItem_);
     }
-    return *headers_;
+    readHeaders(s);
+    for (const auto& i : items) noteItem(i.nlanc, i.supplierCode, i.codp);
+    readProducts(s);
+    readSuppliers(s);
+    loaded_ = true;
 }
 
-bool RunCache::supplierDocumentExists(db::Transaction& t, const std::string& cnpj, const std::string& ndoc) {
-    const auto& docs = headers(t).documentsByCnpj;
-    const auto it = docs.find(key(cnpj));
-    return it != docs.end() && it->second.contains(key(ndoc));
+void RunCache::invalidate() { *this = RunCache{}; }
+
+void RunCache::readHeaders(StatementCache& s) {
+    db::Query& q = s.get(sql::kLedgerHeadersAbove);
+    bindAbove(q, loaded_, seenHeader_);
+    for (q.open(); !q.eof(); q.next()) {
+        const std::int64_t nlanc = q.field(0).asInt();
+        seenHeader_ = std::max(seenHeader_, nlanc);
+        noteHeader(nlanc, textOf(q, 3), textOf(q, 1), q.field(2).isNull() ? std::string() : textOf(q, 2));
+    }
+    ledger_ = std::max(ledger_, seenHeader_);
 }
 
-bool RunCache::ownDocumentExists(db::Transaction& t, const std::string& ndoc) {
-    return headers(t).ownDocuments.contains(key(ndoc));
+void RunCache::readProducts(StatementCache& s) {
+    db::Query& q = s.get(sql::kProductsAbove);
+    bindAbove(q, loaded_, seenProduct_);
+    for (q.open(); !q.eof(); q.next()) {
+        const std::int64_t code = q.field(0).asInt();
+        seenProduct_ = std::max(seenProduct_, code);
+        productNumber_ = std::max(productNumber_, q.field(1).asInt());
+        if (!q.field(2).isNull()) barcodes_.emplace(key(q.field(2).asString()), code);
+    }
+    productCode_ = std::max(productCode_, seenProduct_);
 }
+
+void RunCache::readSuppliers(StatementCache& s) {
+    db::Query& q = s.get(sql::kSuppliersAbove);
+    bindAbove(q, loaded_, seenSupplier_);
+    for (q.open(); !q.eof(); q.next()) seenSupplier_ = std::max(seenSupplier_, q.field(0).asInt());
+    supplier_ = std::max(supplier_, seenSupplier_);
+}
+
+void RunCache::noteHeader(std::int64_t nlanc, const std::string& proprioTerceiro, const std::string& cnpj,
+                          const std::string& ndoc) {
+    if (!ndoc.empty()) {
+        documentsByCnpj_[cnpj].insert(ndoc);
+        if (proprioTerceiro == "P") ownDocuments_.insert(ndoc);
+    }
+    cnpjByEntry_.emplace(nlanc, cnpj);
+}
+
+void RunCache::noteItem(std::int64_t nlanc, const std::string& supplierCode, std::int64_t codp) {
+    if (codp <= 0) return;
+    const auto entry = cnpjByEntry_.find(nlanc);
+    if (entry == cnpjByEntry_.end()) return;
+    auto [pos, inserted] = history_[entry->second].emplace(key(supplierCode), codp);
+    if (!inserted && codp < pos->second) pos->second = codp;
+}
+
+bool RunCache::supplierDocumentExists(const std::string& cnpj, const std::string& ndoc) const {
+    const auto it = documentsByCnpj_.find(key(cnpj));
+    return it != documentsByCnpj_.end() && it->second.contains(key(ndoc));
+}
+
+bool RunCache::ownDocumentExists(const std::string& ndoc) const { return ownDocuments_.contains(key(ndoc)); }
 
 void RunCache::headerWritten(std::int64_t nlanc, const std::string& proprioTerceiro, const std::string& cnpjDestin,
                              const std::string& ndoc) {
-    if (!headers_) return;
-    headers_->documentsByCnpj[key(cnpjDestin)].insert(key(ndoc));
-    if (proprioTerceiro == "P") headers_->ownDocuments.insert(key(ndoc));
-    headers_->cnpjByEntry.emplace(nlanc, key(cnpjDestin));
+    noteHeader(nlanc, proprioTerceiro, key(cnpjDestin), key(ndoc));
+    ledger_ = std::max(ledger_, nlanc);
 }
 
-std::optional<std::int64_t> RunCache::historyCode(db::Transaction& t, const std::string& cnpjDigits,
-                                                  const std::string& supplierCode) {
-    if (!history_) {
-        // The items are read on their own and joined with the headers here: without an index
-        // on lancnf2.NLANC the database would read the items once per header.
-        const auto& entries = headers(t).cnpjByEntry;
-        std::unordered_map<std::string, std::unordered_map<std::string, std::int64_t>> history;
-        db::Query q(t);
-        q.setSql(sql::kLedgerHistory);
-        for (q.open(); !q.eof(); q.next()) {
-            if (q.field(1).isNull()) continue;
-            const auto entry = entries.find(q.field(0).asInt());
-            if (entry == entries.end()) continue;
-            const std::int64_t codp = q.field(2).asInt();
-            auto [pos, inserted] = history[entry->second].emplace(key(q.field(1).asString()), codp);
-            if (!inserted && codp < pos->second) pos->second = codp;
-        }
-        history_ = std::move(history);
-    }
-    const auto supplier = history_->find(key(cnpjDigits));
-    if (supplier == history_->end()) return std::nullopt;
+std::optional<std::int64_t> RunCache::historyCode(const std::string& cnpjDigits, const std::string& supplierCode) const {
+    const auto supplier = history_.find(key(cnpjDigits));
+    if (supplier == history_.end()) return std::nullopt;
     // The code is compared without the blanks at its ends; a stored code with leading blanks
     // never equals it.
     const auto found = supplier->second.find(std::string(Trim(supplierCode)));
@@ -93,33 +122,25 @@ std::optional<std::int64_t> RunCache::historyCode(db::Transaction& t, const std:
     return found->second;
 }
 
-void RunCache::itemWritten(const std::string& cnpjDigits, const std::string& supplierCode, std::int64_t codp) {
-    if (codp <= 0 || !history_) return;
-    auto [pos, inserted] = (*history_)[key(cnpjDigits)].emplace(key(supplierCode), codp);
-    if (!inserted && codp < pos->second) pos->second = codp;
+void RunCache::itemWritten(std::int64_t nlanc, const std::string& supplierCode, std::int64_t codp) {
+    noteItem(nlanc, supplierCode, codp);
 }
 
-std::optional<std::int64_t> RunCache::productByBarcode(db::Transaction& t, const std::string& barcode) {
-    if (!barcodes_) {
-        std::unordered_map<std::string, std::int64_t> codes;
-        db::Query q(t);
-        q.setSql(sql::kProductsByBarcode);
-        for (q.open(); !q.eof(); q.next()) codes.emplace(key(q.field(1).asString()), q.field(0).asInt());
-        barcodes_ = std::move(codes);
-    }
-    const auto found = barcodes_->find(key(barcode));
-    if (found == barcodes_->end()) return std::nullopt;
+std::optional<std::int64_t> RunCache::productByBarcode(const std::string& barcode) const {
+    const auto found = barcodes_.find(key(barcode));
+    if (found == barcodes_.end()) return std::nullopt;
     return found->second;
 }
 
-void RunCache::productWritten(const std::string& barcode, std::int64_t code) {
-    if (barcodes_) barcodes_->emplace(key(barcode), code);
+void RunCache::productWritten(std::int64_t code, std::int64_t number, const std::string& barcode) {
+    barcodes_.emplace(key(barcode), code);
+    productCode_ = std::max(productCode_, code);
+    productNumber_ = std::max(productNumber_, number);
 }
 
-std::string RunCache::cfopConversion(db::Transaction& t, const std::string& cfop) {
+std::string RunCache::cfopConversion(StatementCache& s, const std::string& cfop) {
     if (auto it = cfops_.find(cfop); it != cfops_.end()) return it->second;
-    db::Query q(t);
-    q.setSql(sql::kCfopConversion);
+    db::Query& q = s.get(sql::kCfopConversion);
     q.param("CODFISCAL").setString(cfop);
     q.open();
     std::string converted;
@@ -127,7 +148,5 @@ std::string RunCache::cfopConversion(db::Transaction& t, const std::string& cfop
     cfops_.emplace(cfop, converted);
     return converted;
 }
-
-void RunCache::invalidate() { *this = RunCache{}; }
 
 } // namespace quiral::purchase_import

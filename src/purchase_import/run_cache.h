@@ -1,79 +1,78 @@
 #pragma once
 
-// What an import run reads once and then keeps up to date itself: the highest codes of the
-// ledger, the suppliers and the products (counted up from there), the ledger's document numbers
-// and its product history, the products by bar code and the CFOP conversions. The ERP has only
-// its primary keys, so each of these is a whole-table read; doing it once per run instead of
-// once per document or item keeps the time per document from growing with the ledger.
-//
-// The values hold as long as no other program writes meanwhile. If one does, a key conflict
-// fails that document and its transaction is rolled back; invalidate() then makes the next
-// document read everything afresh, so a retry works.
+// What an import run keeps in memory of the ERP: the ledger's document numbers and its product
+// history, the products by bar code, and the highest keys (from which new codes are counted).
+// The ERP has only its primary keys, so reading any of these means reading a table; the run
+// reads each table whole once and then, before each document, only the rows that other
+// stations (or this run) added since: those whose primary key is above the highest one seen.
+// On a primary key that read is a short index range, so a run stays linear in its documents.
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
 
 #include "db/firebird.h"
+#include "purchase_import/statement_cache.h"
 
 namespace quiral::purchase_import {
 
 class RunCache {
 public:
-    // Next free codes (highest on file plus one, then counting up).
-    std::int64_t takeLedgerNumber(db::Transaction& t);   // lancnf1.NLANC
-    std::int64_t takeItemNumber(db::Transaction& t);     // lancnf2.NREG
-    std::int64_t takeSupplierCode(db::Transaction& t);   // fornec.CODIGO
-    std::int64_t takeProductNumber(db::Transaction& t);  // produto.NUMERO
-    std::int64_t takeProductCode(db::Transaction& t);    // produto.CODIGO
+    // Reads the rows added since the last refresh (everything, the first time).
+    void refresh(StatementCache& statements);
+    // Forget everything: the next refresh reads the tables whole again (after a rollback, the
+    // rows this run noted may be gone).
+    void invalidate();
+
+    // Next free codes: above the highest on file and above every code taken in this run.
+    std::int64_t takeLedgerNumber() { return ++ledger_; }        // lancnf1.NLANC
+    std::int64_t takeItemNumber() { return ++item_; }            // lancnf2.NREG
+    std::int64_t takeSupplierCode() { return ++supplier_; }      // fornec.CODIGO
+    std::int64_t takeProductNumber() { return ++productNumber_; }  // produto.NUMERO
+    std::int64_t takeProductCode() { return ++productCode_; }    // produto.CODIGO
 
     // Duplicate check of a supplier's document (ndoc with that CNPJ_Destin) and of an own one
     // (ndoc with PROPRIO_TERCEIRO "P").
-    bool supplierDocumentExists(db::Transaction& t, const std::string& cnpj, const std::string& ndoc);
-    bool ownDocumentExists(db::Transaction& t, const std::string& ndoc);
-    // A header just written.
+    bool supplierDocumentExists(const std::string& cnpj, const std::string& ndoc) const;
+    bool ownDocumentExists(const std::string& ndoc) const;
     void headerWritten(std::int64_t nlanc, const std::string& proprioTerceiro, const std::string& cnpjDestin,
                        const std::string& ndoc);
 
     // codp of an earlier item of the supplier (digits of its CNPJ) with that supplier product
-    // code (compared without blanks at the ends) and codp above 0.
-    std::optional<std::int64_t> historyCode(db::Transaction& t, const std::string& cnpjDigits,
-                                            const std::string& supplierCode);
-    void itemWritten(const std::string& cnpjDigits, const std::string& supplierCode, std::int64_t codp);
+    // code (compared without blanks at the ends) and codp above 0; the lowest when several.
+    std::optional<std::int64_t> historyCode(const std::string& cnpjDigits, const std::string& supplierCode) const;
+    void itemWritten(std::int64_t nlanc, const std::string& supplierCode, std::int64_t codp);
 
     // CODIGO of the first product with that bar code; nullopt when there is none.
-    std::optional<std::int64_t> productByBarcode(db::Transaction& t, const std::string& barcode);
-    void productWritten(const std::string& barcode, std::int64_t code);
+    std::optional<std::int64_t> productByBarcode(const std::string& barcode) const;
+    void productWritten(std::int64_t code, std::int64_t number, const std::string& barcode);
 
-    // cfop_conv of the tabcfop row for the CFOP ("" when there is no row or it is empty).
-    std::string cfopConversion(db::Transaction& t, const std::string& cfop);
-
-    // Forget everything: the next use reads from the database again.
-    void invalidate();
+    // cfop_conv of the tabcfop row for the CFOP ("" when there is no row or it is empty). Read
+    // by its primary key and kept for one document only.
+    std::string cfopConversion(StatementCache& statements, const std::string& cfop);
+    void documentStarted() { cfops_.clear(); }
 
 private:
-    struct Counter {
-        std::optional<std::int64_t> next;
-    };
-    std::int64_t take(db::Transaction& t, Counter& c, const char* sql);
+    void readHeaders(StatementCache& s);
+    void readProducts(StatementCache& s);
+    void readSuppliers(StatementCache& s);
+    void noteHeader(std::int64_t nlanc, const std::string& proprioTerceiro, const std::string& cnpj,
+                    const std::string& ndoc);
+    void noteItem(std::int64_t nlanc, const std::string& supplierCode, std::int64_t codp);
 
-    // The ledger headers: document numbers by CNPJ_Destin, the own documents, and the
-    // CNPJ_Destin of each entry (for the history).
-    struct Headers {
-        std::unordered_map<std::string, std::set<std::string>> documentsByCnpj;
-        std::set<std::string> ownDocuments;
-        std::unordered_map<std::int64_t, std::string> cnpjByEntry;
-    };
-    Headers& headers(db::Transaction& t);
+    bool loaded_ = false;
+    // Highest keys seen on file (the refresh reads above them) and the last codes taken.
+    std::int64_t seenHeader_ = 0, seenItem_ = 0, seenProduct_ = 0, seenSupplier_ = 0;
+    std::int64_t ledger_ = 0, item_ = 0, supplier_ = 0, productNumber_ = 0, productCode_ = 0;
 
-    Counter ledger_, item_, supplier_, productNumber_, productCode_;
-    std::optional<Headers> headers_;
+    std::unordered_map<std::string, std::set<std::string>> documentsByCnpj_;
+    std::set<std::string> ownDocuments_;
+    std::unordered_map<std::int64_t, std::string> cnpjByEntry_;
     // Supplier (CNPJ_Destin) -> its product code -> the lowest codp above 0.
-    std::optional<std::unordered_map<std::string, std::unordered_map<std::string, std::int64_t>>> history_;
-    std::optional<std::unordered_map<std::string, std::int64_t>> barcodes_;
+    std::unordered_map<std::string, std::unordered_map<std::string, std::int64_t>> history_;
+    std::unordered_map<std::string, std::int64_t> barcodes_;
     std::unordered_map<std::string, std::string> cfops_;
 };
 

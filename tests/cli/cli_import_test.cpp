@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,74 @@ TEST_F(CliImport, TreeOfAFileWithoutImporting) {
     EXPECT_NE(bad.out.find("Arquivo NFe Inválido"), std::string::npos) << bad.out;
     EXPECT_EQ(runCli(home.path().string(), "tree").status, 2);
     EXPECT_EQ(runCli(home.path().string(), "import").status, 2);
+}
+
+TEST_F(CliImport, FileWithoutAnyDocumentSaysSoAndFails) {
+    const auto txt = home.write("nfe/leia-me.txt", "nenhuma nota aqui\n");
+    const auto r = runCli(home.path().string(), "import --erp '" + erp.name() + "' '" + txt + "'");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("nenhuma NF-e no arquivo"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Importação completada"), std::string::npos) << r.out;
+    EXPECT_EQ(rows("select count(*) from lancnf1"), std::vector<std::string>{"0"});
+}
+
+// With a company registry the command takes the ERP of the company named (or the only one),
+// as the window does, and never the settings file's; --erp still overrides.
+TEST(CliImportRegistry, ErpComesFromTheRegistryLikeTheWindow) {
+    const auto server = test::testServer();
+    if (!server) GTEST_SKIP() << test::kNoTestServer;
+    auto one = test::FirebirdTestDatabase::onServer(*server, "erp.sql");
+    auto two = test::FirebirdTestDatabase::onServer(*server, "erp.sql");
+    for (auto* db : {&one, &two})
+        db->exec("insert into empresa (nome, CPF_CGC, Estado) values ('SUPERMERCADO BOA COMPRA', '11222333000181', 'MG')");
+    test::TempDir home;
+    const std::string h = home.path().string();
+    home.write("config/nivo/instalacao.ini",
+               "[FIREBIRD]\nUsuario=" + server->user + "\nSenha=" + server->password + "\nCharset=WIN1252\n");
+    std::filesystem::permissions(home.path() / "config/nivo/instalacao.ini", std::filesystem::perms::owner_read |
+                                                                               std::filesystem::perms::owner_write);
+    // A stale settings path that must not be used.
+    home.write("config/nivo/Conf.ini", "[DADOS]\nCaminho_Dados=/nao/existe/ERP.FDB\n");
+    const auto pathOf = [](const test::FirebirdTestDatabase& db) { return db.name().substr(db.name().find(':') + 1); };
+    ASSERT_EQ(runCli(h, "registry init").status, 0);
+    ASSERT_EQ(runCli(h, "registry add --razao 'MERCADO UM' --nivo-ip " + server->host + " --nivo-db '" + pathOf(one) +
+                            "' --frente-ip " + server->host).status, 0);
+
+    datagen::SupplierInvoiceOptions o;
+    o.invoices = 3;
+    o.itemsPerInvoice = 2;
+    o.recipient.cnpj = "11222333000181";
+    o.recipient.name = "SUPERMERCADO BOA COMPRA";
+    const auto invs = datagen::makeSupplierInvoices(o);
+    std::vector<std::string> files;
+    for (const auto& inv : invs) files.push_back(home.write("nfe/" + datagen::supplierNfeFileName(inv), datagen::renderSupplierNfeXml(inv)));
+    auto headers = [](const test::FirebirdTestDatabase& db) {
+        auto c = db.connect();
+        db::Transaction t(*c);
+        db::Query q(t);
+        q.setSql("select count(*) from lancnf1");
+        q.open();
+        return q.field(0).asInt();
+    };
+
+    // The only company.
+    auto r = runCli(h, "import '" + files[0] + "'");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(headers(one), 1);
+
+    ASSERT_EQ(runCli(h, "registry add --razao 'MERCADO DOIS' --fantasia DOIS --nivo-ip " + server->host + " --nivo-db '" +
+                            pathOf(two) + "' --frente-ip " + server->host).status, 0);
+    // Two companies: one must be named.
+    r = runCli(h, "import '" + files[1] + "'");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.out.find("escolha uma com --empresa (1 - MERCADO UM, 2 - MERCADO DOIS)"), std::string::npos) << r.out;
+    EXPECT_EQ(runCli(h, "import --empresa 2 '" + files[1] + "'").status, 0);
+    EXPECT_EQ(runCli(h, "import --empresa dois '" + files[2] + "'").status, 0);
+    EXPECT_EQ(headers(two), 2);
+    EXPECT_EQ(runCli(h, "import --empresa 'MERCADO TRES' '" + files[2] + "'").status, 2);
+    // --erp overrides the registry.
+    EXPECT_EQ(runCli(h, "import --erp '" + one.name() + "' '" + files[2] + "'").status, 0);
+    EXPECT_EQ(headers(one), 2);
 }
 
 } // namespace

@@ -96,17 +96,22 @@ TEST_F(ImportServerFaultTest, ServerGoneBeforeTheRunReportsTheClientErrorAndWrit
 }
 
 // Another program holds, uncommitted, a row in the place the import takes next: the ledger
-// entry, the ledger item, the supplier's code. The import does not wait for it.
-TEST_F(ImportTest, RowHeldByAnotherTransactionFailsAtOnceWithTheClientsMessageAndWritesNothing) {
+// entry, the ledger item, the supplier's code, the product's code. The import does not wait
+// for it and does not fail: it takes the next free key.
+TEST_F(ImportTest, RowHeldByAnotherTransactionIsPassedOverForTheNextKey) {
     const struct {
         const char* name;
         const char* insert;
-        const char* table;  // as the client's message names it
+        const char* check;  // the key the import took instead
+        const char* expected;
     } cases[] = {
-        {"ledger entry", "insert into lancnf1 (NLANC, NDOC) values (1, '000000777')", "LANCNF1"},
-        {"ledger item", "insert into lancnf2 (NREG, NLANC) values (1, 99)", "LANCNF2"},
-        {"supplier code", "insert into fornec (CODIGO, NOME, CPF_CGC) values (1, 'OUTRO', '99888777000166')", "FORNEC"},
+        {"ledger entry", "insert into lancnf1 (NLANC, NDOC) values (1, '000000777')", "select max(NLANC) from lancnf1", "2"},
+        {"ledger item", "insert into lancnf2 (NREG, NLANC) values (1, 99)", "select min(NREG) from lancnf2", "2"},
+        {"supplier code", "insert into fornec (CODIGO, NOME, CPF_CGC) values (1, 'OUTRO', '99888777000166')",
+         "select max(CODIGO) from fornec", "2"},
+        {"product code", "insert into produto (NUMERO, CODIGO) values (1, 1)", "select min(CODIGO) from produto", "2"},
     };
+    import->options = ImportOptions{false, true, false};
     const auto path = writeXml(sampleInvoice(2));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,17 +124,12 @@ TEST_F(ImportTest, RowHeldByAnotherTransactionFailsAtOnceWithTheClientsMessageAn
             q.setSql(c.insert);
             q.execute();
         }
-        EXPECT_EQ(importOne(path), FileOutcome::Failed);
-        ASSERT_EQ(ui.messages.size(), 1u);
-        EXPECT_EQ(ui.messages[0].substr(0, 2), "F:");
-        EXPECT_NE(ui.messages[0].find(c.table), std::string::npos) << ui.messages[0];
+        EXPECT_EQ(importOne(path), FileOutcome::Completed) << ::testing::PrintToString(ui.messages);
         holder.rollback();
-        expectNothingWritten();
+        EXPECT_EQ(value(c.check), c.expected);
+        EXPECT_EQ(count("lancnf1"), 1);
+        erp.exec("delete from lancnf2;delete from lancnf1;delete from produto;delete from fornec");
     }
-    ui.messages.clear();
-    EXPECT_EQ(importOne(path), FileOutcome::Completed);
-    EXPECT_EQ(count("lancnf1"), 1);
-    EXPECT_EQ(count("lancnf2"), 2);
 }
 
 TEST_F(ImportTest, ReadOnlyDatabaseGivesAClearMessageAndWritesNothing) {

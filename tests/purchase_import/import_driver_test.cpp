@@ -18,7 +18,7 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 TEST_F(ImportTest, SupplierDocumentWritesHeaderAndItems) {
     auto inv = sampleInvoice(2);
     const auto settingsFile = files.file("Conf.ini");
-    import->settings = IniFile(settingsFile);
+    import->documentAccepted = [&](const std::string& ndoc) { IniFile(settingsFile).writeString("NFE", "NDOC_XML", ndoc); };
     EXPECT_EQ(importOne(writeXml(inv)), FileOutcome::Completed);
     EXPECT_EQ(ui.messages, std::vector<std::string>{"I:Importação completada "});
     EXPECT_EQ(count("lancnf1"), 1);
@@ -73,7 +73,7 @@ TEST_F(ImportTest, DuplicateFoundInTheSameRunAndAcrossRuns) {
     const auto xml = writeXml(inv);
     const auto txt = writeTxt(inv);
     std::vector<FileOutcome> outcomes;
-    importFiles(*import, {xml, txt}, nullptr, [&](FileOutcome o) { outcomes.push_back(o); });
+    importFiles(*import, {xml, txt}, nullptr, [&](FileOutcome o, const DocumentTree&) { outcomes.push_back(o); });
     EXPECT_EQ(outcomes, (std::vector<FileOutcome>{FileOutcome::Completed, FileOutcome::Refused}));
     EXPECT_EQ(count("lancnf1"), 1);
 }
@@ -121,9 +121,10 @@ TEST_F(ImportTest, UnreadableFileKeepsTheTreeAndTextWithoutDocumentClearsIt) {
     EXPECT_EQ(ui.messages, std::vector<std::string>{"I:Arquivo NFe Inválido"});
     EXPECT_EQ(import->tree.lines(), before);
 
+    // No document at all: the caller words it (the window as a completed import).
     ui.messages.clear();
-    EXPECT_EQ(importOne(files.write("leia-me.txt", "nenhuma nota aqui\n")), FileOutcome::Completed);
-    EXPECT_EQ(ui.messages, std::vector<std::string>{"I:Importação completada "});
+    EXPECT_EQ(importOne(files.write("leia-me.txt", "nenhuma nota aqui\n")), FileOutcome::NoDocument);
+    EXPECT_TRUE(ui.messages.empty());
     EXPECT_TRUE(import->tree.empty());
     EXPECT_EQ(count("lancnf1"), 1);
 }
@@ -161,7 +162,9 @@ TEST_F(ImportTest, FailureInTheMiddleOfTheItemsLeavesNothingAndARetryWorks) {
         if (item == 2) throw std::runtime_error("falha simulada no item 3");
     };
     EXPECT_EQ(importOne(path), FileOutcome::Failed);
-    EXPECT_EQ(ui.messages, std::vector<std::string>{"F:falha simulada no item 3"});
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], "F:Erro ao importar (arquivo " + datagen::supplierNfeFileName(inv) +
+                                  ", nota 000001234): falha simulada no item 3. Nada desta nota foi gravado.");
     for (const char* table : {"lancnf1", "lancnf2", "fornec", "produto"}) EXPECT_EQ(count(table), 0) << table;
     EXPECT_EQ(value("select gen_id(lancnf1_nlanc_gen, 0) from rdb$database"), "0");
 
@@ -174,22 +177,27 @@ TEST_F(ImportTest, FailureInTheMiddleOfTheItemsLeavesNothingAndARetryWorks) {
     EXPECT_EQ(count("produto"), 4);
 }
 
-TEST_F(ImportTest, KeyTakenByAnotherProgramFailsTheDocumentCleanlyAndItCanBeRetried) {
+TEST_F(ImportTest, KeyTakenByAnotherProgramIsPassedOverForTheNextFreeOne) {
     const auto first = writeXml(sampleInvoice(1));
     auto second = sampleInvoice(2);
     second.number = 99;
     const auto secondPath = writeXml(second);
     import->beginRun();
     ASSERT_EQ(import->importFile(first), FileOutcome::Completed);
-    // Another program writes the ledger's next item number meanwhile.
+    // Another program writes the ledger's next item number meanwhile, committed...
     erp.exec("insert into lancnf2 (NREG, NLANC) values (2, 1)");
-    EXPECT_EQ(import->importFile(secondPath), FileOutcome::Failed);
-    ASSERT_EQ(ui.messages.size(), 2u);
-    EXPECT_EQ(ui.messages[1].substr(0, 2), "F:");
-    EXPECT_EQ(value("select count(*) from lancnf1 where NDOC = '000000099'"), "0");
-    ui.messages.clear();
-    EXPECT_EQ(import->importFile(secondPath), FileOutcome::Completed);
-    EXPECT_EQ(value("select min(NREG) from lancnf2 where NLANC = 2"), "3");
+    // ...and holds the one after it, not yet committed.
+    auto other = erp.connect();
+    db::Transaction holder(*other);
+    holder.start();
+    {
+        db::Query q(holder);
+        q.setSql("insert into lancnf2 (NREG, NLANC) values (3, 1)");
+        q.execute();
+    }
+    EXPECT_EQ(import->importFile(secondPath), FileOutcome::Completed) << ::testing::PrintToString(ui.messages);
+    holder.rollback();
+    EXPECT_EQ(value("select list(NREG) from (select NREG from lancnf2 where NLANC = 2 order by NREG)"), "4,5");
 }
 
 TEST_F(ImportTest, CommandStopsAtAFailureAndKeepsTheFolder) {
@@ -210,10 +218,24 @@ TEST_F(ImportTest, CommandStopsAtAFailureAndKeepsTheFolder) {
     auto a = sampleInvoice(1);
     auto b = a;
     b.number = 2;
-    import->beforeItem = [](int) { throw std::runtime_error("sem conexão"); };
+    auto c = a;
+    c.number = 3;
+    const auto pathA = writeXml(a), pathB = writeXml(b), pathC = writeXml(c);
+    import->beforeItem = [&](int) {
+        if (import->state.NDocAtual == "000000002") throw std::runtime_error("sem conexão");
+    };
     std::vector<std::string> listed;
-    EXPECT_FALSE(importFiles(*import, {writeXml(a), writeXml(b)}, [&](const std::string& n) { listed.push_back(n); }));
-    EXPECT_EQ(listed, std::vector<std::string>{datagen::supplierNfeFileName(a)});
+    ui.messages.clear();
+    EXPECT_FALSE(importFiles(*import, {pathA, pathB, pathC}, [&](const std::string& n) { listed.push_back(n); }));
+    EXPECT_EQ(listed, (std::vector<std::string>{datagen::supplierNfeFileName(a), datagen::supplierNfeFileName(b)}));
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[0], "I:Importação completada ");
+    // The stopping message names the chosen files that were not imported.
+    EXPECT_NE(ui.messages[1].find("\n2 dos 3 arquivos escolhidos não foram importados: " + datagen::supplierNfeFileName(b) +
+                                  ", " + datagen::supplierNfeFileName(c)),
+              std::string::npos)
+        << ui.messages[1];
+    EXPECT_EQ(count("lancnf1"), 1);
 }
 
 } // namespace

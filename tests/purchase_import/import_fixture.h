@@ -22,8 +22,9 @@ namespace quiral::purchase_import::test {
 inline constexpr const char* kCompanyCnpj = "11222333000181";
 
 struct RecordingUi : ImportUi {
-    std::vector<std::string> messages;  // "I:" information, "E:" error, "F:" failure
+    std::vector<std::string> messages;  // "I:" information, "E:" error, "F:" failure, "N:" note
     void information(const std::string& text) override { messages.push_back("I:" + text); }
+    void note(const std::string& text) override { messages.push_back("N:" + text); }
     void error(const std::string& text) override { messages.push_back("E:" + text); }
     void failure(const std::string& text) override { messages.push_back("F:" + text); }
 };
