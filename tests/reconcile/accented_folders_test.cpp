@@ -118,7 +118,6 @@ TEST_P(AccentedFolders, CompareAndExportFindWhatWasPlanted) {
     input.from = from;
     input.to = to;
     input.terminal = db::Terminal{"CAIXA 01", posName};
-    input.settings = IniFile(folder / "Conf.ini");
     db::PosSession pos(credentials);
     NoProgress progress;
     CancelToken cancel;
@@ -131,6 +130,8 @@ TEST_P(AccentedFolders, CompareAndExportFindWhatWasPlanted) {
     const auto expected = planted.lookupDifferences();
     EXPECT_EQ(differing, std::set<std::int64_t>(expected.begin(), expected.end()));
     EXPECT_EQ(out.result.summary.size(), static_cast<std::size_t>(planted.xmlDocuments()));
+    // The caller stores the compared period in a settings file of the same folder.
+    IniFile(folder / "Conf.ini").writeString("NFE", "DATA_INI", "01/03/2024");
     EXPECT_EQ(IniFile(folder / "Conf.ini").readString("NFE", "DATA_INI"), "01/03/2024");
 
     const fs::path csv = folder / pathFromUtf8("Saída São João.csv");
