@@ -12,6 +12,7 @@
 #include "cli/command.h"
 #include "core/format_settings.h"
 #include "core/ini_file.h"
+#include "core/operation_error.h"
 #include "core/installation_settings.h"
 #include "core/paths.h"
 #include "db/firebird.h"
@@ -66,7 +67,13 @@ int runImport(const ImportCommandOptions& o, std::ostream& out, std::ostream& er
     db::Connection connection;
     connection.setCredentials(db::Credentials{login.user, login.password, login.charset});
     connection.setDatabaseName(erp);
-    connection.connect();
+    try {
+        connection.connect();
+    } catch (const std::exception& e) {
+        // What was being done and on which database, in Portuguese; the client's text follows.
+        err << operationMessage(db::connectingHeadline(erp), reasonOf(e)) << "\n";
+        return 1;
+    }
 
     PrintingUi ui(out, err);
     purchase_import::PurchaseImport import(connection, ui, FormatSettings::fromEnvironment(), today);

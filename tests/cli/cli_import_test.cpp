@@ -126,6 +126,17 @@ TEST_F(CliImport, FileWithoutAnyDocumentSaysSoAndFails) {
     EXPECT_EQ(rows("select count(*) from lancnf1"), std::vector<std::string>{"0"});
 }
 
+TEST_F(CliImport, ADatabaseThatDoesNotExistIsNamedInPortuguese) {
+    const auto txt = home.write("nfe/leia-me.txt", "nenhuma nota aqui\n");
+    const std::string missing = home.path().string() + "/Área de Trabalho/ERP.FDB";
+    const auto r = runCli(home.path().string(), "import --erp '" + missing + "' '" + txt + "'");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("Não foi possível conectar ao banco de dados " + missing +
+                         ": o arquivo do banco de dados não existe ("),
+              std::string::npos)
+        << r.out;
+}
+
 // With a company registry the command takes the ERP of the company named (or the only one),
 // as the window does, and never the settings file's; --erp still overrides.
 TEST(CliImportRegistry, ErpComesFromTheRegistryLikeTheWindow) {
