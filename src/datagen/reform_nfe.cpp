@@ -292,15 +292,7 @@ std::string renderReformNfeTxt(const ReformInvoice& inv) {
     const auto& s = inv.supplier;
     const auto& r = inv.recipient;
     std::string t;
-    auto line = [&](std::initializer_list<std::string> fields) {
-        bool first = true;
-        for (const auto& f : fields) {
-            if (!first) t += '|';
-            t += f;
-            first = false;
-        }
-        t += "|\n";
-    };
+    auto line = [&](std::initializer_list<std::string> fields) { appendTxtRecord(t, fields); };
     t += "NOTAFISCAL|1\n";
     line({"A", "4.00", "NFe" + key});
 

@@ -222,15 +222,7 @@ std::string renderSupplierNfeTxt(const SupplierInvoice& inv) {
     const auto& s = inv.supplier;
     const auto& r = inv.recipient;
     std::string t;
-    auto line = [&](std::initializer_list<std::string> fields) {
-        bool first = true;
-        for (const auto& f : fields) {
-            if (!first) t += '|';
-            t += f;
-            first = false;
-        }
-        t += "|\n";
-    };
+    auto line = [&](std::initializer_list<std::string> fields) { appendTxtRecord(t, fields); };
     t += "NOTAFISCAL|1\n";
     line({"A", "4.00", "NFe" + key});
     line({"B", std::to_string(stateCode(s.uf)), key.substr(35, 8), inv.natOp, "55", std::to_string(inv.series),

@@ -62,4 +62,14 @@ XmlText& XmlText::raw(const std::string& text) {
     return *this;
 }
 
+void appendTxtRecord(std::string& out, std::initializer_list<std::string> fields) {
+    bool first = true;
+    for (const auto& field : fields) {
+        if (!first) out += '|';
+        out += field;
+        first = false;
+    }
+    out += "|\n";
+}
+
 } // namespace quiral::datagen

@@ -2,6 +2,7 @@
 
 // Small pieces for writing the generated NF-e, NFC-e and event files.
 
+#include <initializer_list>
 #include <string>
 
 #include "core/date_time.h"
@@ -17,6 +18,10 @@ std::string tag(const char* name, const std::string& value);
 std::string amount(Money value, int decimals = 2);
 // The date-time in ISO form with the Brasília offset.
 std::string stamp(const DateTime& value);
+
+// One record of the NF-e TXT layout appended to `out`: the fields joined by '|', then the
+// closing '|' and a line break.
+void appendTxtRecord(std::string& out, std::initializer_list<std::string> fields);
 
 // An XML text built element by element.
 class XmlText {
