@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "comparison_fixture.h"
+#include "item_read_gate.h"
 
 namespace quiral::app::testing {
 namespace {
@@ -37,14 +38,17 @@ TEST(ComparisonCancel, StopDuringAStatementLeavesThePageAsItWasAndTheNextRunWork
     if (!server) GTEST_SKIP() << test::kNoTestServer;
     ComparisonWorld world(server);
     world.storeWithDocument(world.sale(1001, {{"5102", 15000}}));
-    // Many sales of the period without documents, so that the ledger's statements run a while.
+    // Many sales of the period without documents, so that the ledger has work to stop.
     world.pos.exec(manySalesSql(40000, 500000, "timestamp '2024-03-10 10:00:00'"));
+    test::ItemReadGate gate(world.pos);
 
     world.run();
     ASSERT_TRUE(world.lastRunCompleted());
     const PageSnapshot before = snapshot(world);
 
-    // Asks for the stop once the server runs a statement of the ledger for the page.
+    // Asks for the stop once the server runs a statement of the ledger for the page, which the
+    // gate holds until then.
+    gate.hold();
     std::atomic<bool> done{false};
     Clock::time_point stopAsked{};
     std::thread watcher([&] {
@@ -63,6 +67,7 @@ TEST(ComparisonCancel, StopDuringAStatementLeavesThePageAsItWasAndTheNextRunWork
             if (running) {
                 stopAsked = Clock::now();
                 world.cancel.requestStop();
+                gate.release();
                 return;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));

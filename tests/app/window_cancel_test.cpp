@@ -25,6 +25,7 @@
 #include "app_test_support.h"
 #include "comparison_fixture.h"
 #include "core/version_text.h"
+#include "item_read_gate.h"
 
 namespace quiral::app::testing {
 namespace {
@@ -68,8 +69,9 @@ protected:
         if (!server_) GTEST_SKIP() << test::kNoTestServer;
         world_ = std::make_unique<ComparisonWorld>(server_);
         world_->storeWithDocument(world_->sale(1001, {{"5102", 15000}}));
-        // Many sales of the period without documents, so that the ledger's statements run a while.
+        // Many sales of the period without documents, so that the ledger has work to stop.
         world_->pos.exec(manySalesSql(40000, 500000, "timestamp '2024-03-10 10:00:00'"));
+        gate_ = std::make_unique<test::ItemReadGate>(world_->pos);
         world_->erp.exec("insert into terminal (nreg, terminal, endereco, desativar) values (1, 'CAIXA 01', '" +
                          world_->pos.name() + "', NULL)");
         // The folder last picked in the window: the page lists its files when it opens.
@@ -83,11 +85,15 @@ protected:
         window_->DTi->setDate(QDate(2024, 3, 1));
         window_->DTf->setDate(QDate(2024, 3, 31));
     }
-    void TearDown() override { window_.reset(); }
+    void TearDown() override {
+        if (gate_) gate_->release();
+        window_.reset();
+    }
 
     // Starts a run and lets the window's events run until the server runs a statement of the
-    // ledger for it.
+    // ledger for it, which the gate holds until the test releases it.
     bool startAndWaitForTheLedgerStatement() {
+        gate_->hold();
         window_->Button3->click();
         StatementWatch watch(world_->pos);
         while (window_->jobRunning()) {
@@ -99,6 +105,7 @@ protected:
 
     std::optional<test::ServerInfo> server_;
     std::unique_ptr<ComparisonWorld> world_;
+    std::unique_ptr<test::ItemReadGate> gate_;
     apptest::TestInstallation inst_;
     db::ErpSession erp_;
     apptest::BoxWatcher boxes_;
@@ -122,6 +129,7 @@ TEST_F(WindowCancelTest, CancelShowsThePageAsBeforeAtOnceAndTheNextRunGivesTheFu
     const auto asked = SteadyClock::now();
     w.frmStatus->btnCancelar->click();
     const auto pageShown = SteadyClock::now();
+    gate_->release();
     // Within the click: the pop-up is gone, the buttons are back, the page is as it was.
     EXPECT_FALSE(w.jobRunning());
     EXPECT_FALSE(w.frmStatus->isVisible());
@@ -155,6 +163,7 @@ TEST_F(WindowCancelTest, EscCancelsAndTheLateResultIsDropped) {
     ASSERT_TRUE(startAndWaitForTheLedgerStatement()) << "the run ended before its statement was seen";
     const auto asked = SteadyClock::now();
     w.cancelJob();  // what Esc calls
+    gate_->release();
     ShownPage expected = before;
     expected.memo.push_back("Comparação cancelada");
     expected.memoShown = QStringLiteral("Comparação cancelada");
@@ -173,6 +182,7 @@ TEST_F(WindowCancelTest, EscCancelsAndTheLateResultIsDropped) {
 TEST_F(WindowCancelTest, ClosingTheWindowWhileTheWorkerWindsDownEndsCleanly) {
     ASSERT_TRUE(startAndWaitForTheLedgerStatement()) << "the run ended before its statement was seen";
     window_->frmStatus->btnCancelar->click();
+    gate_->release();
     window_->close();
     EXPECT_FALSE(window_->isVisible());
     window_.reset();  // waits for the worker, which has been told to stop
