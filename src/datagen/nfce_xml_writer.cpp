@@ -4,6 +4,7 @@
 
 #include "core/format_settings.h"
 #include "core/text_helpers.h"
+#include "datagen/document_signer.h"
 #include "datagen/xml_text.h"
 
 namespace quiral::datagen {
@@ -103,24 +104,14 @@ std::string renderNfceXml(const Document& doc, const Emitter& emitter) {
              "|2|1|1|" + hash + "]]></qrCode>")
         .tag("urlChave", "https://portalsped.fazenda.mg.gov.br/portalnfce").close("infNFeSupl");
 
-    x.open("Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"").open("SignedInfo")
-        .raw("<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"
-             "<SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\"/>")
-        .open("Reference URI=\"#NFe" + key + "\"")
-        .raw("<Transforms><Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/>"
-             "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/></Transforms>"
-             "<DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"/>")
-        .tag("DigestValue", base64Like(key + "digest", 27) + "=").close("Reference").close("SignedInfo")
-        .tag("SignatureValue", base64Like(key + "signature", 342) + "==")
-        .close("Signature");
     x.close("NFe");
 
     x.open("protNFe versao=\"4.00\"").open("infProt").tag("tpAmb", "1").tag("verAplic", "MG-NFCE-4.00.12")
         .tag("chNFe", key).tag("dhRecbto", stamp(doc.authorised)).tag("nProt", doc.protocol)
-        .tag("digVal", base64Like(key + "digest", 27) + "=").tag("cStat", "100")
+        .raw("<digVal></digVal>").tag("cStat", "100")
         .tag("xMotivo", "Autorizado o uso da NF-e").close("infProt").close("protNFe");
     x.close("nfeProc");
-    return x.take();
+    return TestSigner::standard().signDocuments(x.take());
 }
 
 std::string nfceFileName(const Document& document) { return document.accessKey + "-procNFe.xml"; }
