@@ -186,6 +186,19 @@ json findingsJson(const reconcile::MonthCloseFindings& f) {
     };
 }
 
+const char* verdictCode(nfe::AuthenticityVerdict verdict) {
+    using Verdict = nfe::AuthenticityVerdict;
+    switch (verdict) {
+    case Verdict::Valid: return "valid";
+    case Verdict::Altered: return "altered";
+    case Verdict::InvalidSignature: return "invalid_signature";
+    case Verdict::ProtocolMismatch: return "protocol_mismatch";
+    case Verdict::AccessKeyMismatch: return "access_key_mismatch";
+    case Verdict::Unsigned: return "unsigned";
+    }
+    return "other";
+}
+
 json periodJson(const Date& from, const Date& to) { return {{"from", isoDate(from)}, {"to", isoDate(to)}}; }
 
 json terminalJson(const db::Terminal& t) { return {{"name", t.name}, {"database", t.databaseName}}; }
@@ -217,6 +230,34 @@ std::string isoDate(const Date& date) {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", date.year, date.month, date.day);
     return buffer;
+}
+
+json authenticityJson(const nfe::DocumentAuthenticity& document) {
+    const std::string detail = document.detail();
+    return {
+        {"access_key", document.accessKey},
+        {"verdict", verdictCode(document.verdict())},
+        {"verdict_text", std::string(nfe::verdictText(document.verdict()))},
+        {"detail", detail.empty() ? json(nullptr) : json(detail)},
+        {"certificate_outside_validity", document.certificateOutsideValidity},
+    };
+}
+
+json verifyJson(const std::vector<FileAuthenticity>& files) {
+    json entries = json::array();
+    int documents = 0, valid = 0;
+    for (const auto& file : files)
+        for (const auto& document : file.documents) {
+            json entry = {{"file", file.name}};
+            entry.update(authenticityJson(document));
+            entries.push_back(std::move(entry));
+            ++documents;
+            valid += document.valid();
+        }
+    return {{"authenticity", std::move(entries)},
+            {"documents", documents},
+            {"valid", valid},
+            {"scope", std::string(nfe::kSignatureScopeNote)}};
 }
 
 json folderSummaryJson(const reconcile::FolderLoad& load, const FormatSettings& fs) {

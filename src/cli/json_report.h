@@ -7,12 +7,14 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "core/date_time.h"
 #include "core/format_settings.h"
 #include "core/money.h"
+#include "nfe/authenticity.h"
 #include "reconcile/all_terminals.h"
 #include "reconcile/comparison_run.h"
 #include "reconcile/folder_load.h"
@@ -32,6 +34,20 @@ nlohmann::json comparisonJson(const reconcile::ComparisonOutcome& outcome, const
 // {"period", "terminals": [{"terminal", "error", "documents", "summary", "ledger", "totals",
 // "log", "findings"}], "unclaimed": [...], "log": [...]}.
 nlohmann::json allTerminalsJson(const reconcile::AllTerminalsReconciliation& all, const FormatSettings& fs);
+
+// The documents of one file and their authenticity, in file order.
+struct FileAuthenticity {
+    std::string name;
+    std::vector<nfe::DocumentAuthenticity> documents;
+};
+
+// One entry of a document's authenticity: {"access_key", "verdict" (valid, altered,
+// invalid_signature, protocol_mismatch, access_key_mismatch, unsigned), "verdict_text",
+// "detail" (null when there is none), "certificate_outside_validity"}.
+nlohmann::json authenticityJson(const nfe::DocumentAuthenticity& document);
+
+// {"authenticity": [{"file", ...authenticityJson}], "documents", "valid", "scope"}.
+nlohmann::json verifyJson(const std::vector<FileAuthenticity>& files);
 
 // The document, indented, and a line break.
 void printJson(const nlohmann::json& document, std::ostream& out);

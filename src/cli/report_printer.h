@@ -8,6 +8,7 @@
 //   [Livro x XML]   the sales of the period beside their documents
 //   [Totais]        key=text for each total of reconcile/total_fields.h, then terminal=NAME
 //   [Registro]      the log of the run
+//   [Autenticidade] the authenticity verdict of each document: FILE;VERDICT[;DETAIL]
 
 #include <iosfwd>
 #include <vector>
@@ -24,6 +25,7 @@ inline constexpr const char* kSummarySection = "Resumo XML";
 inline constexpr const char* kLedgerSection = "Livro x XML";
 inline constexpr const char* kTotalsSection = "Totais";
 inline constexpr const char* kLogSection = "Registro";
+inline constexpr const char* kAuthenticitySection = "Autenticidade";
 
 // "[Resumo XML]" and "[Totais]" with the totals of the XML documents.
 void printFolderSummary(const reconcile::FolderLoad& load, const FormatSettings& fs, std::ostream& out);

@@ -177,6 +177,7 @@ DemoInstallation buildDemoInstallation(const DemoOptions& options, const fs::pat
             g.setCount(Planted::ContingencyAcrossEnd, 1);
         }
         Manifest manifest = generate(g);
+        if (row.nreg == 1) result.authenticity = plantAuthenticityCases(xmlFolder, manifest);
         if (row.nreg == 1) result.firstTerminal = std::move(manifest);
         else if (row.nreg == 2) result.secondTerminal = std::move(manifest);
     }

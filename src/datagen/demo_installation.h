@@ -7,6 +7,7 @@
 
 #include "core/date_time.h"
 #include "db/firebird.h"
+#include "datagen/demo_authenticity.h"
 #include "datagen/generator.h"
 
 namespace quiral::datagen {
@@ -33,6 +34,9 @@ struct DemoInstallation {
     Manifest secondTerminal;             // what the second terminal and its files hold: one
                                          // document authorised after the period's end
     Manifest unclaimed;                  // the document no terminal claims
+    // Three documents of dir/xml (and their copies in dir/xml-todos) that are not authentic:
+    // altered after signing, with another document's protocol, unsigned.
+    AuthenticityPlants authenticity;
 };
 
 // Creates a demo installation laid out for XDG_CONFIG_HOME=dir/config and

@@ -167,3 +167,22 @@ std::string TestSigner::signDocuments(std::string xml, std::string_view prefix) 
 }
 
 } // namespace quiral::datagen
+
+namespace quiral::datagen {
+
+std::string TestSigner::withoutSignatures(std::string xml) {
+    for (auto a = xml.find("<Signature"); a != std::string::npos; a = xml.find("<Signature", a)) {
+        const std::string_view close = "</Signature>";
+        const auto b = xml.find(close, a);
+        if (b == std::string::npos) break;
+        xml.erase(a, b + close.size() - a);
+    }
+    for (auto a = xml.find("<digVal>"); a != std::string::npos; a = xml.find("<digVal>", a + 1)) {
+        const auto b = xml.find("</digVal>", a);
+        if (b == std::string::npos) break;
+        xml.erase(a + 8, b - a - 8);
+    }
+    return xml;
+}
+
+} // namespace quiral::datagen

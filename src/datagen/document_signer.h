@@ -39,6 +39,10 @@ public:
 
     const std::string& certificateBase64() const;
 
+    // The text with every Signature element removed and every digVal emptied, ready to be
+    // edited and signed again.
+    static std::string withoutSignatures(std::string xml);
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
