@@ -10,7 +10,7 @@
 #include "app/core_startup.h"
 #include "app/qt_interaction.h"
 #include "app/window_geometry.h"
-#include "registry/UMultEmp.h"
+#include "app/UMultEmp.h"
 
 namespace quiral::app {
 namespace {
@@ -29,7 +29,7 @@ void showStartupError(const StartupOutcome& outcome) {
 // is connected, else the exit code the operator asked for.
 std::optional<int> runCompanyWindow(db::ErpSession& erp, const InstallationPaths& paths) {
     QtInteraction interaction;
-    registry::TFrMultEmp FrMultEmp(erp.connection(), paths, interaction);
+    TFrMultEmp FrMultEmp(erp.connection(), paths, interaction);
     if (FrMultEmp.exec() == QDialog::Accepted) return std::nullopt;
     return FrMultEmp.requestedExit().value_or(0);
 }

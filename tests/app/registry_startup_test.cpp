@@ -13,8 +13,8 @@
 #include "app_test_support.h"
 #include "core/installation_settings.h"
 #include "db/sqlite.h"
-#include "registry/UMultEmp.h"
-#include "registry/company_list_model.h"
+#include "app/UMultEmp.h"
+#include "app/company_list_model.h"
 #include "registry/company_registry.h"
 
 namespace {
@@ -32,9 +32,9 @@ void writeRegistry(const InstallationPaths& paths, const std::string& nivoIp, co
     insert.execute();
 }
 
-registry::TFrMultEmp* visibleCompanyWindow() {
+TFrMultEmp* visibleCompanyWindow() {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* window = qobject_cast<registry::TFrMultEmp*>(w); window && window->isVisible()) return window;
+        if (auto* window = qobject_cast<TFrMultEmp*>(w); window && window->isVisible()) return window;
     return nullptr;
 }
 

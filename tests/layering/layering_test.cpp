@@ -36,7 +36,7 @@ const std::map<std::string, int> kRank = {
 const std::vector<std::string> kDatagenUsers = {"cli", "datagen"};
 
 // Folders that may use Qt.
-const std::vector<std::string> kQtUsers = {"app", "registry", "report"};
+const std::vector<std::string> kQtUsers = {"app", "report"};
 
 bool contains(const std::vector<std::string>& list, const std::string& name) {
     return std::find(list.begin(), list.end(), name) != list.end();

@@ -5,7 +5,7 @@
 
 #include "registry/company_registry.h"
 
-namespace quiral::registry {
+namespace quiral::app {
 
 // The company list of the company window: one row per company, the columns "#", "RAZÃO
 // SOCIAL", "CNPJ", "NOME FANTASIA", "NIVO" (nivo_db) and "FRENTE" (frente_db).
@@ -15,10 +15,10 @@ public:
 
     using QAbstractTableModel::QAbstractTableModel;
 
-    void setCompanies(std::vector<Company> companies);
-    const std::vector<Company>& companies() const { return companies_; }
+    void setCompanies(std::vector<registry::Company> companies);
+    const std::vector<registry::Company>& companies() const { return companies_; }
     // The company of a row; nullptr outside the list.
-    const Company* company(int row) const;
+    const registry::Company* company(int row) const;
     int rowOf(std::int64_t id) const;  // -1 when absent
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -27,7 +27,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    std::vector<Company> companies_;
+    std::vector<registry::Company> companies_;
 };
 
-} // namespace quiral::registry
+} // namespace quiral::app

@@ -1,4 +1,4 @@
-#include "registry/company_list_model.h"
+#include "app/company_list_model.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 
 namespace {
 
+using namespace quiral::app;
 using namespace quiral::registry;
 
 TEST(CompanyListModel, RowsAndColumnsOfTheRegistry) {

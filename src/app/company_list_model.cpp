@@ -1,14 +1,14 @@
-#include "registry/company_list_model.h"
+#include "app/company_list_model.h"
 
-namespace quiral::registry {
+namespace quiral::app {
 
-void CompanyListModel::setCompanies(std::vector<Company> companies) {
+void CompanyListModel::setCompanies(std::vector<registry::Company> companies) {
     beginResetModel();
     companies_ = std::move(companies);
     endResetModel();
 }
 
-const Company* CompanyListModel::company(int row) const {
+const registry::Company* CompanyListModel::company(int row) const {
     if (row < 0 || static_cast<std::size_t>(row) >= companies_.size()) return nullptr;
     return &companies_[static_cast<std::size_t>(row)];
 }
@@ -26,7 +26,7 @@ int CompanyListModel::rowCount(const QModelIndex& parent) const {
 int CompanyListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
 QVariant CompanyListModel::data(const QModelIndex& index, int role) const {
-    const Company* c = index.isValid() ? company(index.row()) : nullptr;
+    const registry::Company* c = index.isValid() ? company(index.row()) : nullptr;
     if (!c || role != Qt::DisplayRole) return {};
     switch (index.column()) {
     case Id: return QVariant::fromValue<qlonglong>(c->id);
@@ -52,4 +52,4 @@ QVariant CompanyListModel::headerData(int section, Qt::Orientation orientation, 
     }
 }
 
-} // namespace quiral::registry
+} // namespace quiral::app

@@ -1,7 +1,7 @@
 // The company window, offscreen, on a real registry file; the connection through the loopback
 // Firebird server when ./test started one.
 
-#include "registry/UMultEmp.h"
+#include "app/UMultEmp.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +18,14 @@
 #include "core/installation_settings.h"
 #include "firebird_test_database.h"
 #include "recording_interaction.h"
-#include "registry/company_list_model.h"
+#include "app/company_list_model.h"
 #include "registry/config_password.h"
 #include "temp_dir.h"
 
 namespace {
 
 using namespace quiral;
+using namespace quiral::app;
 using namespace quiral::registry;
 
 class PickingWindow : public TFrMultEmp {

@@ -22,7 +22,7 @@ class QTabWidget;
 class QTableView;
 class QToolButton;
 
-namespace quiral::registry {
+namespace quiral::app {
 
 class CompanyListModel;
 
@@ -104,11 +104,11 @@ private:
     void buildConfigurationPage();
     void showPage(QWidget* page);
     bool connectionPageVisible() const;
-    const Company* currentCompany() const;
+    const registry::Company* currentCompany() const;
     void showCurrentRow();
     void setEditing(Editing editing);
     void setBrowsingButtons();
-    Company fieldsAsCompany() const;
+    registry::Company fieldsAsCompany() const;
     void reloadList(std::int64_t currentId);
     void browse(bool erp);
     void showError(const std::string& text);
@@ -116,7 +116,7 @@ private:
     db::Connection& erp_;
     InstallationPaths paths_;
     Interaction& interaction_;
-    std::unique_ptr<CompanyRegistry> registry_;
+    std::unique_ptr<registry::CompanyRegistry> registry_;
     CompanyListModel* model_;
     std::string passwordHash_;
     Editing editing_ = Editing::None;
@@ -125,4 +125,4 @@ private:
     std::optional<int> exit_;
 };
 
-} // namespace quiral::registry
+} // namespace quiral::app

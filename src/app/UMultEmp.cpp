@@ -1,4 +1,4 @@
-#include "registry/UMultEmp.h"
+#include "app/UMultEmp.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -18,10 +18,10 @@
 #include <system_error>
 
 #include "core/installation_settings.h"
-#include "registry/company_list_model.h"
+#include "app/company_list_model.h"
 #include "registry/config_password.h"
 
-namespace quiral::registry {
+namespace quiral::app {
 namespace {
 
 constexpr const char* kErrorCaption = "Erro";
@@ -241,7 +241,7 @@ void TFrMultEmp::closeEvent(QCloseEvent* event) {
 void TFrMultEmp::FormShow() {
     showPage(TSConexao);
     try {
-        registry_ = std::make_unique<CompanyRegistry>(paths_.registryFile, interaction_);
+        registry_ = std::make_unique<registry::CompanyRegistry>(paths_.registryFile, interaction_);
         model_->setCompanies(registry_->list());
     } catch (const std::exception&) {
         registry_.reset();
@@ -263,13 +263,13 @@ void TFrMultEmp::showPage(QWidget* page) {
 
 bool TFrMultEmp::connectionPageVisible() const { return PageControl1->currentWidget() == TSConexao; }
 
-const Company* TFrMultEmp::currentCompany() const { return model_->company(DBGrid1->currentIndex().row()); }
+const registry::Company* TFrMultEmp::currentCompany() const { return model_->company(DBGrid1->currentIndex().row()); }
 
 void TFrMultEmp::showCurrentRow() {
     if (editing_ != Editing::None) return;
-    const Company* c = currentCompany();
-    const Company empty;
-    const Company& shown = c ? *c : empty;
+    const registry::Company* c = currentCompany();
+    const registry::Company empty;
+    const registry::Company& shown = c ? *c : empty;
     DBEdit1->setText(QString::fromStdString(shown.razao));
     DBEdit4->setText(QString::fromStdString(shown.nivo_ip));
     DBEdit2->setText(QString::fromStdString(shown.nivo_db));
@@ -280,21 +280,21 @@ void TFrMultEmp::showCurrentRow() {
 void TFrMultEmp::showError(const std::string& message) { interaction_.showError(kErrorCaption, message); }
 
 void TFrMultEmp::BTConectarClick() {
-    const Company* c = currentCompany();
+    const registry::Company* c = currentCompany();
     if (!c || c->id < 1) {
         Label3->setText(QStringLiteral("Caminho inválido"));
         Label3->setVisible(true);
         return;
     }
-    const Company company = *c;
+    const registry::Company company = *c;
     if (company.frente_db.empty())
         return showError("Banco de dados do NFC-e não informado! Verifique as configurações!");
     if (company.nivo_db.empty())
         return showError("Banco de dados do NIVO não informado! Verifique as configurações!");
     std::error_code ec;
-    if (company.frente_ip == kLocalHost && !std::filesystem::exists(company.frente_db, ec))
+    if (company.frente_ip == registry::kLocalHost && !std::filesystem::exists(company.frente_db, ec))
         return showError("Banco de dados do NFC-e não encontrado! Verifique o caminho do arquivo e se ele existe!");
-    if (company.nivo_ip == kLocalHost && !std::filesystem::exists(company.nivo_db, ec))
+    if (company.nivo_ip == registry::kLocalHost && !std::filesystem::exists(company.nivo_db, ec))
         return showError("Banco de dados do NIVO não encontrado! Verifique o caminho do arquivo e se ele existe!");
 
     Label3->setText(QStringLiteral("Aguarde..."));
@@ -336,7 +336,7 @@ void TFrMultEmp::Button2Click() {
 void TFrMultEmp::Edit3KeyDown(int key) {
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
     if (connectionPageVisible() || unlocked_) return;
-    if (!configPasswordMatches(passwordHash_, Edit3->text().toStdString())) return;
+    if (!registry::configPasswordMatches(passwordHash_, Edit3->text().toStdString())) return;
     unlocked_ = true;
     Panel1->setEnabled(true);
     Label5->setVisible(false);
@@ -380,8 +380,8 @@ void TFrMultEmp::Button4Click() {
     DBEdit1->setFocus();
 }
 
-Company TFrMultEmp::fieldsAsCompany() const {
-    Company c;
+registry::Company TFrMultEmp::fieldsAsCompany() const {
+    registry::Company c;
     if (editing_ == Editing::Changing && currentCompany()) c = *currentCompany();
     c.razao = text(DBEdit1);
     c.nivo_ip = text(DBEdit4);
@@ -407,7 +407,7 @@ void TFrMultEmp::Button7Click() {
     }
     try {
         if (!registry_) throw std::runtime_error("Não foi encontrado o arquivo: " + paths_.registryFile.string());
-        const Company company = fieldsAsCompany();
+        const registry::Company company = fieldsAsCompany();
         std::int64_t id = company.id;
         if (editing_ == Editing::Inserting) id = registry_->insert(company);
         else registry_->update(company);
@@ -431,7 +431,7 @@ void TFrMultEmp::Button8Click() {
 }
 
 void TFrMultEmp::Button5Click() {
-    const Company* c = currentCompany();
+    const registry::Company* c = currentCompany();
     if (!c || !registry_) return;
     if (!interaction_.confirm("Confirma a exclusão?")) return;
     const std::int64_t id = c->id;
@@ -461,7 +461,7 @@ void TFrMultEmp::browse(bool erp) {
     if (!picked) return;
     (erp ? DBEdit2 : DBEdit3)->setText(*picked);
     QLineEdit* ip = erp ? DBEdit4 : DBEdit5;
-    if (ip->text().isEmpty()) ip->setText(QString::fromLatin1(kLocalHost));
+    if (ip->text().isEmpty()) ip->setText(QString::fromLatin1(registry::kLocalHost));
 }
 
 void TFrMultEmp::sSpeedButton4Click() { browse(true); }
@@ -491,4 +491,4 @@ bool TFrMultEmp::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-} // namespace quiral::registry
+} // namespace quiral::app
