@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -120,7 +119,7 @@ void NfeImportPage::onWindowThread(std::function<void()> step) {
 }
 
 void NfeImportPage::stop() {
-    if (!worker_) return;
+    if (!job_.running()) return;
     {
         std::lock_guard lock(handMutex_);
         stopping_ = true;
@@ -129,14 +128,11 @@ void NfeImportPage::stop() {
     if (box_) box_->done(QMessageBox::Ok);
     // A statement running now is cut short; the worker rolls its document back.
     connection_->cancelOperation();
-    if (!worker_->wait(QDeadlineTimer(kStopWaitMs))) {
-        // Still in the client library: cut again and wait for the rest (it cannot be left using
-        // the attachment that is about to go).
-        connection_->cancelOperation();
-        worker_->wait();
-    }
-    delete worker_;
-    worker_ = nullptr;
+    job_.abandon();
+    // Still in the client library: cut again and wait for the rest (it cannot be left using
+    // the attachment that is about to go).
+    if (!job_.waitForWork(std::chrono::milliseconds(kStopWaitMs))) connection_->cancelOperation();
+    job_.waitForWork();
     connection_->disconnect();
     stopping_ = false;
     if (w_.btnImportarXML) w_.btnImportarXML->setEnabled(true);
@@ -194,36 +190,38 @@ void NfeImportPage::importFiles(const QStringList& files) {
     const QString first = files.front();
     if (w_.btnImportarXML) w_.btnImportarXML->setEnabled(false);
 
-    worker_ = QThread::create([this, paths, database, first] {
-        bool completed = false;
-        try {
-            if (connection_->databaseName() != database || !connection_->connected()) {
-                connection_->disconnect();
-                const FirebirdLogin login = readFirebirdLogin(paths_.installationFile);
-                connection_->setCredentials(db::Credentials{login.user, login.password, login.charset});
-                connection_->setDatabaseName(database);
-                connection_->connect();
-            }
-            completed = purchase_import::importFiles(
-                *import_, paths,
-                [this](const std::string& name) {
-                    const QString n = qs(name);
-                    onWindowThread([this, n] { fileStarting(n); });
-                },
-                [this](purchase_import::FileOutcome outcome, const purchase_import::DocumentTree&) {
-                    // A file without any NF-e ends as a completed import, as the operator knows it.
-                    if (outcome == purchase_import::FileOutcome::NoDocument) ui_->information(purchase_import::kCompleted);
-                });
-        } catch (const std::exception& e) {
-            ui_->failure(e.what());
+    auto completed = std::make_shared<bool>(false);
+    job_.start([this, paths, database, completed] { *completed = importOnWorker(paths, database); },
+               [this, completed, first] { finish(*completed, first); });
+}
+
+bool NfeImportPage::importOnWorker(const std::vector<std::string>& paths, const std::string& database) {
+    bool completed = false;
+    try {
+        if (connection_->databaseName() != database || !connection_->connected()) {
+            connection_->disconnect();
+            const FirebirdLogin login = readFirebirdLogin(paths_.installationFile);
+            connection_->setCredentials(db::Credentials{login.user, login.password, login.charset});
+            connection_->setDatabaseName(database);
+            connection_->connect();
         }
-        // After a failure the attachment may be gone with its server: the next run attaches
-        // afresh instead of failing on it again.
-        if (!completed && !stopping_) connection_->disconnect();
-        if (stopping_) return;
-        QMetaObject::invokeMethod(this, [this, completed, first] { finish(completed, first); }, Qt::QueuedConnection);
-    });
-    worker_->start();
+        completed = purchase_import::importFiles(
+            *import_, paths,
+            [this](const std::string& name) {
+                const QString n = qs(name);
+                onWindowThread([this, n] { fileStarting(n); });
+            },
+            [this](purchase_import::FileOutcome outcome, const purchase_import::DocumentTree&) {
+                // A file without any NF-e ends as a completed import, as the operator knows it.
+                if (outcome == purchase_import::FileOutcome::NoDocument) ui_->information(purchase_import::kCompleted);
+            });
+    } catch (const std::exception& e) {
+        ui_->failure(e.what());
+    }
+    // After a failure the attachment may be gone with its server: the next run attaches
+    // afresh instead of failing on it again.
+    if (!completed && !stopping_) connection_->disconnect();
+    return completed;
 }
 
 void NfeImportPage::fileStarting(const QString& name) {
@@ -233,11 +231,6 @@ void NfeImportPage::fileStarting(const QString& name) {
 }
 
 void NfeImportPage::finish(bool completed, const QString& chosenFirst) {
-    if (worker_) {
-        worker_->wait();
-        delete worker_;
-        worker_ = nullptr;
-    }
     if (w_.btnImportarXML) w_.btnImportarXML->setEnabled(true);
     if (completed) {
         std::string current;

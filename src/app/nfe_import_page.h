@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/worker_job.h"
 #include "core/format_settings.h"
 #include "core/paths.h"
 #include "purchase_import/document_tree.h"
@@ -30,7 +31,6 @@ class QLineEdit;
 class QListWidget;
 class QMessageBox;
 class QPushButton;
-class QThread;
 class QTreeWidget;
 
 namespace quiral::db {
@@ -69,7 +69,7 @@ public:
     void btnImportarXMLClick();
     // The files of a confirmed dialog, imported in order on a worker thread.
     void importFiles(const QStringList& files);
-    bool running() const { return worker_ != nullptr; }
+    bool running() const { return job_.running(); }
     // Ends a running import (see above) and waits for its worker; nothing more is shown. The
     // page stays usable afterwards.
     void stop();
@@ -91,6 +91,8 @@ private:
     class Ui;
     // Runs `step` on the window thread and waits for it, unless the page stops meanwhile.
     void onWindowThread(std::function<void()> step);
+    // The import of `paths`, on the worker; true when it completed.
+    bool importOnWorker(const std::vector<std::string>& paths, const std::string& database);
     void fileStarting(const QString& name);
     void finish(bool completed, const QString& chosenFirst);
 
@@ -101,13 +103,15 @@ private:
     std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<purchase_import::PurchaseImport> import_;
     std::unique_ptr<Ui> ui_;
-    QThread* worker_ = nullptr;
     QPointer<QMessageBox> box_;  // the box the default message sink shows now
 
     // Hand-overs from the worker: each waits for its step or for a stop.
     std::atomic<bool> stopping_{false};
     std::mutex handMutex_;
     std::condition_variable handDone_;
+
+    // Last, so that it is gone (its work waited for) before what the work uses.
+    WorkerJob job_;
 };
 
 } // namespace quiral::app

@@ -48,17 +48,14 @@ void WorkerJob::abandon() {
 }
 
 void WorkerJob::launch(std::function<void()> work) {
-    waitForWork();
     threadAlive_ = true;
-    thread_ = std::thread([this, work = std::move(work)] {
+    thread_.start([this, work = std::move(work)] {
         work();
         QMetaObject::invokeMethod(this, [this] { finish(); }, Qt::QueuedConnection);
     });
 }
 
-void WorkerJob::waitForWork() {
-    if (thread_.joinable()) thread_.join();
-}
+void WorkerJob::waitForWork() { thread_.join(); }
 
 void WorkerJob::finish() {
     waitForWork();

@@ -1,17 +1,18 @@
 #pragma once
 
-// Long commands of the window run on a worker thread: the window starts one job at a time,
-// reads its progress on a timer, and gets the end of the job back on its own thread, where
-// it applies the result in one step. A job the window gives up (a cancel) ends on its own:
+// Long commands of the window (the folder load, the comparisons, the PDF report, the import)
+// run on a WorkerThread: the window starts one job at a time, reads its progress on a timer,
+// and gets the end of the job back on its own thread, where it applies the result in one step. A job the window gives up (a cancel) ends on its own:
 // its result is dropped, and the next job waits for its thread, so two jobs never run at once.
 
 #include <QObject>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
-#include <thread>
 
+#include "core/worker_thread.h"
 #include "reconcile/run_control.h"
 
 namespace quiral::app {
@@ -56,12 +57,14 @@ public:
     void abandon();
     // Waits for the thread to end (an end still to deliver comes through the event loop).
     void waitForWork();
+    // Waits up to `limit` for the work to return; true when it has.
+    bool waitForWork(std::chrono::milliseconds limit) { return thread_.waitFor(limit); }
 
 private:
     void launch(std::function<void()> work);
     void finish();
 
-    std::thread thread_;
+    WorkerThread thread_;
     std::function<void()> done_;
     std::function<void()> waiting_;  // the work of a job started while a thread winds down
     bool running_ = false;

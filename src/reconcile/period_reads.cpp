@@ -35,11 +35,11 @@ std::unordered_map<std::int64_t, Money> lookupTotals(PosReader& reader, NumberRa
 EarlyPeriodReads::EarlyPeriodReads(db::PosSession& pos, std::string databaseName, Date from, Date to,
                                    CancelToken& stop)
     : pos_(pos), stop_(stop) {
-    thread_ = std::thread(&EarlyPeriodReads::run, this, std::move(databaseName), from, to);
+    thread_.start([this, databaseName = std::move(databaseName), from, to] { run(databaseName, from, to); });
 }
 
 EarlyPeriodReads::~EarlyPeriodReads() {
-    if (!thread_.joinable()) return;
+    if (!thread_.started()) return;
     stop_.requestStop();
     pos_.cancel();
     thread_.join();
@@ -66,7 +66,7 @@ void EarlyPeriodReads::run(std::string databaseName, Date from, Date to) {
 }
 
 EarlyPeriodReads::Taken EarlyPeriodReads::take() {
-    if (thread_.joinable()) thread_.join();
+    thread_.join();
     return std::move(taken_);
 }
 

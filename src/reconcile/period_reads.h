@@ -8,12 +8,12 @@
 #include <exception>
 #include <optional>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "core/date_time.h"
 #include "core/money.h"
+#include "core/worker_thread.h"
 #include "db/pos_session.h"
 #include "reconcile/pos_reader.h"
 #include "reconcile/run_control.h"
@@ -71,7 +71,7 @@ private:
     db::PosSession& pos_;
     CancelToken& stop_;
     Taken taken_;
-    std::thread thread_;
+    WorkerThread thread_;
 };
 
 } // namespace quiral::reconcile
