@@ -8,6 +8,10 @@ namespace {
 
 constexpr int kChar = 14;
 constexpr int kVarchar = 37;
+// Integer types; NUMERIC and DECIMAL are stored as one of them with a scale.
+constexpr int kSmallint = 7;
+constexpr int kInteger = 8;
+constexpr int kBigint = 16;
 constexpr int kCharsetNone = 0;
 constexpr int kCharsetOctets = 1;
 
@@ -59,6 +63,7 @@ ColumnMetadata ColumnMetadata::read(Transaction& transaction, const std::vector<
         c.name = trimmed(q.field(1).asString());
         const auto type = q.field(2).asInt();
         c.text = type == kChar || type == kVarchar;
+        c.exact = type == kSmallint || type == kInteger || type == kBigint;
         const auto charset = q.field(5).asInt();
         c.capacityInBytes = charset == kCharsetNone || charset == kCharsetOctets;
         const bool byChars = !q.field(3).isNull() && !c.capacityInBytes;

@@ -17,6 +17,7 @@ struct ColumnInfo {
     std::string table;       // as the database names it (upper case for plain names)
     std::string name;
     bool text = false;       // CHAR or VARCHAR
+    bool exact = false;      // an integer type, NUMERIC or DECIMAL: holds amounts exactly
     // For a text column, what it holds: characters, or bytes (character sets NONE and
     // OCTETS, which hold whatever bytes the connection sends).
     int capacity = 0;

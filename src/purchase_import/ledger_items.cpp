@@ -69,13 +69,13 @@ void writeLedgerItem(ImportContext& c, const nfe::TNFe& nfe, int i, const Compan
     if (!own) r.text("COD_FORNEC", s.CodProdFornec);
     r.text("DESCRICAO", description);
     r.text("Refcx", unit);
-    r.text("qtde", ValorSQL(prod.qCom));
-    r.text("valor", ValorSQL(realToMoney(prod.vUnCom)));
-    r.text("valortotal", ValorSQL(prod.vProd));
+    r.amount("qtde", prod.qCom);
+    r.amount("valor", realToMoney(prod.vUnCom));
+    r.amount("valortotal", prod.vProd);
     r.text("CFOP", s.CfopConvertido.empty() ? prod.CFOP : s.CfopConvertido);
     r.text("nbm", prod.NCM);
-    r.text("DESCONTO_VALOR", ValorSQL(prod.vDesc));
-    r.text("frete_it", ValorSQL(prod.vFrete));
+    r.amount("DESCONTO_VALOR", prod.vDesc);
+    r.amount("frete_it", prod.vFrete);
     r.money("IPI", Money{});
     r.money("IPI_IT", Money{});
 
@@ -84,16 +84,16 @@ void writeLedgerItem(ImportContext& c, const nfe::TNFe& nfe, int i, const Compan
     const auto& icms = det.imposto.ICMS;
     r.text("CST", "0" + std::string(nfe::enumToText(icms.CST)));
     r.text("csosn", std::string(nfe::enumToText(icms.CSOSN)));
-    r.text("ICMS", ValorSQL(icms.pICMS));
-    r.text("BCI_IT", ValorSQL(icms.vBC));
-    r.text("VRICMS_IT", ValorSQL(icms.vICMS));
-    r.text("BASE_ICMSUB", ValorSQL(icms.vBCST));
-    r.text("VALOR_ICMSUB", ValorSQL(icms.vICMSST));
-    if (auto share = baseShare(icms.vBC, prod.vProd)) r.text("BCR", ValorSQL(*share));
+    r.amount("ICMS", icms.pICMS);
+    r.amount("BCI_IT", icms.vBC);
+    r.amount("VRICMS_IT", icms.vICMS);
+    r.amount("BASE_ICMSUB", icms.vBCST);
+    r.amount("VALOR_ICMSUB", icms.vICMSST);
+    if (auto share = baseShare(icms.vBC, prod.vProd)) r.amount("BCR", *share);
     const auto& ipi = det.imposto.IPI;
     if (ipi.vBC > Money{}) {
-        r.text("IPI", ValorSQL(ipi.pIPI));
-        r.text("IPI_IT", ValorSQL(ipi.vIPI));
+        r.amount("IPI", ipi.pIPI);
+        r.amount("IPI_IT", ipi.vIPI);
     }
 
     // 10.

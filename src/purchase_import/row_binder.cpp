@@ -1,5 +1,6 @@
 #include "purchase_import/row_binder.h"
 
+#include "core/text_helpers.h"
 #include "db/column_metadata.h"
 #include "purchase_import/database_error.h"
 
@@ -28,6 +29,12 @@ void RowBinder::text(std::string_view column, std::string_view value) {
     if (fitted.cut)
         c_.notes.push_back(cutNote(c_.document, info->table, info->name, fitted.length, fitted.limit, info->capacityInBytes));
     q_.param(column).setString(fitted.text);
+}
+
+void RowBinder::amount(std::string_view column, Money value) {
+    const db::ColumnInfo* info = c_.columns.find(table_, column);
+    if (info && info->exact) q_.param(column).setMoney(value.roundedTo(2));
+    else text(column, ValorSQL(value));
 }
 
 void RowBinder::date(std::string_view column, const DateTime& value) {

@@ -25,6 +25,10 @@ public:
     void null(std::string_view column) { q_.param(column).setNull(); }
     void date(std::string_view column, const DateTime& value);
     void money(std::string_view column, Money value) { q_.param(column).setMoney(value); }
+    // An amount as the ledger keeps it, two decimals (halves away from zero): an exact number
+    // for an exact column, the decimal text for any other (the server reads a floating column's
+    // value from it as it always has).
+    void amount(std::string_view column, Money value);
 
     // Runs the insert. When `key` names the table's key column, a key that another station took
     // meanwhile is replaced by `nextKey()` and the insert tried again. Returns the key used (0

@@ -38,6 +38,12 @@ TEST(TextHelpers, DigitsReplacementAndSqlValues) {
     EXPECT_EQ(ValorSQL(money("1234.5")), "1234.50");
     EXPECT_EQ(ValorSQL(money("-0.005")), "-0.01");
     EXPECT_EQ(ValorSQL(Money()), "0.00");
+    // An amount bound as an exact number is rounded as its text is.
+    for (const char* text : {"1.005", "2.675", "-0.005", "0.0049", "123.4550", "-7.9950"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(ValorSQL(money(text)), ValorSQL(money(text).roundedTo(2)));
+        EXPECT_EQ(money(ValorSQL(money(text)).c_str()), money(text).roundedTo(2));
+    }
 }
 
 } // namespace
