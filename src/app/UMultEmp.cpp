@@ -241,7 +241,7 @@ void TFrMultEmp::closeEvent(QCloseEvent* event) {
 void TFrMultEmp::FormShow() {
     showPage(TSConexao);
     try {
-        registry_ = std::make_unique<registry::CompanyRegistry>(paths_.registryFile, interaction_);
+        registry_ = std::make_unique<registry::CompanyRegistry>(paths_.registryFile);
         model_->setCompanies(registry_->list());
     } catch (const std::exception&) {
         registry_.reset();

@@ -7,7 +7,6 @@
 #include <memory>
 #include <ostream>
 
-#include "cli/cli_interaction.h"
 #include "cli/cli_options.h"
 #include "cli/command.h"
 #include "core/format_settings.h"
@@ -57,8 +56,7 @@ int runImport(const ImportCommandOptions& o, std::ostream& out, std::ostream& er
     if (erp.empty()) {
         // As the window chooses it: the company registry, or the settings file without one.
         try {
-            CliInteraction interaction(err);
-            erp = registry::chooseErpDatabase(paths, o.company, interaction);
+            erp = registry::chooseErpDatabase(paths, o.company);
         } catch (const registry::ErpChoiceError& e) {
             throw UsageError(e.what());
         }

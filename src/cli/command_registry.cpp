@@ -5,7 +5,6 @@
 #include <memory>
 #include <ostream>
 
-#include "cli/cli_interaction.h"
 #include "cli/cli_options.h"
 #include "cli/command.h"
 #include "core/paths.h"
@@ -36,9 +35,8 @@ int runInit(const RegistryOptions& o, std::ostream& out) {
     return 0;
 }
 
-int runList(const RegistryOptions& o, std::ostream& out, std::ostream& err) {
-    CliInteraction interaction(err);
-    registry::CompanyRegistry companies(existingRegistry(o.file), interaction);
+int runList(const RegistryOptions& o, std::ostream& out, std::ostream&) {
+    registry::CompanyRegistry companies(existingRegistry(o.file));
     out << "id|cnpj|razao|fantasia|nivo_ip|nivo_db|frente_ip|frente_db\n";
     for (const auto& c : companies.list())
         out << c.id << '|' << c.cnpj << '|' << c.razao << '|' << c.fantasia << '|' << c.nivo_ip << '|' << c.nivo_db
@@ -46,9 +44,8 @@ int runList(const RegistryOptions& o, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
-int runAdd(const RegistryOptions& o, std::ostream& out, std::ostream& err) {
-    CliInteraction interaction(err);
-    registry::CompanyRegistry companies(existingRegistry(o.file), interaction);
+int runAdd(const RegistryOptions& o, std::ostream& out, std::ostream&) {
+    registry::CompanyRegistry companies(existingRegistry(o.file));
     const std::int64_t id = companies.insert(o.company);
     out << "id=" << id << "\n";
     return 0;

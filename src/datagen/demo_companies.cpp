@@ -82,14 +82,8 @@ CompaniesDemo createCompaniesDemo(const DemoOptions& options) {
 
         const fs::path registryFile = staged.path() / "data" / "nivo" / "multiemp.db";
         registry::CompanyRegistry::createFile(registryFile);
-        // Registry errors come back as exceptions; nothing is shown.
-        struct Silent : Interaction {
-            void showError(const std::string&, const std::string&) override {}
-            void showApplicationError(const std::string&) override {}
-            bool confirm(const std::string&) override { return false; }
-        } silent;
         {
-            registry::CompanyRegistry companies(registryFile, silent);
+            registry::CompanyRegistry companies(registryFile);
             for (registry::Company& c : result.companies) c.id = companies.insert(c);
         }
         parts.push_back(fs::path("data") / "nivo" / "multiemp.db");

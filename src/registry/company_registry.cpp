@@ -45,48 +45,45 @@ void checkRequired(const Company& company, const fs::path& file) {
                                                "): a empresa não foi gravada em " + displayFromPath(file));
 }
 
-db::Value textOrNull(const std::string& text) {
-    if (text.empty()) return {};
-    return text;
-}
-
-db::Parametros rowValues(const Company& c) {
-    db::Parametros values;
-    for (const std::string* text : {&c.cnpj, &c.razao, &c.fantasia, &c.nivo_ip, &c.nivo_db, &c.frente_ip, &c.frente_db})
-        values.push_back(textOrNull(*text));
-    return values;
+// Binds the company's columns as parameters 1 to 7; an empty text is stored as null.
+void bindRow(db::SqliteStatement& q, const Company& c) {
+    int index = 1;
+    for (const std::string* text : {&c.cnpj, &c.razao, &c.fantasia, &c.nivo_ip, &c.nivo_db, &c.frente_ip, &c.frente_db}) {
+        if (text->empty()) q.bindNull(index);
+        else q.bindText(index, *text);
+        ++index;
+    }
 }
 
 } // namespace
 
-CompanyRegistry::CompanyRegistry(const fs::path& file, Interaction& interaction)
-    : file_(file),
-      connection_(guarded(kOpening, file, [&] {
+CompanyRegistry::CompanyRegistry(const fs::path& file)
+    : file_(file), connection_(guarded(kOpening, file, [&] {
           std::error_code ignored;
           if (!fs::exists(file, ignored))
               throw OperationError(headline(kOpening, file), {"o arquivo não existe", {}});
           return std::make_unique<db::SqliteConnection>(utf8FromPath(file), db::SqliteOpen::Existing);
-      })),
-      utils_(interaction) {
-    utils_.SetConexao(*connection_);
-}
+      })) {}
 
 CompanyRegistry::~CompanyRegistry() = default;
 
 std::vector<Company> CompanyRegistry::list() {
     return guarded(kReading, file_, [&] {
         std::vector<Company> companies;
-        auto dataset = utils_.CriarQuery(kCompanyListSql);
-        for (; !dataset->eof(); dataset->next()) {
+        db::SqliteStatement q(*connection_, kCompanyListSql);
+        const int id = q.columnIndex("id");
+        struct Text {
+            int column;
+            std::string Company::*field;
+        };
+        const Text texts[] = {{q.columnIndex("cnpj"), &Company::cnpj},       {q.columnIndex("razao"), &Company::razao},
+                              {q.columnIndex("fantasia"), &Company::fantasia}, {q.columnIndex("nivo_ip"), &Company::nivo_ip},
+                              {q.columnIndex("nivo_db"), &Company::nivo_db},   {q.columnIndex("frente_ip"), &Company::frente_ip},
+                              {q.columnIndex("frente_db"), &Company::frente_db}};
+        while (q.step()) {
             Company c;
-            c.id = db::toInteger(dataset->value("id"));
-            c.cnpj = db::toText(dataset->value("cnpj"));
-            c.razao = db::toText(dataset->value("razao"));
-            c.fantasia = db::toText(dataset->value("fantasia"));
-            c.nivo_ip = db::toText(dataset->value("nivo_ip"));
-            c.nivo_db = db::toText(dataset->value("nivo_db"));
-            c.frente_ip = db::toText(dataset->value("frente_ip"));
-            c.frente_db = db::toText(dataset->value("frente_db"));
+            c.id = q.columnInt(id);
+            for (const Text& t : texts) c.*t.field = q.columnText(t.column);
             companies.push_back(std::move(c));
         }
         return companies;
@@ -96,9 +93,11 @@ std::vector<Company> CompanyRegistry::list() {
 std::int64_t CompanyRegistry::insert(const Company& company) {
     checkRequired(company, file_);
     return guarded(kWriting, file_, [&] {
-        utils_.ExecutarSQL("INSERT INTO EMPRESAS (cnpj, razao, fantasia, nivo_ip, nivo_db, frente_ip, frente_db)"
-                           " VALUES (?, ?, ?, ?, ?, ?, ?)",
-                           rowValues(company), true);
+        db::SqliteStatement q(*connection_,
+                              "INSERT INTO EMPRESAS (cnpj, razao, fantasia, nivo_ip, nivo_db, frente_ip, frente_db)"
+                              " VALUES (?, ?, ?, ?, ?, ?, ?)");
+        bindRow(q, company);
+        q.execute();
         return connection_->lastInsertRowId();
     });
 }
@@ -106,19 +105,19 @@ std::int64_t CompanyRegistry::insert(const Company& company) {
 void CompanyRegistry::update(const Company& company) {
     checkRequired(company, file_);
     guarded(kWriting, file_, [&] {
-        db::Parametros values = rowValues(company);
-        values.emplace_back(std::in_place_type<std::int64_t>, company.id);
-        utils_.ExecutarSQL("UPDATE EMPRESAS SET cnpj = ?, razao = ?, fantasia = ?, nivo_ip = ?, nivo_db = ?,"
-                           " frente_ip = ?, frente_db = ? WHERE id = ?",
-                           values, true);
+        db::SqliteStatement q(*connection_, "UPDATE EMPRESAS SET cnpj = ?, razao = ?, fantasia = ?, nivo_ip = ?, nivo_db = ?,"
+                                            " frente_ip = ?, frente_db = ? WHERE id = ?");
+        bindRow(q, company);
+        q.bindInt(8, company.id);
+        q.execute();
     });
 }
 
 void CompanyRegistry::remove(std::int64_t id) {
     guarded(kDeleting, file_, [&] {
-        db::Parametros values;
-        values.emplace_back(std::in_place_type<std::int64_t>, id);
-        utils_.ExecutarSQL("DELETE FROM EMPRESAS WHERE id = ?", values, true);
+        db::SqliteStatement q(*connection_, "DELETE FROM EMPRESAS WHERE id = ?");
+        q.bindInt(1, id);
+        q.execute();
     });
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // The company registry: the SQLite file whose table EMPRESAS names, per company, the host and
-// file of its ERP database and of its point-of-sale database. Reads and writes go through the
-// database utility layer; every write reaches the file at once.
+// file of its ERP database and of its point-of-sale database. Each write is a statement of its
+// own and reaches the file at once.
 
 #include <cstdint>
 #include <filesystem>
@@ -10,9 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/interaction.h"
 #include "core/operation_error.h"
-#include "db/bd_utils_dbexpress.h"
 #include "db/sqlite.h"
 
 namespace quiral::registry {
@@ -50,7 +48,7 @@ public:
 class CompanyRegistry {
 public:
     // Opens an existing registry file; never creates one.
-    CompanyRegistry(const std::filesystem::path& file, Interaction& interaction);
+    explicit CompanyRegistry(const std::filesystem::path& file);
     ~CompanyRegistry();
 
     // Every company in the table's order ("SELECT *" / "  FROM EMPRESAS").
@@ -74,7 +72,6 @@ public:
 private:
     std::filesystem::path file_;
     std::unique_ptr<db::SqliteConnection> connection_;
-    db::TBDUtilsDBExpress utils_;
 };
 
 // The statement that reads the registry, as the company window runs it.

@@ -25,7 +25,7 @@ std::string listed(const std::vector<Company>& companies) {
 
 } // namespace
 
-std::string chooseErpDatabase(const InstallationPaths& paths, const std::string& company, Interaction& interaction) {
+std::string chooseErpDatabase(const InstallationPaths& paths, const std::string& company) {
     std::error_code ec;
     if (!std::filesystem::exists(paths.registryFile, ec)) {
         const std::string path = std::string(Trim(IniFile(paths.settingsFile).readString("DADOS", "Caminho_Dados")));
@@ -37,7 +37,7 @@ std::string chooseErpDatabase(const InstallationPaths& paths, const std::string&
                                  paths.settingsFile.string() + " (ou use --erp)");
         return path;
     }
-    CompanyRegistry registry(paths.registryFile, interaction);
+    CompanyRegistry registry(paths.registryFile);
     const std::vector<Company> companies = registry.list();
     if (companies.empty()) throw ErpChoiceError("O cadastro de empresas " + paths.registryFile.string() + " não tem empresas");
     const Company* chosen = nullptr;

@@ -8,7 +8,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/interaction.h"
 #include "core/paths.h"
 
 namespace quiral::registry {
@@ -21,6 +20,6 @@ public:
 
 // `company`: empty, a registry id, or a company's razão social or nome fantasia (any letter
 // case). Throws ErpChoiceError (and the registry's own errors when it cannot be read).
-std::string chooseErpDatabase(const InstallationPaths& paths, const std::string& company, Interaction& interaction);
+std::string chooseErpDatabase(const InstallationPaths& paths, const std::string& company);
 
 } // namespace quiral::registry

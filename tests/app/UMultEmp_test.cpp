@@ -68,7 +68,7 @@ protected:
         }
     }
     std::vector<Company> stored() {
-        CompanyRegistry registry(paths.registryFile, ui);
+        CompanyRegistry registry(paths.registryFile);
         return registry.list();
     }
     std::unique_ptr<PickingWindow> open() {

@@ -4,7 +4,6 @@
 
 #include <fstream>
 
-#include "recording_interaction.h"
 #include "temp_dir.h"
 
 namespace {
@@ -26,20 +25,18 @@ Company sample(const std::string& razao) {
 
 TEST(CompanyRegistry, NeverCreatesTheFile) {
     test::TempDir folder;
-    test::RecordingInteraction ui;
     const auto file = folder.path() / "multiemp.db";
-    EXPECT_ANY_THROW(CompanyRegistry(file, ui));
+    EXPECT_ANY_THROW(CompanyRegistry{file});
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 TEST(CompanyRegistry, CreatedFileTakesAddsChangesAndDeletes) {
     test::TempDir folder;
-    test::RecordingInteraction ui;
     const auto file = folder.path() / "nivo" / "multiemp.db";
     CompanyRegistry::createFile(file);
     EXPECT_THROW(CompanyRegistry::createFile(file), std::runtime_error);
 
-    CompanyRegistry registry(file, ui);
+    CompanyRegistry registry(file);
     EXPECT_TRUE(registry.list().empty());
     Company a = sample("EMPRESA A");
     a.id = registry.insert(a);
@@ -53,7 +50,7 @@ TEST(CompanyRegistry, CreatedFileTakesAddsChangesAndDeletes) {
     registry.update(b);
     // Another connection sees every write at once.
     {
-        CompanyRegistry other(file, ui);
+        CompanyRegistry other(file);
         const auto companies = other.list();
         ASSERT_EQ(companies.size(), 2u);
         EXPECT_EQ(companies[0].razao, "EMPRESA A");
@@ -66,15 +63,13 @@ TEST(CompanyRegistry, CreatedFileTakesAddsChangesAndDeletes) {
     const auto left = registry.list();
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].id, b.id);
-    EXPECT_TRUE(ui.boxes.empty());
 }
 
 TEST(CompanyRegistry, ACompanyWithoutARequiredColumnIsRefusedAsBadInput) {
     test::TempDir folder;
-    test::RecordingInteraction ui;
     const auto file = folder.path() / "multiemp.db";
     CompanyRegistry::createFile(file);
-    CompanyRegistry registry(file, ui);
+    CompanyRegistry registry(file);
     struct Case {
         std::string Company::*field;
         const char* value;
@@ -105,7 +100,6 @@ TEST(CompanyRegistry, ACompanyWithoutARequiredColumnIsRefusedAsBadInput) {
 
 TEST(CompanyRegistry, FailuresOfTheFileSayWhatWasDoneOnWhichFileInPortuguese) {
     test::TempDir folder;
-    test::RecordingInteraction ui;
     const auto missing = folder.path() / "multiemp.db";
     const auto text = folder.path() / "texto.db";
     std::ofstream(text) << "isto não é um banco SQLite, apenas texto comum.....";
@@ -128,7 +122,7 @@ TEST(CompanyRegistry, FailuresOfTheFileSayWhatWasDoneOnWhichFileInPortuguese) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         try {
-            CompanyRegistry registry(c.file, ui);
+            CompanyRegistry registry(c.file);
             registry.list();
             ADD_FAILURE() << "no error";
         } catch (const OperationError& e) {
@@ -142,18 +136,16 @@ TEST(CompanyRegistry, FailuresOfTheFileSayWhatWasDoneOnWhichFileInPortuguese) {
         EXPECT_EQ(std::string(e.what()), "Não foi possível criar o cadastro de empresas " + text.string() +
                                              ": o arquivo já existe");
     }
-    EXPECT_TRUE(ui.boxes.empty());
 }
 
 TEST(CompanyRegistry, LivesInAndNamesFoldersWithAccents) {
     test::TempDir folder;
-    test::RecordingInteraction ui;
     const auto file = folder.path() / std::u8string(u8"Área de Trabalho/São João/multiemp.db");
     CompanyRegistry::createFile(file);
     Company company = sample("AÇOUGUE SÃO JOÃO");
     company.nivo_db = "/home/loja/Área de Trabalho/São João/ERP.FDB";
-    CompanyRegistry(file, ui).insert(company);
-    const auto companies = CompanyRegistry(file, ui).list();
+    CompanyRegistry(file).insert(company);
+    const auto companies = CompanyRegistry(file).list();
     ASSERT_EQ(companies.size(), 1u);
     EXPECT_EQ(companies[0].razao, "AÇOUGUE SÃO JOÃO");
     EXPECT_EQ(companies[0].nivo_db, "/home/loja/Área de Trabalho/São João/ERP.FDB");
@@ -161,10 +153,9 @@ TEST(CompanyRegistry, LivesInAndNamesFoldersWithAccents) {
 
 TEST(CompanyRegistry, AFileThatIsNotARegistryFailsToList) {
     test::TempDir folder;
-    test::RecordingInteraction ui;
     const std::string file = folder.write("multiemp.db", "isto não é um banco SQLite, apenas texto comum.....");
     EXPECT_ANY_THROW({
-        CompanyRegistry registry(file, ui);
+        CompanyRegistry registry(file);
         registry.list();
     });
 }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "core/ini_file.h"
-#include "recording_interaction.h"
 #include "registry/company_registry.h"
 #include "temp_dir.h"
 
@@ -17,10 +16,9 @@ protected:
     test::TempDir folder;
     InstallationPaths paths{folder.path() / "Conf.ini", folder.path() / "instalacao.ini",
                             folder.path() / "multiemp.db", folder.path() / "NFCe.csv", folder.path(), folder.path()};
-    test::RecordingInteraction ui;
 
     void addCompany(const std::string& razao, const std::string& fantasia, const std::string& db) {
-        CompanyRegistry registry(paths.registryFile, ui);
+        CompanyRegistry registry(paths.registryFile);
         Company c;
         c.razao = razao;
         c.fantasia = fantasia;
@@ -32,19 +30,19 @@ protected:
 };
 
 TEST_F(ErpChoice, WithoutRegistryTheSettingsFileNamesTheDatabase) {
-    EXPECT_THROW(chooseErpDatabase(paths, "", ui), ErpChoiceError);
+    EXPECT_THROW(chooseErpDatabase(paths, ""), ErpChoiceError);
     IniFile(paths.settingsFile).writeString("DADOS", "Caminho_Dados", "/dados/ERP.FDB");
-    EXPECT_EQ(chooseErpDatabase(paths, "", ui), "/dados/ERP.FDB");
+    EXPECT_EQ(chooseErpDatabase(paths, ""), "/dados/ERP.FDB");
     // A company asked for where there is no registry is an error, not the settings' database.
-    EXPECT_THROW(chooseErpDatabase(paths, "1", ui), ErpChoiceError);
+    EXPECT_THROW(chooseErpDatabase(paths, "1"), ErpChoiceError);
 }
 
 TEST_F(ErpChoice, RegistryWinsOverTheSettingsFile) {
     IniFile(paths.settingsFile).writeString("DADOS", "Caminho_Dados", "/antigo/ERP.FDB");
     CompanyRegistry::createFile(paths.registryFile);
-    EXPECT_THROW(chooseErpDatabase(paths, "", ui), ErpChoiceError);  // no company at all
+    EXPECT_THROW(chooseErpDatabase(paths, ""), ErpChoiceError);  // no company at all
     addCompany("MERCADO UM LTDA", "UM", "/empresa1/ERP.FDB");
-    EXPECT_EQ(chooseErpDatabase(paths, "", ui), "127.0.0.1:/empresa1/ERP.FDB");  // the only one
+    EXPECT_EQ(chooseErpDatabase(paths, ""), "127.0.0.1:/empresa1/ERP.FDB");  // the only one
     addCompany("MERCADO DOIS LTDA", "", "/empresa2/ERP.FDB");
 
     const struct {
@@ -62,10 +60,10 @@ TEST_F(ErpChoice, RegistryWinsOverTheSettingsFile) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.given);
         if (*c.expected) {
-            EXPECT_EQ(chooseErpDatabase(paths, c.given, ui), c.expected);
+            EXPECT_EQ(chooseErpDatabase(paths, c.given), c.expected);
         } else {
             try {
-                chooseErpDatabase(paths, c.given, ui);
+                chooseErpDatabase(paths, c.given);
                 ADD_FAILURE() << "aceito";
             } catch (const ErpChoiceError& e) {
                 // The message lists the companies there are.
