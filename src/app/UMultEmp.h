@@ -14,13 +14,9 @@
 #include "db/firebird.h"
 #include "registry/company_registry.h"
 
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTabWidget;
-class QTableView;
-class QToolButton;
+namespace Ui {
+class FrMultEmp;
+}
 
 namespace quiral::app {
 
@@ -38,36 +34,6 @@ public:
     // The exit code the operator asked for with "&Cancelar" (or Esc); the caller ends the
     // program with it. Empty while the window is open or after a connection.
     std::optional<int> requestedExit() const { return exit_; }
-
-    // Page control and pages; only one page's tab is visible at a time.
-    QTabWidget* PageControl1;
-    QWidget* TSConexao;
-    QWidget* TSConfigurar;
-    // "Conexão"
-    QTableView* DBGrid1;
-    QLabel* Label3;
-    QLabel* Label4;
-    QPushButton* Button2;
-    QPushButton* BTCancelarMEmp;
-    QPushButton* BTConectar;
-    // "Configurar"
-    QLabel* Label5;
-    QLineEdit* Edit3;
-    QLabel* noPasswordLabel;  // says how to set a configuration password when none is set
-    QFrame* Panel1;
-    QLineEdit* DBEdit1;  // razao
-    QLineEdit* DBEdit4;  // nivo_ip
-    QLineEdit* DBEdit2;  // nivo_db
-    QToolButton* sSpeedButton4;
-    QLineEdit* DBEdit5;  // frente_ip
-    QLineEdit* DBEdit3;  // frente_db
-    QToolButton* sSpeedButton1;
-    QPushButton* Button7;
-    QPushButton* Button8;
-    QPushButton* Button3;
-    QPushButton* Button4;
-    QPushButton* Button5;
-    QPushButton* Button6;
 
     CompanyListModel& companies() { return *model_; }
 
@@ -100,8 +66,8 @@ protected:
 private:
     enum class Editing { None, Inserting, Changing };
 
-    void buildConnectionPage();
-    void buildConfigurationPage();
+    void wireConnectionPage();
+    void wireConfigurationPage();
     void showPage(QWidget* page);
     bool connectionPageVisible() const;
     const registry::Company* currentCompany() const;
@@ -113,6 +79,7 @@ private:
     void browse(bool erp);
     void showError(const std::string& text);
 
+    std::unique_ptr<Ui::FrMultEmp> ui_;  // the form's controls, by the names of UMultEmp.ui
     db::Connection& erp_;
     InstallationPaths paths_;
     Interaction& interaction_;

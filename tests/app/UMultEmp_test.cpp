@@ -19,6 +19,7 @@
 #include "firebird_test_database.h"
 #include "recording_interaction.h"
 #include "app/company_list_model.h"
+#include "app_test_support.h"
 #include "registry/config_password.h"
 #include "temp_dir.h"
 
@@ -82,17 +83,17 @@ protected:
         writeConfigPasswordHash(paths.installationFile, hashConfigPassword(password, HashCost::Minimal));
     }
     static void enterPassword(TFrMultEmp& w, const QString& text) {
-        w.Edit3->clear();
-        QTest::keyClicks(w.Edit3, text);
-        QTest::keyClick(w.Edit3, Qt::Key_Return);
+        apptest::control<QLineEdit>(w, "Edit3")->clear();
+        QTest::keyClicks(apptest::control<QLineEdit>(w, "Edit3"), text);
+        QTest::keyClick(apptest::control<QLineEdit>(w, "Edit3"), Qt::Key_Return);
     }
     void unlock(TFrMultEmp& w) {
-        w.Button2->click();
+        apptest::control<QPushButton>(w, "Button2")->click();
         enterPassword(w, "segredo");
-        ASSERT_TRUE(w.Panel1->isEnabled());
+        ASSERT_TRUE(apptest::control<QFrame>(w, "Panel1")->isEnabled());
     }
     static void select(TFrMultEmp& w, int row) {
-        w.DBGrid1->setCurrentIndex(w.companies().index(row, CompanyListModel::Razao));
+        apptest::control<QTableView>(w, "DBGrid1")->setCurrentIndex(w.companies().index(row, CompanyListModel::Razao));
     }
     // A local file that exists (the checks only look for the file).
     std::string existing(const std::string& name) { return folder.write(name, "x"); }
@@ -114,26 +115,26 @@ TEST_F(CompanyWindow, OpensOnTheConnectionPageWithTheListAndItsColumns) {
                   company("EMPRESA B", "servidor", "/b.fdb", "servidor", "/q.fdb")});
     auto w = open();
     EXPECT_EQ(w->windowTitle(), "Quiral XML NIVO NFC-e");
-    EXPECT_EQ(w->PageControl1->currentWidget(), w->TSConexao);
-    EXPECT_FALSE(w->PageControl1->isTabVisible(1));
+    EXPECT_EQ(apptest::control<QTabWidget>(w, "PageControl1")->currentWidget(), apptest::control<QWidget>(w, "TSConexao"));
+    EXPECT_FALSE(apptest::control<QTabWidget>(w, "PageControl1")->isTabVisible(1));
     EXPECT_EQ(w->companies().rowCount(), 2);
-    EXPECT_EQ(w->DBGrid1->currentIndex().row(), 0);
-    EXPECT_FALSE(w->DBGrid1->isColumnHidden(CompanyListModel::Id));
-    EXPECT_FALSE(w->DBGrid1->isColumnHidden(CompanyListModel::Razao));
+    EXPECT_EQ(apptest::control<QTableView>(w, "DBGrid1")->currentIndex().row(), 0);
+    EXPECT_FALSE(apptest::control<QTableView>(w, "DBGrid1")->isColumnHidden(CompanyListModel::Id));
+    EXPECT_FALSE(apptest::control<QTableView>(w, "DBGrid1")->isColumnHidden(CompanyListModel::Razao));
     for (int hidden : {CompanyListModel::Cnpj, CompanyListModel::Fantasia, CompanyListModel::Nivo,
                        CompanyListModel::Frente})
-        EXPECT_TRUE(w->DBGrid1->isColumnHidden(hidden)) << hidden;
-    EXPECT_EQ(w->DBGrid1->columnWidth(CompanyListModel::Id), 41);
-    EXPECT_EQ(w->DBGrid1->columnWidth(CompanyListModel::Razao), 370);
-    EXPECT_FALSE(w->Label3->isVisible());
-    EXPECT_FALSE(w->Label4->isVisible());
-    EXPECT_EQ(w->Button2->text(), "C&onfigurar");
-    EXPECT_EQ(w->BTCancelarMEmp->text(), "&Cancelar");
-    EXPECT_EQ(w->BTConectar->text(), "Co&nectar >>");
-    EXPECT_EQ(w->DBEdit1->text(), "EMPRESA A");
+        EXPECT_TRUE(apptest::control<QTableView>(w, "DBGrid1")->isColumnHidden(hidden)) << hidden;
+    EXPECT_EQ(apptest::control<QTableView>(w, "DBGrid1")->columnWidth(CompanyListModel::Id), 41);
+    EXPECT_EQ(apptest::control<QTableView>(w, "DBGrid1")->columnWidth(CompanyListModel::Razao), 370);
+    EXPECT_FALSE(apptest::control<QLabel>(w, "Label3")->isVisible());
+    EXPECT_FALSE(apptest::control<QLabel>(w, "Label4")->isVisible());
+    EXPECT_EQ(apptest::control<QPushButton>(w, "Button2")->text(), "C&onfigurar");
+    EXPECT_EQ(apptest::control<QPushButton>(w, "BTCancelarMEmp")->text(), "&Cancelar");
+    EXPECT_EQ(apptest::control<QPushButton>(w, "BTConectar")->text(), "Co&nectar >>");
+    EXPECT_EQ(apptest::control<QLineEdit>(w, "DBEdit1")->text(), "EMPRESA A");
     select(*w, 1);
-    EXPECT_EQ(w->DBEdit4->text(), "servidor");
-    EXPECT_TRUE(w->DBEdit1->isReadOnly());
+    EXPECT_EQ(apptest::control<QLineEdit>(w, "DBEdit4")->text(), "servidor");
+    EXPECT_TRUE(apptest::control<QLineEdit>(w, "DBEdit1")->isReadOnly());
     EXPECT_TRUE(ui.boxes.empty());
 }
 
@@ -152,13 +153,13 @@ TEST_F(CompanyWindow, EmptyTableConectarSaysInvalidPath) {
     makeRegistry({});
     auto w = open();
     // Enter on the "Conexão" page runs Conectar too.
-    for (auto run : {+[](TFrMultEmp& x) { x.BTConectar->click(); },
-                     +[](TFrMultEmp& x) { QTest::keyClick(x.DBGrid1, Qt::Key_Return); }}) {
-        w->Label3->setVisible(false);
+    for (auto run : {+[](TFrMultEmp& x) { apptest::control<QPushButton>(x, "BTConectar")->click(); },
+                     +[](TFrMultEmp& x) { QTest::keyClick(apptest::control<QTableView>(x, "DBGrid1"), Qt::Key_Return); }}) {
+        apptest::control<QLabel>(w, "Label3")->setVisible(false);
         run(*w);
-        EXPECT_TRUE(w->Label3->isVisible());
-        EXPECT_EQ(w->Label3->text(), "Caminho inválido");
-        EXPECT_FALSE(w->Label4->isVisible());
+        EXPECT_TRUE(apptest::control<QLabel>(w, "Label3")->isVisible());
+        EXPECT_EQ(apptest::control<QLabel>(w, "Label3")->text(), "Caminho inválido");
+        EXPECT_FALSE(apptest::control<QLabel>(w, "Label4")->isVisible());
         EXPECT_TRUE(w->isVisible());
     }
     EXPECT_TRUE(ui.boxes.empty());
@@ -191,7 +192,7 @@ TEST_F(CompanyWindow, MissingAndLocallyAbsentPathsStopTheConnection) {
         std::filesystem::remove(paths.registryFile);
         makeRegistry({c.row});
         auto w = open();
-        w->BTConectar->click();
+        apptest::control<QPushButton>(w, "BTConectar")->click();
         ASSERT_EQ(ui.boxes.size(), 1u);
         EXPECT_EQ(ui.boxes[0].kind, "error");
         EXPECT_EQ(ui.boxes[0].caption, "Erro");
@@ -200,7 +201,7 @@ TEST_F(CompanyWindow, MissingAndLocallyAbsentPathsStopTheConnection) {
             EXPECT_EQ(erp.databaseName(), c.row.nivo_ip + ":" + c.row.nivo_db);
         } else {
             EXPECT_EQ(ui.boxes[0].text, c.message);
-            EXPECT_FALSE(w->Label3->isVisible());
+            EXPECT_FALSE(apptest::control<QLabel>(w, "Label3")->isVisible());
         }
         EXPECT_TRUE(w->isVisible());
         EXPECT_FALSE(erp.connected());
@@ -212,13 +213,13 @@ TEST_F(CompanyWindow, FailedConnectionKeepsTheWindowOpenWithBothLabels) {
     const std::string notADatabase = existing("NAOBANCO.FDB");
     makeRegistry({company("A", "127.0.0.1", notADatabase, "127.0.0.1", notADatabase)});
     auto w = open();
-    w->BTConectar->click();
+    apptest::control<QPushButton>(w, "BTConectar")->click();
     EXPECT_TRUE(w->isVisible());
     EXPECT_NE(w->result(), QDialog::Accepted);
-    EXPECT_TRUE(w->Label3->isVisible());
-    EXPECT_TRUE(w->Label4->isVisible());
-    EXPECT_EQ(w->Label3->text(), "Erro");
-    EXPECT_EQ(w->Label4->text(), "Não foi possível conectar, VERIFIQUE!");
+    EXPECT_TRUE(apptest::control<QLabel>(w, "Label3")->isVisible());
+    EXPECT_TRUE(apptest::control<QLabel>(w, "Label4")->isVisible());
+    EXPECT_EQ(apptest::control<QLabel>(w, "Label3")->text(), "Erro");
+    EXPECT_EQ(apptest::control<QLabel>(w, "Label4")->text(), "Não foi possível conectar, VERIFIQUE!");
     ASSERT_EQ(ui.boxes.size(), 1u);
     const std::string prefix = "Erro na conexão com NFC-e, VERIFIQUE!\n\n";
     EXPECT_EQ(ui.boxes[0].text.rfind(prefix, 0), 0u);
@@ -237,7 +238,7 @@ TEST_F(CompanyWindow, ConnectionThroughTheLoopbackServerClosesTheWindow) {
     erp.setCredentials(server->credentials());
     auto w = open();
     select(*w, 1);
-    w->BTConectar->click();
+    apptest::control<QPushButton>(w, "BTConectar")->click();
     EXPECT_TRUE(erp.connected());
     EXPECT_EQ(erp.databaseName(), database.name());
     EXPECT_EQ(w->result(), QDialog::Accepted);
@@ -250,22 +251,22 @@ TEST_F(CompanyWindow, ConnectionThroughTheLoopbackServerClosesTheWindow) {
 TEST_F(CompanyWindow, EscEndsWithCodeZeroOnConexaoAndDoesNothingOnConfigurar) {
     makeRegistry({});
     auto w = open();
-    w->Button2->click();
-    ASSERT_EQ(w->PageControl1->currentWidget(), w->TSConfigurar);
-    QTest::keyClick(w->Edit3, Qt::Key_Escape);
-    QTest::keyClick(w->Button6, Qt::Key_Escape);
+    apptest::control<QPushButton>(w, "Button2")->click();
+    ASSERT_EQ(apptest::control<QTabWidget>(w, "PageControl1")->currentWidget(), apptest::control<QWidget>(w, "TSConfigurar"));
+    QTest::keyClick(apptest::control<QLineEdit>(w, "Edit3"), Qt::Key_Escape);
+    QTest::keyClick(apptest::control<QPushButton>(w, "Button6"), Qt::Key_Escape);
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(w->requestedExit());
 
-    w->Button6->click();
-    ASSERT_EQ(w->PageControl1->currentWidget(), w->TSConexao);
-    QTest::keyClick(w->DBGrid1, Qt::Key_Escape);
+    apptest::control<QPushButton>(w, "Button6")->click();
+    ASSERT_EQ(apptest::control<QTabWidget>(w, "PageControl1")->currentWidget(), apptest::control<QWidget>(w, "TSConexao"));
+    QTest::keyClick(apptest::control<QTableView>(w, "DBGrid1"), Qt::Key_Escape);
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(w->requestedExit(), std::optional<int>(0));
     EXPECT_NE(w->result(), QDialog::Accepted);
 
     auto again = open();
-    again->BTCancelarMEmp->click();
+    apptest::control<QPushButton>(again, "BTCancelarMEmp")->click();
     EXPECT_EQ(again->requestedExit(), std::optional<int>(0));
     EXPECT_FALSE(again->isVisible());
 
@@ -280,45 +281,45 @@ TEST_F(CompanyWindow, WrongPasswordsLeaveThePageLockedAndTheRightOneUnlocksIt) {
     setPassword("segredo");
     makeRegistry({company("A", "127.0.0.1", "/a", "127.0.0.1", "/b")});
     auto w = open();
-    w->Button2->click();
-    EXPECT_FALSE(w->PageControl1->isTabVisible(0));
-    EXPECT_TRUE(w->Edit3->hasFocus());
-    EXPECT_EQ(w->Edit3->echoMode(), QLineEdit::Password);
-    EXPECT_FALSE(w->noPasswordLabel->isVisible());
+    apptest::control<QPushButton>(w, "Button2")->click();
+    EXPECT_FALSE(apptest::control<QTabWidget>(w, "PageControl1")->isTabVisible(0));
+    EXPECT_TRUE(apptest::control<QLineEdit>(w, "Edit3")->hasFocus());
+    EXPECT_EQ(apptest::control<QLineEdit>(w, "Edit3")->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(apptest::control<QLabel>(w, "noPasswordLabel")->isVisible());
     for (const char* wrong : {"errada", "SEGREDO", "segredo!"}) {
         SCOPED_TRACE(wrong);
         enterPassword(*w, wrong);
-        EXPECT_FALSE(w->Panel1->isEnabled());
-        EXPECT_TRUE(w->Edit3->isVisible());
-        for (QPushButton* b : {w->Button3, w->Button4, w->Button5, w->Button7, w->Button8}) EXPECT_FALSE(b->isEnabled());
-        EXPECT_TRUE(w->Button6->isEnabled());
+        EXPECT_FALSE(apptest::control<QFrame>(w, "Panel1")->isEnabled());
+        EXPECT_TRUE(apptest::control<QLineEdit>(w, "Edit3")->isVisible());
+        for (QPushButton* b : {apptest::control<QPushButton>(w, "Button3"), apptest::control<QPushButton>(w, "Button4"), apptest::control<QPushButton>(w, "Button5"), apptest::control<QPushButton>(w, "Button7"), apptest::control<QPushButton>(w, "Button8")}) EXPECT_FALSE(b->isEnabled());
+        EXPECT_TRUE(apptest::control<QPushButton>(w, "Button6")->isEnabled());
     }
     enterPassword(*w, "  segredo  ");
-    EXPECT_TRUE(w->Panel1->isEnabled());
-    EXPECT_FALSE(w->Edit3->isVisible());
-    EXPECT_FALSE(w->Label5->isVisible());
-    for (QPushButton* b : {w->Button3, w->Button4, w->Button5, w->Button6}) EXPECT_TRUE(b->isEnabled());
-    EXPECT_TRUE(w->Button4->hasFocus());
-    EXPECT_TRUE(w->DBEdit1->isReadOnly());
+    EXPECT_TRUE(apptest::control<QFrame>(w, "Panel1")->isEnabled());
+    EXPECT_FALSE(apptest::control<QLineEdit>(w, "Edit3")->isVisible());
+    EXPECT_FALSE(apptest::control<QLabel>(w, "Label5")->isVisible());
+    for (QPushButton* b : {apptest::control<QPushButton>(w, "Button3"), apptest::control<QPushButton>(w, "Button4"), apptest::control<QPushButton>(w, "Button5"), apptest::control<QPushButton>(w, "Button6")}) EXPECT_TRUE(b->isEnabled());
+    EXPECT_TRUE(apptest::control<QPushButton>(w, "Button4")->hasFocus());
+    EXPECT_TRUE(apptest::control<QLineEdit>(w, "DBEdit1")->isReadOnly());
     EXPECT_TRUE(ui.boxes.empty());
 
     // Back and forth: the page stays unlocked and "Altera" takes the focus.
-    w->Button6->click();
-    w->Button2->click();
-    EXPECT_TRUE(w->Button4->isEnabled());
-    EXPECT_TRUE(w->Button4->hasFocus());
+    apptest::control<QPushButton>(w, "Button6")->click();
+    apptest::control<QPushButton>(w, "Button2")->click();
+    EXPECT_TRUE(apptest::control<QPushButton>(w, "Button4")->isEnabled());
+    EXPECT_TRUE(apptest::control<QPushButton>(w, "Button4")->hasFocus());
 }
 
 TEST_F(CompanyWindow, WithoutAConfiguredPasswordThePageStaysLockedAndSaysHowToSetOne) {
     makeRegistry({});
     auto w = open();
-    w->Button2->click();
-    EXPECT_TRUE(w->noPasswordLabel->isVisible());
-    EXPECT_TRUE(w->noPasswordLabel->text().contains("quiralxml-cli set-config-password"));
-    EXPECT_FALSE(w->Edit3->isEnabled());
+    apptest::control<QPushButton>(w, "Button2")->click();
+    EXPECT_TRUE(apptest::control<QLabel>(w, "noPasswordLabel")->isVisible());
+    EXPECT_TRUE(apptest::control<QLabel>(w, "noPasswordLabel")->text().contains("quiralxml-cli set-config-password"));
+    EXPECT_FALSE(apptest::control<QLineEdit>(w, "Edit3")->isEnabled());
     enterPassword(*w, "");
-    EXPECT_FALSE(w->Panel1->isEnabled());
-    EXPECT_FALSE(w->Button3->isEnabled());
+    EXPECT_FALSE(apptest::control<QFrame>(w, "Panel1")->isEnabled());
+    EXPECT_FALSE(apptest::control<QPushButton>(w, "Button3")->isEnabled());
 }
 
 TEST_F(CompanyWindow, AddingChangingCancellingAndDeletingReachTheFileAtOnce) {
@@ -328,76 +329,76 @@ TEST_F(CompanyWindow, AddingChangingCancellingAndDeletingReachTheFileAtOnce) {
     unlock(*w);
 
     // Incluir: the company name is entered in upper case.
-    w->Button3->click();
-    EXPECT_TRUE(w->DBEdit1->hasFocus());
-    EXPECT_FALSE(w->DBEdit1->isReadOnly());
-    for (QPushButton* b : {w->Button3, w->Button4, w->Button5, w->Button6}) EXPECT_FALSE(b->isEnabled());
-    EXPECT_TRUE(w->Button7->isEnabled());
-    EXPECT_TRUE(w->Button8->isEnabled());
-    EXPECT_TRUE(w->DBEdit1->text().isEmpty());
-    QTest::keyClicks(w->DBEdit1, "nova loja");
-    EXPECT_EQ(w->DBEdit1->text(), "NOVA LOJA");
-    w->DBEdit4->setText("servidor");
-    w->DBEdit2->setText("/dados/NOVA.FDB");
-    w->DBEdit5->setText("127.0.0.1");
-    w->Button7->click();
+    apptest::control<QPushButton>(w, "Button3")->click();
+    EXPECT_TRUE(apptest::control<QLineEdit>(w, "DBEdit1")->hasFocus());
+    EXPECT_FALSE(apptest::control<QLineEdit>(w, "DBEdit1")->isReadOnly());
+    for (QPushButton* b : {apptest::control<QPushButton>(w, "Button3"), apptest::control<QPushButton>(w, "Button4"), apptest::control<QPushButton>(w, "Button5"), apptest::control<QPushButton>(w, "Button6")}) EXPECT_FALSE(b->isEnabled());
+    EXPECT_TRUE(apptest::control<QPushButton>(w, "Button7")->isEnabled());
+    EXPECT_TRUE(apptest::control<QPushButton>(w, "Button8")->isEnabled());
+    EXPECT_TRUE(apptest::control<QLineEdit>(w, "DBEdit1")->text().isEmpty());
+    QTest::keyClicks(apptest::control<QLineEdit>(w, "DBEdit1"), "nova loja");
+    EXPECT_EQ(apptest::control<QLineEdit>(w, "DBEdit1")->text(), "NOVA LOJA");
+    apptest::control<QLineEdit>(w, "DBEdit4")->setText("servidor");
+    apptest::control<QLineEdit>(w, "DBEdit2")->setText("/dados/NOVA.FDB");
+    apptest::control<QLineEdit>(w, "DBEdit5")->setText("127.0.0.1");
+    apptest::control<QPushButton>(w, "Button7")->click();
     ASSERT_EQ(stored().size(), 2u);
     EXPECT_EQ(stored()[1].razao, "NOVA LOJA");
     EXPECT_EQ(stored()[1].frente_db, "");
-    EXPECT_TRUE(w->DBEdit1->isReadOnly());
-    EXPECT_FALSE(w->Panel1->isEnabled());
-    EXPECT_FALSE(w->Button7->isEnabled());
-    EXPECT_TRUE(w->Button3->isEnabled());
+    EXPECT_TRUE(apptest::control<QLineEdit>(w, "DBEdit1")->isReadOnly());
+    EXPECT_FALSE(apptest::control<QFrame>(w, "Panel1")->isEnabled());
+    EXPECT_FALSE(apptest::control<QPushButton>(w, "Button7")->isEnabled());
+    EXPECT_TRUE(apptest::control<QPushButton>(w, "Button3")->isEnabled());
     EXPECT_EQ(w->companies().rowCount(), 2);
-    EXPECT_EQ(w->DBGrid1->currentIndex().row(), 1);
+    EXPECT_EQ(apptest::control<QTableView>(w, "DBGrid1")->currentIndex().row(), 1);
 
     // Altera with an empty company name is refused and stays in editing.
     select(*w, 0);
-    w->Button4->click();
-    EXPECT_EQ(w->DBEdit1->text(), "PRIMEIRA");
-    w->DBEdit1->clear();
-    w->Button7->click();
+    apptest::control<QPushButton>(w, "Button4")->click();
+    EXPECT_EQ(apptest::control<QLineEdit>(w, "DBEdit1")->text(), "PRIMEIRA");
+    apptest::control<QLineEdit>(w, "DBEdit1")->clear();
+    apptest::control<QPushButton>(w, "Button7")->click();
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].text, "O campo Razão Social e obrigatório!");
-    EXPECT_TRUE(w->Button7->isEnabled());
-    EXPECT_TRUE(w->DBEdit1->hasFocus());
+    EXPECT_TRUE(apptest::control<QPushButton>(w, "Button7")->isEnabled());
+    EXPECT_TRUE(apptest::control<QLineEdit>(w, "DBEdit1")->hasFocus());
     EXPECT_EQ(stored()[0].razao, "PRIMEIRA");
     // A required column left empty: the table's own error, still editing.
-    w->DBEdit1->setText("PRIMEIRA ALTERADA");
-    w->DBEdit4->clear();
-    w->Button7->click();
+    apptest::control<QLineEdit>(w, "DBEdit1")->setText("PRIMEIRA ALTERADA");
+    apptest::control<QLineEdit>(w, "DBEdit4")->clear();
+    apptest::control<QPushButton>(w, "Button7")->click();
     ASSERT_EQ(ui.boxes.size(), 2u);
     EXPECT_NE(ui.boxes[1].text.find("nivo_ip"), std::string::npos) << ui.boxes[1].text;
-    EXPECT_TRUE(w->Button7->isEnabled());
-    w->DBEdit4->setText("10.0.0.5");
-    w->Button7->click();
+    EXPECT_TRUE(apptest::control<QPushButton>(w, "Button7")->isEnabled());
+    apptest::control<QLineEdit>(w, "DBEdit4")->setText("10.0.0.5");
+    apptest::control<QPushButton>(w, "Button7")->click();
     EXPECT_EQ(ui.boxes.size(), 2u);
     EXPECT_EQ(stored()[0].razao, "PRIMEIRA ALTERADA");
     EXPECT_EQ(stored()[0].nivo_ip, "10.0.0.5");
     EXPECT_EQ(stored()[0].frente_db, "/b.fdb");
 
     // Cancelar discards the changes.
-    w->Button4->click();
-    w->DBEdit1->setText("DESCARTADA");
-    w->Button8->click();
-    EXPECT_EQ(w->DBEdit1->text(), "PRIMEIRA ALTERADA");
+    apptest::control<QPushButton>(w, "Button4")->click();
+    apptest::control<QLineEdit>(w, "DBEdit1")->setText("DESCARTADA");
+    apptest::control<QPushButton>(w, "Button8")->click();
+    EXPECT_EQ(apptest::control<QLineEdit>(w, "DBEdit1")->text(), "PRIMEIRA ALTERADA");
     EXPECT_EQ(stored()[0].razao, "PRIMEIRA ALTERADA");
-    EXPECT_TRUE(w->Button3->isEnabled());
-    EXPECT_FALSE(w->Button8->isEnabled());
+    EXPECT_TRUE(apptest::control<QPushButton>(w, "Button3")->isEnabled());
+    EXPECT_FALSE(apptest::control<QPushButton>(w, "Button8")->isEnabled());
 
     // Excluir asks first; No keeps the row, Yes deletes it from the file.
     ui.confirmAnswer = false;
-    w->Button5->click();
+    apptest::control<QPushButton>(w, "Button5")->click();
     ASSERT_EQ(ui.boxes.size(), 3u);
     EXPECT_EQ(ui.boxes[2].kind, "confirm");
     EXPECT_EQ(ui.boxes[2].text, "Confirma a exclusão?");
     EXPECT_EQ(stored().size(), 2u);
     ui.confirmAnswer = true;
-    w->Button5->click();
+    apptest::control<QPushButton>(w, "Button5")->click();
     ASSERT_EQ(stored().size(), 1u);
     EXPECT_EQ(stored()[0].razao, "NOVA LOJA");
     EXPECT_EQ(w->companies().rowCount(), 1);
-    EXPECT_TRUE(w->Button3->isEnabled());
+    EXPECT_TRUE(apptest::control<QPushButton>(w, "Button3")->isEnabled());
 }
 
 TEST_F(CompanyWindow, BrowseButtonsFillTheIpOnlyWhenItIsEmpty) {
@@ -405,30 +406,30 @@ TEST_F(CompanyWindow, BrowseButtonsFillTheIpOnlyWhenItIsEmpty) {
     makeRegistry({});
     auto w = open();
     unlock(*w);
-    w->Button3->click();
+    apptest::control<QPushButton>(w, "Button3")->click();
     w->picked = QStringLiteral("/escolhido/ERP.FDB");
-    w->sSpeedButton4->click();
-    EXPECT_EQ(w->DBEdit2->text(), "/escolhido/ERP.FDB");
-    EXPECT_EQ(w->DBEdit4->text(), "127.0.0.1");
+    apptest::control<QToolButton>(w, "sSpeedButton4")->click();
+    EXPECT_EQ(apptest::control<QLineEdit>(w, "DBEdit2")->text(), "/escolhido/ERP.FDB");
+    EXPECT_EQ(apptest::control<QLineEdit>(w, "DBEdit4")->text(), "127.0.0.1");
 
-    w->DBEdit5->setText("servidor");
+    apptest::control<QLineEdit>(w, "DBEdit5")->setText("servidor");
     w->picked = QStringLiteral("/escolhido/PDV.FDB");
-    w->sSpeedButton1->click();
-    EXPECT_EQ(w->DBEdit3->text(), "/escolhido/PDV.FDB");
-    EXPECT_EQ(w->DBEdit5->text(), "servidor");
+    apptest::control<QToolButton>(w, "sSpeedButton1")->click();
+    EXPECT_EQ(apptest::control<QLineEdit>(w, "DBEdit3")->text(), "/escolhido/PDV.FDB");
+    EXPECT_EQ(apptest::control<QLineEdit>(w, "DBEdit5")->text(), "servidor");
 
     // Cancelling the dialog changes nothing.
     w->picked.reset();
-    w->sSpeedButton4->click();
-    EXPECT_EQ(w->DBEdit2->text(), "/escolhido/ERP.FDB");
+    apptest::control<QToolButton>(w, "sSpeedButton4")->click();
+    EXPECT_EQ(apptest::control<QLineEdit>(w, "DBEdit2")->text(), "/escolhido/ERP.FDB");
 
     ASSERT_EQ(w->asked.size(), 3u);
     EXPECT_EQ(w->asked[0].first, "Localize o banco de dados do NIVO");
     EXPECT_EQ(w->asked[0].second.toStdString(), paths.erpDatabaseFolder.string());
     EXPECT_EQ(w->asked[1].first, "Localize o banco de dados do NIVO NFC-e");
     EXPECT_EQ(w->asked[1].second.toStdString(), paths.posDatabaseFolder.string());
-    EXPECT_EQ(w->sSpeedButton4->toolTip(), "Localizar banco de dados do NIVO");
-    EXPECT_EQ(w->sSpeedButton1->toolTip(), "Localizar banco de dados do NIVO");
+    EXPECT_EQ(apptest::control<QToolButton>(w, "sSpeedButton4")->toolTip(), "Localizar banco de dados do NIVO");
+    EXPECT_EQ(apptest::control<QToolButton>(w, "sSpeedButton1")->toolTip(), "Localizar banco de dados do NIVO");
 }
 
 } // namespace

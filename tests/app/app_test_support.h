@@ -3,6 +3,8 @@
 // Shared set-up of the application's tests: an installation in a temporary folder and an ERP
 // database (embedded Firebird, built from erp.sql) with a company, terminals and flags.
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
@@ -10,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,20 @@
 #include "temp_dir.h"
 
 namespace quiral::app::apptest {
+
+// A control of a window (given as a reference, a pointer or a smart pointer) by its object
+// name, as the window's form names it; a missing control fails the test.
+template <class Control, class Window>
+Control* control(const Window& window, const char* name) {
+    const QObject* owner = nullptr;
+    if constexpr (std::is_pointer_v<Window>) owner = window;
+    else if constexpr (requires { window.get(); }) owner = window.get();
+    else owner = &window;
+    auto* found = owner->template findChild<Control*>(QString::fromLatin1(name));
+    if (!found) ADD_FAILURE() << "no control named " << name;
+    return found;
+}
+
 
 struct TestInstallation {
     test::TempDir folder;

@@ -51,7 +51,7 @@ TEST(RegistryStartup, CancelOnTheCompanyWindowEndsWithCodeZeroAndNoMainWindow) {
             if (qobject_cast<TfrmPrincipal*>(w) && w->isVisible()) sawMain = true;
         if (auto* window = visibleCompanyWindow()) {
             companies = window->companies().rowCount();
-            window->BTCancelarMEmp->click();
+            apptest::control<QPushButton>(window, "BTCancelarMEmp")->click();
         }
     });
     driver.start(50);
@@ -84,7 +84,7 @@ TEST(RegistryStartup, ChosenCompanyOpensTheMainWindowThroughTheLoopbackServer) {
     QObject::connect(&driver, &QTimer::timeout, [&] {
         if (auto* window = visibleCompanyWindow()) {
             companyWindowFirst = true;
-            window->BTConectar->click();
+            apptest::control<QPushButton>(window, "BTConectar")->click();
             return;
         }
         for (QWidget* w : QApplication::topLevelWidgets())
