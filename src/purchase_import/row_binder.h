@@ -25,9 +25,8 @@ public:
     void null(std::string_view column) { q_.param(column).setNull(); }
     void date(std::string_view column, const DateTime& value);
     void money(std::string_view column, Money value) { q_.param(column).setMoney(value); }
-    // An amount as the ledger keeps it, two decimals (halves away from zero): an exact number
-    // for an exact column, the decimal text for any other (the server reads a floating column's
-    // value from it as it always has).
+    // An amount as the ledger keeps it, two decimals (halves away from zero): the exact number
+    // for an exact column, the nearest double for a floating one, the decimal text for text.
     void amount(std::string_view column, Money value);
 
     // Runs the insert. When `key` names the table's key column, a key that another station took
