@@ -9,13 +9,12 @@
 #include <system_error>
 #include <thread>
 
-#include "core/thread_priority.h"
-
 namespace quiral::reconcile {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr auto kPumpInterval = std::chrono::milliseconds(50);
+constexpr std::size_t kWindow = 1024;
 
 class Pumper {
 public:
@@ -62,31 +61,45 @@ void summariseFilesInOrder(const std::vector<std::filesystem::path>& files, unsi
 
     std::mutex mutex;
     std::condition_variable ready;
-    std::vector<std::optional<FileSummary>> results(count);
+    std::condition_variable space;
+    // The summaries read ahead of the caller, by file index modulo the window: the workers
+    // never run more than a window ahead of the file the caller applies, so a folder of any
+    // size holds at most a window of summaries at once.
+    const std::size_t window = std::min(count, kWindow);
+    std::vector<std::optional<FileSummary>> results(window);
     std::atomic<std::size_t> next{0};
-    std::atomic<bool> stop{false};
+    bool stop = false;
+    std::size_t applied = 0;  // files the caller has taken
     // The first file whose summary is not in yet. A caller that catches up with the workers
     // waits for a run of files, not for each one, so it is woken once per run.
     std::size_t frontier = 0;
     constexpr std::size_t kRun = 32;
     constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     std::size_t wakeAt = kNone;  // the frontier the waiting caller needs; kNone: not waiting
+    bool workerWaits = false;
 
+    // The workers run at the program's own priority: the window stays responsive because the
+    // work is off its thread, and lowered workers would starve behind any other program.
     auto work = [&] {
-        // The threads that do not load files come first: the window's, and a run's database
-        // reads that go on meanwhile.
-        lowerThreadPriority();
         nfe::DocumentList notas;
-        while (!stop.load(std::memory_order_relaxed)) {
+        for (;;) {
             const std::size_t i = next.fetch_add(1);
             if (i >= count) break;
+            {
+                std::unique_lock lock(mutex);
+                while (!stop && i >= applied + window) {
+                    workerWaits = true;
+                    space.wait(lock);
+                }
+                if (stop) break;
+            }
             FileSummary summary = summariseFile(notas, files[i]);
             bool wake = false;
             {
                 std::lock_guard lock(mutex);
-                results[i] = std::move(summary);
+                results[i % window] = std::move(summary);
                 if (i == frontier) {
-                    while (frontier < count && results[frontier]) ++frontier;
+                    while (frontier < count && frontier < applied + window && results[frontier % window]) ++frontier;
                     wake = frontier >= wakeAt;
                 }
             }
@@ -98,9 +111,17 @@ void summariseFilesInOrder(const std::vector<std::filesystem::path>& files, unsi
     // Declared after the threads so that it runs first on the way out: the workers stop
     // taking files, then the threads are joined.
     struct StopOnExit {
-        std::atomic<bool>& stop;
-        ~StopOnExit() { stop = true; }
-    } stopOnExit{stop};
+        std::mutex& mutex;
+        bool& stop;
+        std::condition_variable& space;
+        ~StopOnExit() {
+            {
+                std::lock_guard lock(mutex);
+                stop = true;
+            }
+            space.notify_all();
+        }
+    } stopOnExit{mutex, stop, space};
 
     try {
         for (unsigned w = 0; w < workers; ++w) threads.emplace_back(work);
@@ -114,9 +135,10 @@ void summariseFilesInOrder(const std::vector<std::filesystem::path>& files, unsi
 
     for (std::size_t i = 0; i < count; ++i) {
         std::optional<FileSummary> summary;
+        bool freeSpace = false;
         {
             std::unique_lock lock(mutex);
-            if (!results[i]) {
+            if (!results[i % window]) {
                 wakeAt = std::min(count, i + kRun);
                 while (frontier < wakeAt) {
                     if (ready.wait_for(lock, kPumpInterval) == std::cv_status::timeout && frontier < wakeAt) {
@@ -127,9 +149,15 @@ void summariseFilesInOrder(const std::vector<std::filesystem::path>& files, unsi
                 }
                 wakeAt = kNone;
             }
-            summary = std::move(results[i]);
-            results[i].reset();
+            summary = std::move(results[i % window]);
+            results[i % window].reset();
+            applied = i + 1;
+            // The summaries already in beyond the old window's end count now.
+            while (frontier < count && frontier < applied + window && results[frontier % window]) ++frontier;
+            freeSpace = workerWaits;
+            workerWaits = false;
         }
+        if (freeSpace) space.notify_all();
         apply(i, std::move(*summary));
         pumper.whenDue(i + 1);
     }

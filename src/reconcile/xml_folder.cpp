@@ -1,6 +1,7 @@
 #include "reconcile/xml_folder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <system_error>
 
 #include "core/win1252.h"
@@ -28,28 +29,41 @@ std::optional<std::vector<std::filesystem::path>> listXmlFiles(const std::filesy
     std::filesystem::directory_iterator it(folder, error);
     if (error) return std::nullopt;
 
-    struct Entry {
-        std::string key;
-        std::string name;
-        std::filesystem::path path;
-    };
-    std::vector<Entry> entries;
+    // The names and the paths, sorted by name ignoring letter case without a lower-case copy
+    // of each: a folder of a year's documents holds hundreds of thousands.
+    std::vector<std::string> names;
+    std::vector<std::filesystem::path> paths;
     for (std::filesystem::directory_iterator end; it != end; it.increment(error)) {
         if (error) return std::nullopt;
         std::string name = utf8FromPath(it->path().filename());
         if (!matchesXmlMask(name)) continue;
         std::error_code typeError;
         if (!it->is_regular_file(typeError) || typeError) continue;
-        entries.push_back({lowerAscii(name), name, it->path()});
+        names.push_back(std::move(name));
+        paths.push_back(it->path());
     }
     if (error) return std::nullopt;
 
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        return a.key != b.key ? a.key < b.key : a.name < b.name;
+    std::vector<std::uint32_t> order(names.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const std::string& x = names[a];
+        const std::string& y = names[b];
+        const auto differ = std::mismatch(x.begin(), x.end(), y.begin(), y.end(),
+                                          [](char c, char d) { return lowerAscii(c) == lowerAscii(d); });
+        if (differ.first != x.end() || differ.second != y.end()) {
+            if (differ.first == x.end()) return true;
+            if (differ.second == y.end()) return false;
+            return static_cast<unsigned char>(lowerAscii(*differ.first)) <
+                   static_cast<unsigned char>(lowerAscii(*differ.second));
+        }
+        return x < y;
     });
+    names.clear();
+    names.shrink_to_fit();
     std::vector<std::filesystem::path> files;
-    files.reserve(entries.size());
-    for (auto& entry : entries) files.push_back(std::move(entry.path));
+    files.reserve(paths.size());
+    for (std::uint32_t i : order) files.push_back(std::move(paths[i]));
     return files;
 }
 
