@@ -49,6 +49,10 @@ public:
     // When set, the XML reads of the Load functions fill only these fields of each document
     // (see TagScanner::LimitaCampos); a document that fails to read fails all the same.
     const FieldSelection* CamposLidos = nullptr;
+    // When set (the default), the Load functions read each plain document in one pass over its
+    // text (one_pass_reader.h) and the others with the search reader; when cleared, every
+    // document with the search reader. Both give the same documents.
+    bool UmaPassada = true;
 
     void Clear() noexcept { FItems.clear(); }
     // Appends a new document at its initial values and returns it.

@@ -8,6 +8,7 @@
 #include "core/win1252.h"
 #include "nfe/document_list.h"
 #include "nfe/file_bytes.h"
+#include "nfe/one_pass_reader.h"
 #include "nfe/xml_reader.h"
 
 namespace quiral::nfe {
@@ -60,6 +61,22 @@ void lerDocumento(DocumentEntry& nota, std::string ansi, const FieldSelection* c
     leitor.LerXml();
 }
 
+// Reads one document of a load into `nota`, a new document of `notas`: in one pass when the
+// text is plain, else with the search reader over a new document again.
+void lerDocumentoNovo(DocumentList& notas, DocumentEntry& nota, std::string ansi) {
+    if (!notas.UmaPassada) {
+        lerDocumento(nota, std::move(ansi), notas.CamposLidos);
+        return;
+    }
+    std::string texto = XmlReader::PreparaTexto(std::move(ansi));
+    if (readOnePass(nota.NFe, texto, notas.CamposLidos)) return;
+    nota.NFe = notas.NovoDocumento();
+    XmlReader& leitor = nota.NFeR();
+    leitor.Leitor.LimitaCampos(notas.CamposLidos);
+    leitor.Leitor.SetArquivo(std::move(texto));
+    leitor.LerXml();
+}
+
 // The documents of a text given as Windows-1252 bytes.
 bool carregaTexto(DocumentList& notas, std::string texto) {
     if (XmlReader::DeclaraUtf8(texto)) {
@@ -92,7 +109,7 @@ bool carregaTexto(DocumentList& notas, std::string texto) {
         DocumentEntry& nota = notas.Add();
         std::string doc(documento);
         buffer = Trim(resto);
-        lerDocumento(nota, std::move(doc), notas.CamposLidos);
+        lerDocumentoNovo(notas, nota, std::move(doc));
     }
     return notas.Count() > 0;
 }

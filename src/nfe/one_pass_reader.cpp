@@ -1,0 +1,451 @@
+#include "nfe/one_pass_reader.h"
+
+#include <cstring>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "nfe/enums.h"
+#include "nfe/field_selection.h"
+#include "nfe/one_pass_schema.h"
+#include "nfe/text_search.h"
+#include "nfe/xml_values.h"
+
+namespace quiral::nfe {
+
+namespace {
+
+using one_pass::Group;
+using one_pass::GroupValues;
+using one_pass::Hook;
+using one_pass::Schema;
+
+constexpr std::size_t npos = std::string_view::npos;
+
+// Characters of a plain element name. A ':' (a prefix) or anything else ends the name, and the
+// start tag is then not plain unless '>', '/' or a single blank follows.
+struct NameChars {
+    bool ok[256]{};
+    constexpr NameChars() {
+        for (int c = 'a'; c <= 'z'; ++c) ok[c] = true;
+        for (int c = 'A'; c <= 'Z'; ++c) ok[c] = true;
+        for (int c = '0'; c <= '9'; ++c) ok[c] = true;
+        ok[static_cast<unsigned char>('_')] = true;
+        ok[static_cast<unsigned char>('-')] = true;
+        ok[static_cast<unsigned char>('.')] = true;
+    }
+};
+constexpr NameChars kName{};
+
+bool hasDigit(std::string_view s) {
+    for (char c : s)
+        if (c >= '0' && c <= '9') return true;
+    return false;
+}
+
+// A document that is not plain: the search reader reads it.
+struct NotPlain {};
+
+struct Instance {
+    const Group* group = nullptr;
+    void* object = nullptr;
+    std::uint32_t valuesBegin = 0;
+    std::uint64_t opened = 0;  // single subgroups already opened, by index
+    // Item (det): what its IPI and impostoDevol groups left.
+    bool returnGroup = false;
+    bool taxIpi = false;
+    bool icms = false;
+    std::string_view taxIpiReturned;
+    // ICMS: the variant elements inside; IPI: how many of IPITrib and IPINT.
+    bool icmsPart = false;
+    bool icmsSt = false;
+    int ipiCst = 0;
+};
+
+struct OpenElement {
+    std::string_view name;
+    std::uint32_t hash;
+    std::size_t tagStart;
+    std::size_t contentStart;
+    std::uint32_t pendingBegin;
+    int instance;  // the group it opened, or -1
+};
+
+class OnePassReader {
+public:
+    bool read(TNFe& nfe, std::string_view text, const FieldSelection* selection) {
+        nfe_ = &nfe;
+        text_ = text;
+        selection_ = selection;
+        taxes_ = !selection || selection->readsTaxes();
+        elements_.clear();
+        instances_.clear();
+        values_.clear();
+        pending_.clear();
+        items_ = 0;
+        itemSeen_ = false;
+        destSeen_ = false;
+        try {
+            if (!start()) return false;
+            walk();
+            finish();
+            return true;
+        } catch (const NotPlain&) {
+            return false;
+        } catch (const std::exception&) {
+            // Whatever the search reader says of it (a bad number, a date ...).
+            return false;
+        }
+    }
+
+private:
+    bool start() {
+        const std::string_view T = text_;
+        quote_ = buscaTexto(T, "versao=\"") != npos ? '"' : '\'';
+        std::string id = one_pass::attributeValue(T, "Id=", "infNFe");
+        if (!hasDigit(id)) return false;
+        const std::string versao = one_pass::attributeValue(T, "versao=", "infNFe");
+        double v = 0;
+        if (apara(versao).empty() || !valor::decimal(versao, v)) return false;
+        nfe_->infNFe.Id = std::move(id);
+        nfe_->infNFe.versao = v;
+        schema_ = &one_pass::schemaFor(nfe_->infNFe.GetVersao());
+        selected_.reset(selection_, schema_);
+        const std::size_t first = buscaTexto(T, "<det nItem=");
+        totalAt_ = buscaTexto(T, "<total");
+        itemsRead_ = first != npos && totalAt_ != npos && totalAt_ > first;
+        openInstance(&schema_->root, nfe_);
+        return true;
+    }
+
+    void walk() {
+        const char* d = text_.data();
+        const std::size_t n = text_.size();
+        std::size_t p = 0;
+        for (;;) {
+            const void* lt = p < n ? std::memchr(d + p, '<', n - p) : nullptr;
+            if (!lt) break;
+            p = static_cast<std::size_t>(static_cast<const char*>(lt) - d);
+            if (p + 1 >= n) {
+                // A document's text may end with the first character of the next one.
+                if (elements_.empty()) break;
+                throw NotPlain{};
+            }
+            const char c = d[p + 1];
+            if (c == '/') {
+                p = endTag(p);
+            } else if (c == '?') {
+                p = skipOver(p + 2, "?>");
+            } else if (c == '!') {
+                if (text_.compare(p, 9, "<![CDATA[") == 0) p = skipOver(p + 9, "]]>");
+                else if (text_.compare(p, 4, "<!--") == 0) p = skipOver(p + 4, "-->");
+                else throw NotPlain{};
+            } else {
+                p = startTag(p);
+            }
+        }
+        if (!elements_.empty()) throw NotPlain{};
+    }
+
+    // Past `end` from `from`; what lies between must hold no '<', which the search reader
+    // would take for a tag.
+    std::size_t skipOver(std::size_t from, std::string_view end) const {
+        const std::size_t q = text_.find(end, from);
+        if (q == npos || std::memchr(text_.data() + from, '<', q - from)) throw NotPlain{};
+        return q + end.size();
+    }
+
+    std::size_t endTag(std::size_t p) {
+        if (elements_.empty()) throw NotPlain{};
+        const OpenElement& e = elements_.back();
+        const std::size_t len = e.name.size();
+        if (text_.compare(p + 2, len, e.name) != 0 || p + 2 + len >= text_.size() || text_[p + 2 + len] != '>')
+            throw NotPlain{};
+        closeElement(p, p + 3 + len);
+        return p + 3 + len;
+    }
+
+    std::size_t startTag(std::size_t p) {
+        const char* d = text_.data();
+        const std::size_t n = text_.size();
+        std::size_t q = p + 1;
+        while (q < n && kName.ok[static_cast<unsigned char>(d[q])]) ++q;
+        if (q == p + 1 || q >= n) throw NotPlain{};
+        const std::string_view name = text_.substr(p + 1, q - p - 1);
+        bool decorated = false;
+        bool selfClosing = false;
+        if (d[q] == '>') {
+            ++q;
+        } else if (d[q] == '/') {
+            if (q + 1 >= n || d[q + 1] != '>') throw NotPlain{};
+            selfClosing = true;
+            q += 2;
+        } else if (d[q] == ' ') {
+            decorated = true;
+            q = attributes(q, selfClosing);
+        } else {
+            throw NotPlain{};
+        }
+        const std::uint32_t hash = detail::hashNome(name);
+        if (selfClosing) {
+            // Nothing reads an empty element written this way; one the readers look for is
+            // read otherwise by the search reader.
+            const one_pass::NameInfo info = schema_->classify(name, hash);
+            if (info.group || info.fieldId >= 0 || info.searched) throw NotPlain{};
+            return q;
+        }
+        openElement(name, hash, p, q, decorated);
+        return q;
+    }
+
+    // The attributes of a start tag from the blank after its name; the position after '>'.
+    std::size_t attributes(std::size_t q, bool& selfClosing) const {
+        const char* d = text_.data();
+        const std::size_t n = text_.size();
+        for (;;) {
+            while (q < n && branco(d[q])) ++q;
+            if (q >= n) throw NotPlain{};
+            if (d[q] == '>') return q + 1;
+            if (d[q] == '/') {
+                if (q + 1 >= n || d[q + 1] != '>') throw NotPlain{};
+                selfClosing = true;
+                return q + 2;
+            }
+            const std::size_t nameStart = q;
+            while (q < n && !branco(d[q]) && d[q] != '=' && d[q] != '>' && d[q] != '<' && d[q] != '/') ++q;
+            if (q == nameStart) throw NotPlain{};
+            while (q < n && branco(d[q])) ++q;
+            if (q >= n || d[q] != '=') throw NotPlain{};
+            ++q;
+            while (q < n && branco(d[q])) ++q;
+            if (q >= n || (d[q] != '"' && d[q] != '\'')) throw NotPlain{};
+            const char quote = d[q];
+            const std::size_t close = text_.find(quote, q + 1);
+            if (close == npos || std::memchr(d + q + 1, '<', close - q - 1)) throw NotPlain{};
+            q = close + 1;
+        }
+    }
+
+    void openElement(std::string_view name, std::uint32_t hash, std::size_t tagStart, std::size_t contentStart,
+                     bool decorated) {
+        // The search reader's field takes the first "<name>" and the first "</name>" of a
+        // group, letter case ignored: an element inside one of the same name would change both.
+        for (const OpenElement& e : elements_)
+            if (e.hash == hash && e.name.size() == name.size() &&
+                mesmosBytesSemCaixa(e.name.data(), name.data(), name.size()))
+                throw NotPlain{};
+        const one_pass::NameInfo info = schema_->classify(name, hash);
+        if (info.searched || (info.fieldId >= 0 && decorated)) throw NotPlain{};
+
+        int opened = -1;
+        if (info.group) opened = openGroup(name, tagStart, contentStart);
+        else if (!instances_.empty() && instances_.back().group->hook == Hook::Icms) {
+            if (name == "ICMSPart") instances_.back().icmsPart = true;
+            else if (name == "ICMSST") instances_.back().icmsSt = true;
+        }
+
+        const auto pendingBegin = static_cast<std::uint32_t>(pending_.size());
+        if (info.fieldId >= 0) {
+            for (const Instance& inst : instances_) {
+                const int slot = inst.group->slotById[static_cast<std::size_t>(info.fieldId)];
+                if (slot < 0) continue;
+                std::string_view& v = values_[inst.valuesBegin + static_cast<std::uint32_t>(slot)];
+                if (v.data()) continue;  // an earlier element of the name holds the value
+                v = text_.substr(contentStart, 0);  // taken; the value comes with the end tag
+                pending_.push_back(inst.valuesBegin + static_cast<std::uint32_t>(slot));
+            }
+        }
+        elements_.push_back(OpenElement{name, hash, tagStart, contentStart, pendingBegin, opened});
+    }
+
+    int openGroup(std::string_view name, std::size_t tagStart, std::size_t contentStart) {
+        Instance& parent = instances_.back();
+        const Group* g = nullptr;
+        std::size_t index = 0;
+        for (; index < parent.group->children.size(); ++index)
+            if (parent.group->children[index]->element == name) {
+                g = parent.group->children[index].get();
+                break;
+            }
+        // A group's element anywhere but in its place is found by the search reader there.
+        if (!g) throw NotPlain{};
+        if (!g->list) {
+            if (index >= 64 || (parent.opened >> index) & 1u) throw NotPlain{};
+            parent.opened |= std::uint64_t{1} << index;
+        }
+        std::int32_t nItem = 0;
+        switch (g->hook) {
+        case Hook::Item: nItem = itemNumber(tagStart, contentStart); break;
+        case Hook::Ide:
+            // The IPI groups of the items take their default CST from ide.tpNF.
+            if (itemSeen_) throw NotPlain{};
+            break;
+        default: break;
+        }
+        void* object = g->open(parent.object);
+        if (g->hook == Hook::Item) {
+            static_cast<TDet*>(object)->prod.nItem = nItem;
+            itemSeen_ = true;
+            ++items_;
+        }
+        openInstance(g, object);
+        return static_cast<int>(instances_.size() - 1);
+    }
+
+    // The item's number, from a start tag written <det nItem="N"> with the document's quote
+    // and N as the search reader writes it back to find the item.
+    std::int32_t itemNumber(std::size_t tagStart, std::size_t contentStart) const {
+        if (!itemsRead_ || tagStart >= totalAt_) throw NotPlain{};
+        const std::string_view tag = text_.substr(tagStart, contentStart - tagStart);
+        constexpr std::string_view kStart = "<det nItem=";
+        if (tag.size() < kStart.size() + 3 || tag.substr(0, kStart.size()) != kStart || tag[kStart.size()] != quote_ ||
+            tag[tag.size() - 2] != quote_ || tag.back() != '>')
+            throw NotPlain{};
+        const std::string_view digits = tag.substr(kStart.size() + 1, tag.size() - kStart.size() - 3);
+        const std::int32_t n = valor::strToInt(digits);
+        if (std::to_string(n) != digits) throw NotPlain{};
+        return n;
+    }
+
+    void openInstance(const Group* g, void* object) {
+        const auto begin = static_cast<std::uint32_t>(values_.size());
+        values_.resize(values_.size() + g->watchedNames.size());
+        Instance instance{};
+        instance.group = g;
+        instance.object = object;
+        instance.valuesBegin = begin;
+        instances_.push_back(instance);
+    }
+
+    void closeElement(std::size_t endTag, std::size_t elementEnd) {
+        const OpenElement e = elements_.back();
+        elements_.pop_back();
+        if (e.pendingBegin < pending_.size()) {
+            const std::string_view value = apara(text_.substr(e.contentStart, endTag - e.contentStart));
+            // The search reader drops the line breaks of the item block before reading it.
+            if (items_ > 0 && value.find('\r') != npos && insideItem()) throw NotPlain{};
+            for (std::size_t i = e.pendingBegin; i < pending_.size(); ++i) {
+                std::string_view& v = values_[pending_[i]];
+                v = value.data() ? value : text_.substr(e.contentStart, 0);
+            }
+            pending_.resize(e.pendingBegin);
+        }
+        if (e.instance >= 0) closeInstance(text_.substr(e.tagStart, elementEnd - e.tagStart));
+    }
+
+    bool insideItem() const {
+        for (const Instance& inst : instances_)
+            if (inst.group->hook == Hook::Item) return true;
+        return false;
+    }
+
+    Instance* nearest(Hook hook) {
+        for (auto it = instances_.rbegin(); it != instances_.rend(); ++it)
+            if (it->group->hook == hook) return &*it;
+        return nullptr;
+    }
+
+    void closeInstance(std::string_view element) {
+        Instance inst = instances_.back();
+        const Group& g = *inst.group;
+        const GroupValues values(g, values_.data() + inst.valuesBegin, selected_);
+        for (const one_pass::Field& f : g.fields)
+            if (taxes_ || !f.tax) f.apply(inst.object, values);
+        instances_.pop_back();
+
+        switch (g.hook) {
+        case Hook::Icms: {
+            Instance* item = nearest(Hook::Item);
+            if (item) item->icms = true;
+            if (!taxes_) break;
+            TICMS& icms = *static_cast<TICMS*>(inst.object);
+            if (inst.icmsPart) {
+                if (icms.CST == TCSTIcms::cst10) icms.CST = TCSTIcms::cstPart10;
+                else if (icms.CST == TCSTIcms::cst90) icms.CST = TCSTIcms::cstPart90;
+            } else if (inst.icmsSt) {
+                if (icms.CST == TCSTIcms::cst41) icms.CST = TCSTIcms::cstRep41;
+                else if (icms.CST == TCSTIcms::cst60) icms.CST = TCSTIcms::cstRep60;
+            }
+            break;
+        }
+        case Hook::TaxIpiCst:
+            if (instances_.empty()) throw NotPlain{};
+            ++instances_.back().ipiCst;
+            break;
+        case Hook::TaxIpi: {
+            Instance* item = nearest(Hook::Item);
+            if (!item) throw NotPlain{};
+            item->taxIpi = true;
+            const int slot = g.slotById[static_cast<std::size_t>(schema_->fieldId("vIPIDevol"))];
+            item->taxIpiReturned = values.selected(static_cast<std::uint8_t>(slot));
+            if (!taxes_) break;
+            if (inst.ipiCst > 1) throw NotPlain{};
+            if (inst.ipiCst == 0) {
+                static_cast<TIPI*>(inst.object)->CST =
+                    nfe_->ide.tpNF == TTipoNFe::tnEntrada ? TCstIpi::ipi53 : TCstIpi::ipi03;
+            }
+            break;
+        }
+        case Hook::ReturnGroup: {
+            Instance* item = nearest(Hook::Item);
+            if (!item) throw NotPlain{};
+            item->returnGroup = true;
+            break;
+        }
+        case Hook::Item: {
+            // Without impostoDevol the search reader looks for the returned IPI in the item's
+            // own IPI group.
+            TDet& det = *static_cast<TDet*>(inst.object);
+            if (!inst.returnGroup && inst.taxIpi) det.vIPIDevol = valor::decimalMoney(inst.taxIpiReturned);
+            // Without its ICMS group the search reader would look for the ICMS variants in
+            // whatever group it read last.
+            if (taxes_ && !inst.icms) throw NotPlain{};
+            break;
+        }
+        case Hook::Observation: {
+            if (insideItem() && element.find('\r') != npos) throw NotPlain{};
+            static_cast<TObs*>(inst.object)->xCampo = one_pass::attributeValue(element, "xCampo");
+            break;
+        }
+        case Hook::SupplyDay:
+            static_cast<TForDia*>(inst.object)->dia = valor::inteiro(one_pass::attributeValue(element, "dia"));
+            break;
+        case Hook::Dest: destSeen_ = true; break;
+        default: break;
+        }
+        values_.resize(inst.valuesBegin);
+    }
+
+    void finish() {
+        // The document's own values: the signature's.
+        closeInstance(text_);
+        if (!destSeen_) nfe_->dest.indIEDest = TindIEDest::inNaoContribuinte;
+        nfe_->Signature.URI = one_pass::attributeValue(text_, "Reference URI=");
+    }
+
+    TNFe* nfe_ = nullptr;
+    std::string_view text_;
+    const FieldSelection* selection_ = nullptr;
+    one_pass::SelectedFields selected_;
+    const Schema* schema_ = nullptr;
+    bool taxes_ = true;
+    char quote_ = '"';
+    std::size_t totalAt_ = npos;
+    bool itemsRead_ = false;
+    bool itemSeen_ = false;
+    bool destSeen_ = false;
+    int items_ = 0;
+    std::vector<OpenElement> elements_;
+    std::vector<Instance> instances_;
+    std::vector<std::string_view> values_;
+    std::vector<std::uint32_t> pending_;
+};
+
+} // namespace
+
+bool readOnePass(TNFe& nfe, std::string_view text, const FieldSelection* selection) {
+    thread_local OnePassReader reader;
+    return reader.read(nfe, text, selection);
+}
+
+} // namespace quiral::nfe
