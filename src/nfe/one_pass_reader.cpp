@@ -1,5 +1,6 @@
 #include "nfe/one_pass_reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -79,6 +80,7 @@ public:
         selection_ = selection;
         taxes_ = !selection || selection->readsTaxes();
         elements_.clear();
+        std::fill(std::begin(openNames_), std::end(openNames_), 0);
         instances_.clear();
         values_.clear();
         pending_.clear();
@@ -230,10 +232,11 @@ private:
                      bool decorated) {
         // The search reader's field takes the first "<name>" and the first "</name>" of a
         // group, letter case ignored: an element inside one of the same name would change both.
-        for (const OpenElement& e : elements_)
-            if (e.hash == hash && e.name.size() == name.size() &&
-                mesmosBytesSemCaixa(e.name.data(), name.data(), name.size()))
-                throw NotPlain{};
+        if (openNames_[hash & 63] > 0)
+            for (const OpenElement& e : elements_)
+                if (e.hash == hash && e.name.size() == name.size() &&
+                    mesmosBytesSemCaixa(e.name.data(), name.data(), name.size()))
+                    throw NotPlain{};
         const one_pass::NameInfo info = schema_->classify(name, hash);
         if (info.searched || (info.fieldId >= 0 && decorated)) throw NotPlain{};
 
@@ -256,6 +259,7 @@ private:
             }
         }
         elements_.push_back(OpenElement{name, hash, tagStart, contentStart, pendingBegin, opened});
+        ++openNames_[hash & 63];
     }
 
     int openGroup(std::string_view name, std::size_t tagStart, std::size_t contentStart) {
@@ -320,6 +324,7 @@ private:
     void closeElement(std::size_t endTag, std::size_t elementEnd) {
         const OpenElement e = elements_.back();
         elements_.pop_back();
+        --openNames_[e.hash & 63];
         if (e.pendingBegin < pending_.size()) {
             const std::string_view value = apara(text_.substr(e.contentStart, endTag - e.contentStart));
             // The search reader drops the line breaks of the item block before reading it.
@@ -349,8 +354,17 @@ private:
         Instance inst = instances_.back();
         const Group& g = *inst.group;
         const GroupValues values(g, values_.data() + inst.valuesBegin, selected_);
-        for (const one_pass::Field& f : g.fields)
-            if (taxes_ || !f.tax) f.apply(inst.object, values);
+        for (const one_pass::Field& f : g.fields) {
+            if (f.tax && !taxes_) continue;
+            if (f.emptyKeeps) {
+                // Read from empty values it would leave the new document's value.
+                bool empty = true;
+                for (std::uint8_t slot : f.slots)
+                    if (!(f.date ? values.raw(slot) : values.selected(slot)).empty()) empty = false;
+                if (empty) continue;
+            }
+            f.apply(inst.object, values);
+        }
         instances_.pop_back();
 
         switch (g.hook) {
@@ -436,6 +450,7 @@ private:
     bool destSeen_ = false;
     int items_ = 0;
     std::vector<OpenElement> elements_;
+    std::uint16_t openNames_[64]{};  // open elements by name hash, for the nesting check
     std::vector<Instance> instances_;
     std::vector<std::string_view> values_;
     std::vector<std::uint32_t> pending_;

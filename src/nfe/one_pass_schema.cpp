@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <type_traits>
 
+#include "nfe/document_list.h"
 #include "nfe/enums.h"
 #include "nfe/field_selection.h"
 #include "nfe/model_description.h"
@@ -169,8 +170,26 @@ void addField(Group& g, T G::*member, Kind kind, std::string_view tag, bool tax)
         s0 = g.watch(tag);
         f.slots = {s0};
     }
+    f.date = std::is_same_v<T, DateTime>;
     f.apply = [member, kind, s0, s1](void* group, const GroupValues& v) {
         static_cast<G*>(group)->*member = convert<T>(kind, v, s0, s1);
+    };
+    f.emptyChanges = [member, kind](void* group) {
+        G& grp = *static_cast<G*>(group);
+        const std::string_view none[2] = {std::string_view{}, std::string_view{}};
+        Group dummy;
+        dummy.watchIds = {0, 0};
+        SelectedFields all;
+        T before = grp.*member;
+        bool changed = true;
+        try {
+            grp.*member = convert<T>(kind, GroupValues(dummy, none, all), 0, 1);
+            changed = !(grp.*member == before);
+        } catch (const std::exception&) {
+            // An empty value is an error for it: always read.
+        }
+        grp.*member = std::move(before);
+        return changed;
     };
     g.fields.push_back(std::move(f));
 }
@@ -348,7 +367,36 @@ Schema::Entry& entryFor(Schema& s, std::string_view name) {
     return s.entries.back();
 }
 
+// Marks the fields whose reading from empty values keeps the value a new document (or a new
+// item of a list) holds, under two different list configurations.
+void markEmptyKeeps(Group& g, const std::vector<void*>& objects) {
+    for (Field& f : g.fields) {
+        if (!f.emptyChanges) continue;
+        f.emptyKeeps = true;
+        for (void* o : objects)
+            if (f.emptyChanges(o)) f.emptyKeeps = false;
+    }
+    for (auto& c : g.children) {
+        std::vector<void*> inner;
+        for (void* o : objects) inner.push_back(c->open(o));
+        markEmptyKeeps(*c, inner);
+    }
+}
+
 void finishSchema(Schema& s) {
+    {
+        DocumentList plain;
+        TConfiguracoesNFe other;
+        other.ModeloDF = 55;
+        other.UF = "SP";
+        other.tpAmb = TTipoAmbiente::taHomologacao;
+        other.tpEmis = TTipoEmissao::teContingencia;
+        other.VersaoDF = 3.10;
+        DocumentList otherList(other);
+        TNFe a = plain.NovoDocumento();
+        TNFe b = otherList.NovoDocumento();
+        markEmptyKeeps(s.root, {&a, &b});
+    }
     collectNames(s.root, s);
     auto unique = [](std::vector<std::string>& v) {
         std::sort(v.begin(), v.end());
@@ -516,16 +564,10 @@ void SelectedFields::reset(const FieldSelection* selection, const Schema* schema
     if (selection_) memo_.assign(schema_->fieldNames.size(), -1);
 }
 
-bool SelectedFields::contains(std::int16_t id) const {
-    if (!selection_) return true;
+bool SelectedFields::lookUp(std::int16_t id) const {
     signed char& m = memo_[static_cast<std::size_t>(id)];
-    if (m < 0) m = selection_->contains(NomeTag(std::string_view(schema_->fieldNames[static_cast<std::size_t>(id)]))) ? 1 : 0;
+    m = selection_->contains(NomeTag(std::string_view(schema_->fieldNames[static_cast<std::size_t>(id)]))) ? 1 : 0;
     return m != 0;
-}
-
-std::string_view GroupValues::selected(std::uint8_t slot) const {
-    if (!selected_.contains(group_.watchIds[slot])) return {};
-    return values_[slot];
 }
 
 std::uint8_t Group::watch(std::string_view name) {

@@ -34,9 +34,14 @@ struct Schema;
 class SelectedFields {
 public:
     void reset(const FieldSelection* selection, const Schema* schema);
-    bool contains(std::int16_t id) const;
+    bool contains(std::int16_t id) const {
+        if (!selection_) return true;
+        const signed char m = memo_[static_cast<std::size_t>(id)];
+        return m < 0 ? lookUp(id) : m != 0;
+    }
 
 private:
+    bool lookUp(std::int16_t id) const;
     const FieldSelection* selection_ = nullptr;
     const Schema* schema_ = nullptr;
     mutable std::vector<signed char> memo_;  // -1 not looked up yet
@@ -50,9 +55,13 @@ public:
     std::string_view raw(std::uint8_t slot) const { return values_[slot]; }
     bool found(std::uint8_t slot) const { return values_[slot].data() != nullptr; }
     // The value of a text or number field: empty when the selection of fields leaves it out.
-    std::string_view selected(std::uint8_t slot) const;
+    std::string_view selected(std::uint8_t slot) const {
+        const std::string_view v = values_[slot];
+        return v.empty() || selected_.contains(watchId(slot)) ? v : std::string_view{};
+    }
 
 private:
+    std::int16_t watchId(std::uint8_t slot) const;
     const Group& group_;
     const std::string_view* values_;
     const SelectedFields& selected_;
@@ -79,7 +88,13 @@ enum class Hook : std::uint8_t {
 struct Field {
     std::vector<std::uint8_t> slots;  // watched tags it reads
     bool tax = false;                 // skipped when the selection skips the taxes
+    bool date = false;                // read whatever the selection
+    // Whether reading it from empty values leaves a new document's (or item's) value as it
+    // is: it is then not applied when its values are empty.
+    bool emptyKeeps = false;
     std::function<void(void* group, const GroupValues& values)> apply;
+    // Reads it from empty values into `group` and tells whether that changed it (restoring it).
+    std::function<bool(void* group)> emptyChanges;
 };
 
 struct Group {
@@ -102,6 +117,8 @@ struct Group {
     std::vector<std::int16_t> watchIds;
     std::vector<std::int16_t> slotById;
 };
+
+inline std::int16_t GroupValues::watchId(std::uint8_t slot) const { return group_.watchIds[slot]; }
 
 // What the schema knows of an element name.
 struct NameInfo {
