@@ -421,11 +421,11 @@ void finishSchema(Schema& s) {
         entryFor(s, n).info.searched = true;
     std::size_t size = 64;
     while (size < s.entries.size() * 4) size *= 2;
-    s.table.assign(size, 0);
+    s.table.assign(size, Schema::Slot{});
     for (std::size_t i = 0; i < s.entries.size(); ++i) {
         std::size_t j = s.entries[i].hash & (size - 1);
-        while (s.table[j] != 0) j = (j + 1) & (size - 1);
-        s.table[j] = static_cast<std::int16_t>(i + 1);
+        while (s.table[j].entry >= 0) j = (j + 1) & (size - 1);
+        s.table[j] = Schema::Slot{s.entries[i].hash, static_cast<std::int16_t>(i)};
     }
     finishGroups(s.root, s);
 }
@@ -588,11 +588,11 @@ const Group* Group::child(std::string_view name) const {
 NameInfo Schema::classify(std::string_view name, std::uint32_t hash) const {
     const std::size_t mask = table.size() - 1;
     for (std::size_t j = hash & mask;; j = (j + 1) & mask) {
-        const int e = table[j];
-        if (e == 0) return {};
-        const Entry& entry = entries[static_cast<std::size_t>(e - 1)];
-        if (entry.hash != hash || entry.folded.size() != name.size() ||
-            !mesmosBytesSemCaixa(entry.folded.data(), name.data(), name.size()))
+        const Slot& slot = table[j];
+        if (slot.entry < 0) return {};
+        if (slot.hash != hash) continue;
+        const Entry& entry = entries[static_cast<std::size_t>(slot.entry)];
+        if (entry.folded.size() != name.size() || !mesmosBytesSemCaixa(entry.folded.data(), name.data(), name.size()))
             continue;
         NameInfo info = entry.info;
         if (info.group) {

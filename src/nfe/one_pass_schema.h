@@ -147,7 +147,11 @@ struct Schema {
         std::vector<std::string> groups;  // exact names of groups with this folded name
     };
     std::vector<Entry> entries;
-    std::vector<std::int16_t> table;  // open addressing by hash: entry + 1, 0 free
+    struct Slot {
+        std::uint32_t hash = 0;
+        std::int16_t entry = -1;  // -1: free
+    };
+    std::vector<Slot> table;  // open addressing by hash
 };
 
 // The schema of a layout version (as TinfNFe::GetVersao gives it); built once per class.
