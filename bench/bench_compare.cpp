@@ -11,10 +11,21 @@
 //   steadier figure)
 //   QUIRAL_BENCH_EARLIER=N overrides the 100,000 earlier sales.
 //   QUIRAL_BENCH_COMPARE_DIR=DIR keeps the generated data in DIR and reuses it.
+//   QUIRAL_BENCH_LARGE=1 adds the month of a chain: 200,000 sales, primary keys only (run it
+//   with QUIRAL_BENCH_EARLIER=1000000 for a year of earlier sales).
+//
+// Beside each run, the floor: isql-fb reading the same rows with the run's statements (the
+// totals of the documents' numbers, the period's sales, the item groups, the issued keys),
+// in the same process run. `db_ratio` is the run's database time over it, `run_ratio` the
+// whole run's; `time_ratio_20k` is a run's time over that of the 20,000-sale run of the
+// same kind in the same process. `peak_rss_mb` is the run's own peak.
 
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+
+#include <fstream>
+#include <sstream>
 
 #include <chrono>
 #include <cstdlib>
@@ -37,6 +48,7 @@
 #include "app/nfce_workspace.h"
 #include "db/pos_session.h"
 #include "reconcile/comparison_run.h"
+#include "reconcile/pos_statements.h"
 
 namespace {
 
@@ -166,6 +178,7 @@ const Period& period(int sales, bool indexes) {
 struct Run {
     fs::path dir;
     fs::path serverFile;
+    std::string posDatabase;
     db::Credentials credentials;
     std::unique_ptr<FormatSettings> fs = std::make_unique<FormatSettings>();
     QuietUi ui;
@@ -178,7 +191,7 @@ struct Run {
         const Period& p = period(sales, indexes);
         dir = workFolder() / ("run-" + std::to_string(sales) + (indexes ? "-i" : "-p") + (server ? "-s" : "-e"));
         fs::create_directories(dir);
-        std::string posDatabase = p.posFile.string();
+        posDatabase = p.posFile.string();
         if (server) {
             const auto host = env("QUIRAL_TEST_FB_HOST"), user = env("QUIRAL_TEST_FB_USER"),
                        password = env("QUIRAL_TEST_FB_PASSWORD"), folder = env("QUIRAL_TEST_FB_DIR");
@@ -235,6 +248,68 @@ struct Run {
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+// The statement with its parameters written in.
+std::string withValues(std::string sql, std::int64_t numMin, std::int64_t numMax) {
+    const std::pair<std::string, std::string> values[] = {
+        {":NUM_MIN", std::to_string(numMin)}, {":NUM_MAX", std::to_string(numMax)},
+        {":DATA_INI", "'01.03.2024'"}, {":DATA_FIN", "'31.03.2024'"}};
+    for (const auto& [name, value] : values)
+        for (std::size_t p = sql.find(name); p != std::string::npos; p = sql.find(name, p + value.size()))
+            sql.replace(p, name.size(), value);
+    return sql;
+}
+
+std::string quoted(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+// isql-fb reading the rows the run reads, its output thrown away; milliseconds, 0 on failure.
+// An embedded database is read once the run has let it go: one process at a time opens it.
+double isqlFloorAt(const fs::path& dir, const std::string& database, const db::Credentials& credentials, int sales) {
+    const std::int64_t numMin = 200001, numMax = 200000 + sales;
+    const fs::path script = dir / "floor.sql";
+    {
+        std::ofstream out(script);
+        for (const char* sql : {quiral::reconcile::statements::kLookupTotals, quiral::reconcile::statements::kPeriodSales,
+                                quiral::reconcile::statements::kItemGroups, quiral::reconcile::statements::kIssuedKeys})
+            out << withValues(sql, numMin, numMax) << ";\n";
+    }
+    const std::string user = credentials.user.empty() ? "SYSDBA" : credentials.user;
+    const std::string password = credentials.password.empty() ? "masterkey" : credentials.password;
+    const std::string command = "isql-fb -q -user " + quoted(user) + " -password " + quoted(password) + " -i " +
+                                quoted(script.string()) + " " + quoted(database) + " >/dev/null 2>&1";
+    const auto start = Clock::now();
+    const int status = std::system(command.c_str());
+    const auto end = Clock::now();
+    return status == 0 ? ms(end - start) : 0;
+}
+
+double isqlFloor(const Run& run, int sales) { return isqlFloorAt(run.dir, run.posDatabase, run.credentials, sales); }
+
+// The process's peak memory is reset before a run, so that the figure is the run's own.
+void resetPeakMemory() {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+}
+
+double peakMemoryMb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// Run times by kind (indexes, server) and sales, for the ratio to the 20,000-sale run.
+std::map<std::tuple<bool, bool, int>, double>& runTimes() {
+    static std::map<std::tuple<bool, bool, int>, double> times;
+    return times;
+}
+
 void compare(benchmark::State& state, bool server) {
     const int sales = static_cast<int>(state.range(0));
     const bool indexes = state.range(1) != 0;
@@ -247,9 +322,11 @@ void compare(benchmark::State& state, bool server) {
         }
         return;
     }
-    double load = 0, lookup = 0, ledger = 0;
+    double load = 0, lookup = 0, ledger = 0, total = 0;
+    resetPeakMemory();
     for (auto _ : state) {
         run->ui.startRun();
+        const auto start = Clock::now();
         const bool completed = run->compare();
         const auto end = Clock::now();
         if (!completed || !run->ui.messages.empty()) {
@@ -259,17 +336,37 @@ void compare(benchmark::State& state, bool server) {
         load += ms(run->ui.lookupStart - run->ui.loadStart);
         lookup += ms(run->ui.ledgerStart - run->ui.lookupStart);
         ledger += ms(end - run->ui.ledgerStart);
+        total += ms(end - start);
     }
+    const double peak = peakMemoryMb();
     const double runs = static_cast<double>(state.iterations());
+    const double documents = static_cast<double>(run->page->summary.size());
+    const double ledgerRows = static_cast<double>(run->page->ledger.size());
+    double floor = 0;
+    if (server) {
+        floor = isqlFloor(*run, sales);
+    } else {
+        const fs::path dir = run->dir;
+        const std::string database = run->posDatabase;
+        run.reset();
+        floor = isqlFloorAt(dir, database, {}, sales);
+    }
+    state.counters["total_ms"] = total / runs;
+    state.counters["isql_ms"] = floor;
+    if (floor > 0) {
+        state.counters["db_ratio"] = (lookup + ledger) / runs / floor;
+        state.counters["run_ratio"] = total / runs / floor;
+    }
+    runTimes()[{indexes, server, sales}] = total / runs;
+    if (auto found = runTimes().find({indexes, server, 20000}); found != runTimes().end() && found->second > 0)
+        state.counters["time_ratio_20k"] = total / runs / found->second;
     state.counters["load_ms"] = load / runs;
     state.counters["lookup_ms"] = lookup / runs;
     state.counters["ledger_total_ms"] = ledger / runs;
     state.counters["db_ms"] = (lookup + ledger) / runs;
-    state.counters["documents"] = static_cast<double>(run->page->summary.size());
-    state.counters["sales"] = static_cast<double>(run->page->ledger.size());
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    state.counters["documents"] = documents;
+    state.counters["sales"] = ledgerRows;
+    state.counters["peak_rss_mb"] = peak;
 }
 
 void BM_CompareEmbedded(benchmark::State& state) { compare(state, false); }
@@ -280,6 +377,7 @@ void periods(benchmark::internal::Benchmark* b) {
     b->ArgNames({"sales", "indexes"});
     for (int sales : {5000, 20000})
         for (int indexes : {1, 0}) b->Args({sales, indexes});
+    if (env("QUIRAL_BENCH_LARGE")) b->Args({200000, 0});
 }
 
 BENCHMARK(BM_CompareEmbedded)->Apply(periods)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
