@@ -32,15 +32,25 @@ int runSummary(const SummaryOptions& o, std::ostream& out, std::ostream& err) {
     }
     const FormatSettings fs = FormatSettings::fromEnvironment();
     reconcile::FolderLoad load;
+    const bool streamed = o.format == OutputFormat::Text && !o.csv;
     try {
         reconcile::NoProgress progress;
-        load = reconcile::loadFolder(*files, 0, progress, Interrupt::instance().token());
+        if (!streamed) {
+            load = reconcile::loadFolder(*files, 0, progress, Interrupt::instance().token());
+        } else {
+            // Text without a CSV file: the rows are printed as they come, a year's folder is not
+            // held. The JSON document and the CSV file need them all.
+            printFolderTitles(out);
+            load = reconcile::loadFolder(*files, 0, progress, Interrupt::instance().token(),
+                                         [&](reconcile::SummaryRow&& row) { printFolderRow(row, fs, out); });
+        }
     } catch (const reconcile::Cancelled&) {
         err << "Carga cancelada\n";
         return 1;
     }
     reportFileNotes(load.notes, fs, err);
     if (o.format == OutputFormat::Json) printJson(folderSummaryJson(load, fs), out);
+    else if (streamed) printFolderTotals(load, fs, out);
     else printFolderSummary(load, fs, out);
     if (o.csv) reconcile::writeSummaryCsv(load.rows, fs, utf8Path(*o.csv));
     return 0;

@@ -33,7 +33,7 @@ void printSummaryRows(const std::vector<reconcile::SummaryRow>& rows,
     }
 }
 
-void printFolderTotals(const reconcile::XmlTotals& xml, const FormatSettings& fs, std::ostream& out) {
+void printXmlTotals(const reconcile::XmlTotals& xml, const FormatSettings& fs, std::ostream& out) {
     out << '[' << kTotalsSection << "]\n";
     const reconcile::ReconciliationTotals totals = reconcile::folderTotals(xml);
     for (const auto& field : reconcile::kTotalFields)
@@ -54,7 +54,20 @@ void printTotals(const reconcile::ReconciliationTotals& totals, bool compared, c
 
 void printFolderSummary(const reconcile::FolderLoad& load, const FormatSettings& fs, std::ostream& out) {
     printSummaryRows(load.rows, nullptr, fs, out);
-    printFolderTotals(load.totals, fs, out);
+    printFolderTotals(load, fs, out);
+}
+
+void printFolderTitles(std::ostream& out) {
+    out << '[' << kSummarySection << "]\n";
+    printRow(reconcile::kSummaryTitles, out);
+}
+
+void printFolderRow(const reconcile::SummaryRow& row, const FormatSettings& fs, std::ostream& out) {
+    printRow(reconcile::summaryCells(row, nullptr, fs), out);
+}
+
+void printFolderTotals(const reconcile::FolderLoad& load, const FormatSettings& fs, std::ostream& out) {
+    printXmlTotals(load.totals, fs, out);
 }
 
 void printComparisonReport(const ComparisonOutcome& outcome, const FormatSettings& fs, std::ostream& out) {

@@ -29,6 +29,11 @@ inline constexpr const char* kAuthenticitySection = "Autenticidade";
 
 // "[Resumo XML]" and "[Totais]" with the totals of the XML documents.
 void printFolderSummary(const reconcile::FolderLoad& load, const FormatSettings& fs, std::ostream& out);
+// The same in three parts, for rows printed as the load gives them: the section and title
+// row, one row, the "[Totais]" section.
+void printFolderTitles(std::ostream& out);
+void printFolderRow(const reconcile::SummaryRow& row, const FormatSettings& fs, std::ostream& out);
+void printFolderTotals(const reconcile::FolderLoad& load, const FormatSettings& fs, std::ostream& out);
 
 // "[Resumo XML]", "[Livro x XML]", "[Totais]" and "[Registro]" of a run that was not cancelled;
 // what the run did not reach shows as on a page just opened.

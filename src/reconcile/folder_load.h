@@ -3,6 +3,7 @@
 // The load of a folder's NFC-e files: the XML side of a reconciliation.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,14 +41,23 @@ struct FolderLoad {
     std::vector<nfe::NumberVoiding> voidings;
 };
 
-// Adds one file's summary to a load.
-void addFileSummary(FolderLoad& load, const std::filesystem::path& file, FileSummary&& summary);
+// Takes each row of a load as it comes, in file order, instead of the load keeping it.
+using RowSink = std::function<void(SummaryRow&& row)>;
+
+// Adds one file's summary to a load; its rows go to `sink` when one is given.
+void addFileSummary(FolderLoad& load, const std::filesystem::path& file, FileSummary&& summary,
+                    const RowSink* sink = nullptr);
 
 // Summarises `files` in list order on `workers` threads (0: one per hardware thread).
 // Reports "Aguarde, alimentando tabela" with the count of files done at least ten times a
 // second. Throws Cancelled when `cancel` asks for a stop.
 FolderLoad loadFolder(const std::vector<std::filesystem::path>& files, unsigned workers, ProgressSink& progress,
                       const CancelToken& cancel);
+// The same, handing every row to `sink` as it comes: the load's rows stay empty, its totals,
+// notes and events are those loadFolder gives. A year's folder is then written out without
+// being held.
+FolderLoad loadFolder(const std::vector<std::filesystem::path>& files, unsigned workers, ProgressSink& progress,
+                      const CancelToken& cancel, const RowSink& sink);
 
 inline constexpr const char* kLoadingStatus = "Aguarde, alimentando tabela";
 
