@@ -193,7 +193,7 @@ private:
             // Nothing reads an empty element written this way; one the readers look for is
             // read otherwise by the search reader.
             const one_pass::NameInfo info = schema_->classify(name, hash);
-            if (info.group || info.fieldId >= 0 || info.searched) throw NotPlain{};
+            if (info.group || info.fieldId >= 0) throw NotPlain{};
             return q;
         }
         openElement(name, hash, p, q, decorated);
@@ -238,7 +238,8 @@ private:
                     mesmosBytesSemCaixa(e.name.data(), name.data(), name.size()))
                     throw NotPlain{};
         const one_pass::NameInfo info = schema_->classify(name, hash);
-        if (info.searched || (info.fieldId >= 0 && decorated)) throw NotPlain{};
+        if (info.reform >= 0 && readsReform(info.reform)) throw NotPlain{};
+        if (info.fieldId >= 0 && decorated) throw NotPlain{};
 
         int opened = -1;
         if (info.group) opened = openGroup(name, tagStart, contentStart);
@@ -260,6 +261,19 @@ private:
         }
         elements_.push_back(OpenElement{name, hash, tagStart, contentStart, pendingBegin, opened});
         ++openNames_[hash & 63];
+    }
+
+    // Whether the search reader reads anything of a reform name's element: then the document
+    // is its. With the taxes skipped it does not look into imposto; a selection that leaves
+    // out every field of the element makes it read empty values, as this reader does.
+    bool readsReform(std::int8_t index) const {
+        if (!selection_) return true;
+        const one_pass::Schema::ReformName& r = schema_->reformNames[static_cast<std::size_t>(index)];
+        if (r.always) return true;
+        if (r.tax) return taxes_;
+        for (const std::int16_t id : r.fieldIds)
+            if (selected_.contains(id)) return true;
+        return false;
     }
 
     int openGroup(std::string_view name, std::size_t tagStart, std::size_t contentStart) {

@@ -383,6 +383,14 @@ void markEmptyKeeps(Group& g, const std::vector<void*>& objects) {
     }
 }
 
+// The field names read in every group opened by the reform name `r` (letter case ignored).
+void addReformFields(const Group& g, Schema::ReformName& r, bool inside) {
+    const bool here = inside || (g.element.size() == r.name.size() &&
+                                 mesmosBytesSemCaixa(g.element.data(), r.name.data(), r.name.size()));
+    if (here) r.fieldIds.insert(r.fieldIds.end(), g.watchIds.begin(), g.watchIds.end());
+    for (const auto& c : g.children) addReformFields(*c, r, here);
+}
+
 void finishSchema(Schema& s) {
     {
         DocumentList plain;
@@ -411,14 +419,17 @@ void finishSchema(Schema& s) {
         e.info.group = true;
         e.groups.push_back(n);
     }
-    // The tax reform's fields and groups are read by the search reader, with its own rules
-    // for them (the layout version, values found anywhere in a part of the tax): a document
-    // that holds one of them is not plain. Each names the reform's own member of a group the
-    // layout had before; what lies inside them is read only when they are there.
     for (const char* n : {"cMunFGIBS", "dPrevEntrega", "tpNFDebito", "tpNFCredito", "gCompraGov", "gPagAntecipado",
                           "indBemMovelUsado", "tpCredPresIBSZFM", "IS", "IBSCBS", "vItem", "DFeReferenciado", "vNFTot",
-                          "ISTot", "IBSCBSTot"})
-        entryFor(s, n).info.searched = true;
+                          "ISTot", "IBSCBSTot"}) {
+        Schema::ReformName r;
+        r.name = n;
+        r.tax = r.name == "IS" || r.name == "IBSCBS";
+        // Its list entries are made whatever is read in them; a date is read whatever the selection.
+        r.always = r.name == "gPagAntecipado" || r.name == "dPrevEntrega";
+        entryFor(s, n).info.reform = static_cast<std::int8_t>(s.reformNames.size());
+        s.reformNames.push_back(std::move(r));
+    }
     std::size_t size = 64;
     while (size < s.entries.size() * 4) size *= 2;
     s.table.assign(size, Schema::Slot{});
@@ -428,6 +439,10 @@ void finishSchema(Schema& s) {
         s.table[j] = Schema::Slot{s.entries[i].hash, static_cast<std::int16_t>(i)};
     }
     finishGroups(s.root, s);
+    for (Schema::ReformName& r : s.reformNames) {
+        if (const int id = s.fieldId(r.name); id >= 0) r.fieldIds.push_back(static_cast<std::int16_t>(id));
+        addReformFields(s.root, r, false);
+    }
 }
 
 Schema build(int vclass) {

@@ -124,7 +124,7 @@ inline std::int16_t GroupValues::watchId(std::uint8_t slot) const { return group
 struct NameInfo {
     std::int16_t fieldId = -1;  // a field name (letter case ignored), or -1
     bool group = false;         // the name, exactly, opens a group somewhere
-    bool searched = false;      // left to the search reader (letter case ignored)
+    std::int8_t reform = -1;    // a name of the tax reform's (Schema::reformNames), letter case ignored
 };
 
 // The groups of one layout version class (below 3, 3.x, 4 and above).
@@ -135,6 +135,18 @@ struct Schema {
     // not belong makes a document not plain.
     std::vector<std::string> fieldNames;
     std::vector<std::string> groupNames;
+
+    // The tax reform's fields and groups are read by the search reader, which has its own
+    // rules for them (the layout version, values found anywhere in a part of the tax): a
+    // document that holds one is not plain, unless the selection of fields reads nothing of
+    // it. Each is the reform's own member of a group the layout had before.
+    struct ReformName {
+        std::string name;
+        bool tax = false;     // inside imposto: read with the taxes
+        bool always = false;  // read whatever the selection
+        std::vector<std::int16_t> fieldIds;  // the field names read in it
+    };
+    std::vector<ReformName> reformNames;
 
     // `hash` is detail::hashNome(name).
     NameInfo classify(std::string_view name, std::uint32_t hash) const;

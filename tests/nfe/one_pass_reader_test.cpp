@@ -86,12 +86,12 @@ void expectSameLoads(const std::vector<Input>& inputs) {
 }
 
 // Whether the one-pass reader itself reads the (single) document of `bytes`.
-bool readInOnePass(const std::string& bytes) {
+bool readInOnePass(const std::string& bytes, const FieldSelection* fields = nullptr) {
     std::string text = isValidUtf8(bytes) ? utf8ToWin1252(bytes) : bytes;
     if (auto a = text.find("<?"); a != std::string::npos)
         if (auto b = text.find("?>", a); b != std::string::npos) text.erase(a, b + 2 - a);
     TNFe nfe = DocumentList().NovoDocumento();
-    return readOnePass(nfe, XmlReader::PreparaTexto(text), nullptr);
+    return readOnePass(nfe, XmlReader::PreparaTexto(text), fields);
 }
 
 std::vector<Input> filesBelow(const fs::path& dir) {
@@ -269,8 +269,11 @@ TEST(OnePassReader, ReformDocumentsLoadAsWithTheSearchReader) {
     ASSERT_GE(inputs.size(), 20u);
     expectSameLoads(inputs);
     // The search reader reads them: the one-pass reader leaves the reform's groups to it.
-    for (const Input& in : inputs)
-        if (in.bytes.find("<IBSCBS>") != std::string::npos) EXPECT_FALSE(readInOnePass(in.bytes)) << in.name;
+    for (const Input& in : inputs) {
+        if (in.bytes.find("<IBSCBS>") != std::string::npos) {
+            EXPECT_FALSE(readInOnePass(in.bytes)) << in.name;
+        }
+    }
 }
 
 TEST(OnePassReader, EditedDocumentsLoadAsWithTheSearchReader) {
@@ -285,6 +288,17 @@ TEST(OnePassReader, EditedDocumentsLoadAsWithTheSearchReader) {
         for (const Edit& e : edits()) inputs.push_back({base.name + ": " + e.name, e.apply(base.bytes)});
     expectSameLoads(inputs);
     EXPECT_TRUE(readInOnePass(bases.front().bytes));
+    // The folder summary reads no field of the reform's groups of an NFC-e: it keeps to the
+    // one-pass road, where a full read leaves them to the search reader.
+    const std::vector<Edit> all = edits();
+    for (const char* name : {"a reform tax group in an item", "a selective tax and an item total", "reform totals"}) {
+        SCOPED_TRACE(name);
+        const auto e = std::find_if(all.begin(), all.end(), [&](const Edit& x) { return std::string(x.name) == name; });
+        ASSERT_NE(e, all.end());
+        const std::string bytes = e->apply(bases.front().bytes);
+        EXPECT_TRUE(readInOnePass(bytes, &summaryFields()));
+        EXPECT_FALSE(readInOnePass(bytes));
+    }
 }
 
 } // namespace
