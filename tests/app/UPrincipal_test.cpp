@@ -9,6 +9,7 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -18,16 +19,20 @@
 #include <QTest>
 #include <QTabWidget>
 #include <QTableView>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "app/nfce_models.h"
 #include "app/terminal_model.h"
 #include "app/ufrmStatus.h"
 #include "app/window_geometry.h"
 #include "app_test_support.h"
+#include "core/money.h"
 #include "core/version_text.h"
+#include "reconcile/result_text.h"
 
 namespace {
 
@@ -197,6 +202,60 @@ TEST_F(MainWindowTest, ComparisonGridPaintsHalvesAndDifferenceMark) {
     EXPECT_EQ(pixelOf(17, 0), QColor(255, 0, 0));
     EXPECT_NE(pixelOf(8, 0), QColor(192, 220, 192));
     EXPECT_NE(pixelOf(17, 1), QColor(255, 0, 0));
+    w->close();
+}
+
+// The rows a view asks its model for, on any role.
+class AskedRows : public QIdentityProxyModel {
+public:
+    mutable std::set<int> rows;
+    QVariant data(const QModelIndex& index, int role) const override {
+        rows.insert(index.row());
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+TEST_F(MainWindowTest, AYearOfDocumentsIsFormattedOnlyForTheRowsOnScreen) {
+    connectErp();
+    auto w = makeWindow();
+    w->resize(1024, 700);
+    w->show();
+    QApplication::processEvents();
+    // Between the summary grid and its models: what the grid asks reaches them unchanged.
+    auto* asked = new AskedRows;
+    asked->setParent(w.get());
+    asked->setSourceModel(w->StringGrid1->model());
+    w->StringGrid1->setModel(asked);
+
+    NfceWorkspace& workspace = w->workspace();
+    workspace.summary.resize(200000);
+    for (std::size_t i = 0; i < workspace.summary.size(); ++i) {
+        workspace.summary[i].nNF = static_cast<std::int32_t>(i + 1);
+        workspace.summary[i].vNF = Money::fromUnits(static_cast<std::int64_t>(i % 500));
+    }
+    w->showWorkspace();
+    QTableView* grid = w->StringGrid1;
+    ASSERT_EQ(grid->model()->rowCount(), 200000);
+    const auto onScreen = static_cast<std::size_t>(grid->viewport()->height() / grid->verticalHeader()->defaultSectionSize() + 1);
+    ASSERT_GT(onScreen, 3u);
+
+    struct Place {
+        const char* name;
+        int firstRow;
+    };
+    for (const Place& place : {Place{"top", 0}, Place{"middle", 100000}, Place{"bottom", 199990}, Place{"top again", 0}}) {
+        SCOPED_TRACE(place.name);
+        asked->rows.clear();
+        grid->verticalScrollBar()->setValue(place.firstRow);
+        grid->viewport()->repaint();
+        QApplication::processEvents();
+        ASSERT_FALSE(asked->rows.empty());
+        EXPECT_LE(asked->rows.size(), onScreen + 1);
+        EXPECT_GE(*asked->rows.begin(), std::min(place.firstRow, 200000 - static_cast<int>(onScreen)) - 1);
+        EXPECT_EQ(grid->model()->data(grid->model()->index(place.firstRow, 1)).toString().toStdString(),
+                  reconcile::summaryCell(workspace.summary[static_cast<std::size_t>(place.firstRow)], nullptr, 1,
+                                         FormatSettings::brazilian()));
+    }
     w->close();
 }
 
