@@ -1,6 +1,7 @@
 // quiralxml-cli summary: the XML side of a reconciliation for a folder, without a database.
 
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -32,27 +33,35 @@ int runSummary(const SummaryOptions& o, std::ostream& out, std::ostream& err) {
     }
     const FormatSettings fs = FormatSettings::fromEnvironment();
     reconcile::FolderLoad load;
-    const bool streamed = o.format == OutputFormat::Text && !o.csv;
+    // Text output takes the rows as they come, to the screen and to the CSV text: a year's
+    // folder is not held. The JSON document needs them all.
+    const bool streamed = o.format == OutputFormat::Text;
+    std::optional<reconcile::SummaryCsvText> csv;
+    if (o.csv) csv.emplace();
     try {
         reconcile::NoProgress progress;
         if (!streamed) {
             load = reconcile::loadFolder(*files, 0, progress, Interrupt::instance().token());
         } else {
-            // Text without a CSV file: the rows are printed as they come, a year's folder is not
-            // held. The JSON document and the CSV file need them all.
             printFolderTitles(out);
             load = reconcile::loadFolder(*files, 0, progress, Interrupt::instance().token(),
-                                         [&](reconcile::SummaryRow&& row) { printFolderRow(row, fs, out); });
+                                         [&](reconcile::SummaryRow&& row) {
+                                             printFolderRow(row, fs, out);
+                                             if (csv) csv->add(row, fs);
+                                         });
         }
     } catch (const reconcile::Cancelled&) {
         err << "Carga cancelada\n";
         return 1;
     }
     reportFileNotes(load.notes, fs, err);
-    if (o.format == OutputFormat::Json) printJson(folderSummaryJson(load, fs), out);
-    else if (streamed) printFolderTotals(load, fs, out);
-    else printFolderSummary(load, fs, out);
-    if (o.csv) reconcile::writeSummaryCsv(load.rows, fs, utf8Path(*o.csv));
+    if (streamed) {
+        printFolderTotals(load, fs, out);
+        if (csv) csv->save(utf8Path(*o.csv));
+    } else {
+        printJson(folderSummaryJson(load, fs), out);
+        if (o.csv) reconcile::writeSummaryCsv(load.rows, fs, utf8Path(*o.csv));
+    }
     return 0;
 }
 

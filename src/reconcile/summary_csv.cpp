@@ -12,28 +12,41 @@ namespace {
 
 constexpr int kExportedColumns = 5;
 
+template <typename Cells>
+void appendLine(std::string& text, const Cells& cells, std::size_t count) {
+    for (int col = 0; col < kExportedColumns; ++col) {
+        if (col > 0) text += ';';
+        if (static_cast<std::size_t>(col) < count) text += cells[static_cast<std::size_t>(col)];
+    }
+    text += "\r\n";
+}
+
 } // namespace
 
+SummaryCsvText::SummaryCsvText() {
+    std::string line;
+    appendLine(line, kSummaryTitles, kSummaryTitles.size());
+    text_ = utf8ToWin1252(line);
+}
+
+void SummaryCsvText::add(const SummaryRow& row, const FormatSettings& fs) {
+    std::string line;
+    const SummaryCells cells = summaryCells(row, nullptr, fs);
+    appendLine(line, cells, cells.size());
+    text_ += utf8ToWin1252(line);
+}
+
+void SummaryCsvText::save(const std::filesystem::path& file) const { writeFileAtomically(file, text_); }
+
 void writeSummaryCsv(const std::vector<SummaryRow>& rows, const FormatSettings& fs, const std::filesystem::path& file) {
-    std::vector<std::vector<std::string>> lines;
-    lines.reserve(rows.size() + 1);
-    lines.emplace_back(kSummaryTitles.begin(), kSummaryTitles.begin() + kExportedColumns);
-    for (const auto& row : rows) {
-        SummaryCells cells = summaryCells(row, nullptr, fs);
-        lines.emplace_back(std::make_move_iterator(cells.begin()), std::make_move_iterator(cells.begin() + kExportedColumns));
-    }
-    writeSummaryCsv(lines, file);
+    SummaryCsvText text;
+    for (const auto& row : rows) text.add(row, fs);
+    text.save(file);
 }
 
 void writeSummaryCsv(const std::vector<std::vector<std::string>>& lines, const std::filesystem::path& file) {
     std::string text;
-    for (const auto& line : lines) {
-        for (int col = 0; col < kExportedColumns; ++col) {
-            if (col > 0) text += ';';
-            if (static_cast<std::size_t>(col) < line.size()) text += line[static_cast<std::size_t>(col)];
-        }
-        text += "\r\n";
-    }
+    for (const auto& line : lines) appendLine(text, line, line.size());
     writeFileAtomically(file, utf8ToWin1252(text));
 }
 

@@ -20,4 +20,16 @@ void writeSummaryCsv(const std::vector<std::vector<std::string>>& lines, const s
 // the summary grid shows them (result_text.h).
 void writeSummaryCsv(const std::vector<SummaryRow>& rows, const FormatSettings& fs, const std::filesystem::path& file);
 
+// The same file made a row at a time, for rows that are not kept (a year's folder written as
+// it loads): only the file's text is held, and save() writes it whole, as writeSummaryCsv does.
+class SummaryCsvText {
+public:
+    SummaryCsvText();
+    void add(const SummaryRow& row, const FormatSettings& fs);
+    void save(const std::filesystem::path& file) const;
+
+private:
+    std::string text_;  // Windows-1252
+};
+
 } // namespace quiral::reconcile
