@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -135,6 +139,37 @@ TEST_F(CliJson, SummaryAsJson) {
     EXPECT_EQ(doc["summary"].size(), static_cast<std::size_t>(demo_->firstTerminal.xmlDocuments()));
     EXPECT_EQ(doc["totals"]["xml_documents"], demo_->firstTerminal.xmlDocuments());
     EXPECT_FALSE(doc["totals"].contains("ledger_total"));
+}
+
+// The text output prints its rows as the load gives them and builds the CSV text beside
+// them; the JSON output keeps the rows: both write the same file, one line per document.
+TEST_F(CliJson, SummaryCsvIsTheSameStreamedOrKept) {
+    const std::string folder = demo_->xmlFolder.string();
+    const auto streamedCsv = dir_->path() / "texto.csv", keptCsv = dir_->path() / "json.csv";
+    const test::CliResult text =
+        test::runCli("summary --csv '" + streamedCsv.string() + "' '" + folder + "' 2>/dev/null");
+    ASSERT_EQ(text.status, 0) << text.out;
+    const test::CliResult kept =
+        test::runCli("summary --format json --csv '" + keptCsv.string() + "' '" + folder + "' 2>/dev/null");
+    ASSERT_EQ(kept.status, 0) << kept.out;
+    auto read = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string csv = read(streamedCsv);
+    EXPECT_EQ(csv, read(keptCsv));
+    const auto documents = static_cast<std::size_t>(demo_->firstTerminal.xmlDocuments());
+    ASSERT_GT(documents, 0u);
+    std::size_t lines = 0;
+    for (std::size_t p = csv.find("\r\n"); p != std::string::npos; p = csv.find("\r\n", p + 2)) ++lines;
+    EXPECT_EQ(lines, documents + 1);  // the title line, then one line per document
+    // The rows on the screen: between the section's title row and the totals.
+    const std::size_t rows = text.out.find("[Resumo XML]\n"), totals = text.out.find("[Totais]\n");
+    ASSERT_NE(rows, std::string::npos);
+    ASSERT_NE(totals, std::string::npos);
+    const std::string shown = text.out.substr(rows, totals - rows);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(shown.begin(), shown.end(), '\n')), documents + 2);
+    EXPECT_EQ(textTotals(text.out)["documentos_xml"], std::to_string(documents));
 }
 
 } // namespace
