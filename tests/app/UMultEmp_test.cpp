@@ -44,13 +44,8 @@ protected:
 
 class CompanyWindow : public testing::Test {
 protected:
-    test::TempDir folder;
-    InstallationPaths paths{folder.path() / "config" / "nivo" / "Conf.ini",
-                            folder.path() / "config" / "nivo" / "instalacao.ini",
-                            folder.path() / "data" / "nivo" / "multiemp.db",
-                            folder.path() / "data" / "nivo" / "NFCe.csv",
-                            folder.path() / "data" / "nivo" / "dados" / "",
-                            folder.path() / "data" / "nivofrente" / "Database" / ""};
+    apptest::TestInstallation installation;
+    const InstallationPaths& paths = installation.paths;
     test::RecordingInteraction ui;
     db::Connection erp;
 
@@ -96,7 +91,7 @@ protected:
         apptest::control<QTableView>(w, "DBGrid1")->setCurrentIndex(w.companies().index(row, CompanyListModel::Razao));
     }
     // A local file that exists (the checks only look for the file).
-    std::string existing(const std::string& name) { return folder.write(name, "x"); }
+    std::string existing(const std::string& name) { return installation.folder.write(name, "x"); }
 };
 
 Company company(const std::string& razao, const std::string& nivoIp, const std::string& nivoDb,

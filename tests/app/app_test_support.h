@@ -36,7 +36,6 @@ Control* control(const Window& window, const char* name) {
     return found;
 }
 
-
 struct TestInstallation {
     test::TempDir folder;
     InstallationPaths paths{folder.path() / "config" / "nivo" / "Conf.ini",
