@@ -7,10 +7,10 @@
 #include <system_error>
 
 #include "core/operation_error.h"
+#include "core/process_id.h"
 
 #ifdef _WIN32
 #include <io.h>
-#include <process.h>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,14 +21,6 @@ namespace quiral {
 namespace {
 
 namespace fs = std::filesystem;
-
-int processId() {
-#ifdef _WIN32
-    return _getpid();
-#else
-    return static_cast<int>(getpid());
-#endif
-}
 
 // Unique per process and call, so two writers of the same file never share a temporary one.
 fs::path temporaryBeside(const fs::path& file) {

@@ -7,25 +7,12 @@
 #include <utility>
 
 #include "core/operation_error.h"
-
-#ifdef _WIN32
-#include <process.h>
-#else
-#include <unistd.h>
-#endif
+#include "core/process_id.h"
 
 namespace quiral {
 namespace {
 
 namespace fs = std::filesystem;
-
-int processId() {
-#ifdef _WIN32
-    return _getpid();
-#else
-    return static_cast<int>(getpid());
-#endif
-}
 
 // ".<name>.<what><pid>_<n>" beside `target`: hidden, and never the name of another build.
 fs::path besides(const fs::path& target, const char* what) {

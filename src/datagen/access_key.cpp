@@ -48,4 +48,12 @@ std::string cnpjWithCheckDigits(std::string_view twelveDigits) {
     return cnpj;
 }
 
+int stateCode(const std::string& uf) {
+    if (uf == "SP") return 35;
+    if (uf == "RJ") return 33;
+    if (uf == "ES") return 32;
+    if (uf == "PR") return 41;
+    return 31;
+}
+
 } // namespace quiral::datagen

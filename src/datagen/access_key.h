@@ -26,6 +26,9 @@ struct AccessKeyParts {
 // The 44-digit key: cUF, AAMM, CNPJ, mod, serie, nNF, tpEmis, cNF and the check digit.
 std::string accessKey(const AccessKeyParts& parts);
 
+// The IBGE code of a state the generator's emitters live in (SP, RJ, ES, PR; any other: MG, 31).
+int stateCode(const std::string& uf);
+
 // A CNPJ with valid check digits made from a 12-digit base (company number and branch).
 std::string cnpjWithCheckDigits(std::string_view twelveDigits);
 

@@ -15,14 +15,6 @@ const Money kZero{};
 const Money kHundred = Money::fromUnits(100);
 const Money kPercent = Money::fromRaw(100);  // 0.01
 
-int stateCode(const std::string& uf) {
-    if (uf == "SP") return 35;
-    if (uf == "RJ") return 33;
-    if (uf == "ES") return 32;
-    if (uf == "PR") return 41;
-    return 31;
-}
-
 template <typename F>
 Money sum(const ReformInvoice& inv, F f) {
     Money total;

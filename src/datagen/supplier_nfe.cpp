@@ -11,14 +11,6 @@
 namespace quiral::datagen {
 namespace {
 
-int stateCode(const std::string& uf) {
-    if (uf == "SP") return 35;
-    if (uf == "RJ") return 33;
-    if (uf == "ES") return 32;
-    if (uf == "PR") return 41;
-    return 31;
-}
-
 template <typename F>
 Money sum(const SupplierInvoice& inv, F f) {
     Money total;
