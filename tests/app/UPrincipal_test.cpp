@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
@@ -62,40 +63,43 @@ TEST_F(MainWindowTest, OpeningSetsTitlePagesPeriodTerminalsFlagsAndStatusBar) {
     auto w = makeWindow();
     w->workspace().log = {reconcile::LogLine{reconcile::LogLine::Kind::LedgerHeading}};
     w->showWorkspace();
-    EXPECT_FALSE(w->Memo1->toPlainText().isEmpty());
+    EXPECT_FALSE(apptest::control<QPlainTextEdit>(w, "Memo1")->toPlainText().isEmpty());
     w->FormShow();
 
     EXPECT_EQ(w->windowTitle().toStdString(), TituloPrincipal(VersaoArquivo()));
-    EXPECT_EQ(w->PageControl1->currentWidget(), w->TabSheet2);
-    EXPECT_FALSE(w->PageControl1->isTabVisible(w->PageControl1->indexOf(w->TabSheet1)));
-    EXPECT_TRUE(w->Memo1->toPlainText().isEmpty());
+    EXPECT_EQ(apptest::control<QTabWidget>(w, "PageControl1")->currentWidget(), apptest::control<QWidget>(w, "TabSheet2"));
+    auto* const pages = apptest::control<QTabWidget>(w, "PageControl1");
+    EXPECT_FALSE(pages->isTabVisible(pages->indexOf(apptest::control<QWidget>(w, "TabSheet1"))));
+    EXPECT_TRUE(apptest::control<QPlainTextEdit>(w, "Memo1")->toPlainText().isEmpty());
     EXPECT_TRUE(w->workspace().log.empty());
 
-    EXPECT_EQ(w->DTi->date(), qdate(2024, 12, 1));
-    EXPECT_EQ(w->DTf->date(), qdate(2024, 12, 31));
+    EXPECT_EQ(apptest::control<QDateEdit>(w, "DTi")->date(), qdate(2024, 12, 1));
+    EXPECT_EQ(apptest::control<QDateEdit>(w, "DTf")->date(), qdate(2024, 12, 31));
     EXPECT_EQ(w->workspace().from, (Date{2024, 12, 1}));
 
     QAbstractItemModelTester tester(w->terminalModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
-    ASSERT_EQ(w->DBGrid1->model()->rowCount(), 2);
-    EXPECT_EQ(w->DBGrid1->model()->index(0, 0).data().toString(), "CAIXA01");
-    EXPECT_EQ(w->DBGrid1->model()->index(1, 0).data().toString(), "CAIXA03");
-    EXPECT_EQ(w->DBGrid1->model()->index(1, 1).data().toString(), "/pdv/caixa03.fdb");
-    EXPECT_TRUE(w->DBGrid1->horizontalHeader()->isHidden());
+    ASSERT_EQ(apptest::control<QTableView>(w, "DBGrid1")->model()->rowCount(), 2);
+    EXPECT_EQ(apptest::control<QTableView>(w, "DBGrid1")->model()->index(0, 0).data().toString(), "CAIXA01");
+    EXPECT_EQ(apptest::control<QTableView>(w, "DBGrid1")->model()->index(1, 0).data().toString(), "CAIXA03");
+    EXPECT_EQ(apptest::control<QTableView>(w, "DBGrid1")->model()->index(1, 1).data().toString(), "/pdv/caixa03.fdb");
+    EXPECT_TRUE(apptest::control<QTableView>(w, "DBGrid1")->horizontalHeader()->isHidden());
     EXPECT_EQ(w->terminalModel()->currentRow(), 0);
-    w->DBGrid1->setCurrentIndex(w->DBGrid1->model()->index(1, 0));
+    auto* const terminals = apptest::control<QTableView>(w, "DBGrid1");
+    terminals->setCurrentIndex(terminals->model()->index(1, 0));
     EXPECT_EQ(w->terminalModel()->currentRow(), 1);
     ASSERT_TRUE(w->terminalModel()->currentTerminal().has_value());
     EXPECT_EQ(w->terminalModel()->currentTerminal()->name, "CAIXA03");
 
-    EXPECT_TRUE(w->CBCad_CodBarra->isChecked());
-    EXPECT_TRUE(w->CBCad_CodBarra->isEnabledTo(w->Panel1));  // Panel1 itself is disabled
-    EXPECT_FALSE(w->CBCadProd_RELAC->isChecked());  // 'sim'
-    EXPECT_FALSE(w->CBCadProd_RELAC->isEnabledTo(w->Panel1));
-    EXPECT_FALSE(w->CBCadProd_Trib->isChecked());   // no row
-    EXPECT_FALSE(w->CBCadProd_Trib->isEnabledTo(w->Panel1));
+    EXPECT_TRUE(apptest::control<QCheckBox>(w, "CBCad_CodBarra")->isChecked());
+    auto* const panel1 = apptest::control<QGroupBox>(w, "Panel1");
+    EXPECT_TRUE(apptest::control<QCheckBox>(w, "CBCad_CodBarra")->isEnabledTo(panel1));  // Panel1 itself is disabled
+    EXPECT_FALSE(apptest::control<QCheckBox>(w, "CBCadProd_RELAC")->isChecked());  // 'sim'
+    EXPECT_FALSE(apptest::control<QCheckBox>(w, "CBCadProd_RELAC")->isEnabledTo(apptest::control<QGroupBox>(w, "Panel1")));
+    EXPECT_FALSE(apptest::control<QCheckBox>(w, "CBCadProd_Trib")->isChecked());   // no row
+    EXPECT_FALSE(apptest::control<QCheckBox>(w, "CBCadProd_Trib")->isEnabledTo(apptest::control<QGroupBox>(w, "Panel1")));
 
-    EXPECT_EQ(w->sStatusBar1Panel0->text(), "MERCADO EXEMPLO LTDA");
-    EXPECT_EQ(w->sStatusBar1Panel1->text().toStdString(), erp_.name());
+    EXPECT_EQ(apptest::control<QLabel>(w, "sStatusBar1Panel0")->text(), "MERCADO EXEMPLO LTDA");
+    EXPECT_EQ(apptest::control<QLabel>(w, "sStatusBar1Panel1")->text().toStdString(), erp_.name());
 }
 
 TEST_F(MainWindowTest, PeriodDefaultsFollowTheClock) {
@@ -111,8 +115,8 @@ TEST_F(MainWindowTest, PeriodDefaultsFollowTheClock) {
     for (const auto& c : cases) {
         auto w = makeWindow(c.today);
         w->FormShow();
-        EXPECT_EQ(w->DTi->date(), c.start);
-        EXPECT_EQ(w->DTf->date(), c.end);
+        EXPECT_EQ(apptest::control<QDateEdit>(w, "DTi")->date(), c.start);
+        EXPECT_EQ(apptest::control<QDateEdit>(w, "DTf")->date(), c.end);
     }
 }
 
@@ -121,8 +125,8 @@ TEST_F(MainWindowTest, SavedStartAloneOverridesOnlyTheStart) {
     inst_.writeSettings("[NFE]\nDATA_INI=10/11/2024\nDATA_FIN=\n");
     auto w = makeWindow();
     w->FormShow();
-    EXPECT_EQ(w->DTi->date(), qdate(2024, 11, 10));
-    EXPECT_EQ(w->DTf->date(), qdate(2024, 12, 31));
+    EXPECT_EQ(apptest::control<QDateEdit>(w, "DTi")->date(), qdate(2024, 11, 10));
+    EXPECT_EQ(apptest::control<QDateEdit>(w, "DTf")->date(), qdate(2024, 12, 31));
     EXPECT_EQ(w->workspace().from, (Date{2024, 11, 10}));
 }
 
@@ -131,20 +135,20 @@ TEST_F(MainWindowTest, UnreadableSavedDateStopsTheOpeningAtThatStep) {
     inst_.writeSettings("[NFE]\nDATA_INI=31/02/2024\n");
     auto w = makeWindow();
     EXPECT_THROW(w->FormShow(), std::runtime_error);
-    EXPECT_EQ(w->DTi->date(), qdate(2024, 12, 1));  // steps before it stand
-    EXPECT_EQ(w->DBGrid1->model()->rowCount(), 2);
-    EXPECT_TRUE(w->CBCad_CodBarra->isChecked());
-    EXPECT_TRUE(w->sStatusBar1Panel0->text().isEmpty());  // steps after it did not run
-    EXPECT_TRUE(w->sStatusBar1Panel1->text().isEmpty());
+    EXPECT_EQ(apptest::control<QDateEdit>(w, "DTi")->date(), qdate(2024, 12, 1));  // steps before it stand
+    EXPECT_EQ(apptest::control<QTableView>(w, "DBGrid1")->model()->rowCount(), 2);
+    EXPECT_TRUE(apptest::control<QCheckBox>(w, "CBCad_CodBarra")->isChecked());
+    EXPECT_TRUE(apptest::control<QLabel>(w, "sStatusBar1Panel0")->text().isEmpty());  // steps after it did not run
+    EXPECT_TRUE(apptest::control<QLabel>(w, "sStatusBar1Panel1")->text().isEmpty());
 }
 
 TEST_F(MainWindowTest, OpeningWithoutDatabaseStopsAtTheTerminalList) {
     auto w = makeWindow();
     EXPECT_ANY_THROW(w->FormShow());
     EXPECT_EQ(w->windowTitle().toStdString(), TituloPrincipal(VersaoArquivo()));
-    EXPECT_EQ(w->DTi->date(), qdate(2024, 12, 1));
-    EXPECT_EQ(w->DBGrid1->model()->rowCount(), 0);
-    EXPECT_FALSE(w->CBCad_CodBarra->isChecked());
+    EXPECT_EQ(apptest::control<QDateEdit>(w, "DTi")->date(), qdate(2024, 12, 1));
+    EXPECT_EQ(apptest::control<QTableView>(w, "DBGrid1")->model()->rowCount(), 0);
+    EXPECT_FALSE(apptest::control<QCheckBox>(w, "CBCad_CodBarra")->isChecked());
 }
 
 TEST_F(MainWindowTest, ShowingTheWindowRunsTheOpeningAndSetsUpTheGrids) {
@@ -152,23 +156,23 @@ TEST_F(MainWindowTest, ShowingTheWindowRunsTheOpeningAndSetsUpTheGrids) {
     auto w = makeWindow();
     w->show();
     QApplication::processEvents();
-    EXPECT_EQ(w->sStatusBar1Panel0->text(), "MERCADO EXEMPLO LTDA");
-    EXPECT_EQ(w->StringGrid1->model()->headerData(0, Qt::Horizontal).toString(), "Data Aut.");
-    EXPECT_EQ(w->StringGrid2->model()->headerData(13, Qt::Horizontal).toString(), "vr 5405");
+    EXPECT_EQ(apptest::control<QLabel>(w, "sStatusBar1Panel0")->text(), "MERCADO EXEMPLO LTDA");
+    EXPECT_EQ(apptest::control<QTableView>(w, "StringGrid1")->model()->headerData(0, Qt::Horizontal).toString(), "Data Aut.");
+    EXPECT_EQ(apptest::control<QTableView>(w, "StringGrid2")->model()->headerData(13, Qt::Horizontal).toString(), "vr 5405");
     // The grids keep their columns; their views add one for the month-close notes.
     EXPECT_EQ(w->stringGrid1Model()->columnCount(), 13);
     EXPECT_EQ(w->stringGrid2Model()->columnCount(), 18);
-    EXPECT_EQ(w->StringGrid1->model()->columnCount(), 14);
-    EXPECT_EQ(w->StringGrid2->model()->columnCount(), 19);
-    EXPECT_EQ(w->StringGrid1->model()->headerData(13, Qt::Horizontal).toString().toStdString(), "Situação");
-    EXPECT_EQ(w->StringGrid2->model()->headerData(18, Qt::Horizontal).toString().toStdString(), "Contingência");
-    EXPECT_EQ(w->StringGrid1->columnWidth(5), 277);
-    EXPECT_EQ(w->StringGrid2->columnWidth(4), 52);
-    EXPECT_TRUE(w->Panel2->isVisible());
-    EXPECT_FALSE(w->Label21->isVisible());
-    EXPECT_TRUE(w->Button3->isEnabled());
+    EXPECT_EQ(apptest::control<QTableView>(w, "StringGrid1")->model()->columnCount(), 14);
+    EXPECT_EQ(apptest::control<QTableView>(w, "StringGrid2")->model()->columnCount(), 19);
+    EXPECT_EQ(apptest::control<QTableView>(w, "StringGrid1")->model()->headerData(13, Qt::Horizontal).toString().toStdString(), "Situação");
+    EXPECT_EQ(apptest::control<QTableView>(w, "StringGrid2")->model()->headerData(18, Qt::Horizontal).toString().toStdString(), "Contingência");
+    EXPECT_EQ(apptest::control<QTableView>(w, "StringGrid1")->columnWidth(5), 277);
+    EXPECT_EQ(apptest::control<QTableView>(w, "StringGrid2")->columnWidth(4), 52);
+    EXPECT_TRUE(apptest::control<QFrame>(w, "Panel2")->isVisible());
+    EXPECT_FALSE(apptest::control<QLabel>(w, "Label21")->isVisible());
+    EXPECT_TRUE(apptest::control<QPushButton>(w, "Button3")->isEnabled());
     w->Button4Click();
-    EXPECT_FALSE(w->Panel2->isVisible());
+    EXPECT_FALSE(apptest::control<QFrame>(w, "Panel2")->isVisible());
     w->close();
 }
 
@@ -185,16 +189,16 @@ TEST_F(MainWindowTest, ComparisonGridPaintsHalvesAndDifferenceMark) {
     workspace.ledger[0].differs = true;
     workspace.ledgerRows = 2;
     w->showWorkspace();
-    w->StringGrid2->clearSelection();
-    w->StringGrid2->setCurrentIndex({});
+    apptest::control<QTableView>(w, "StringGrid2")->clearSelection();
+    apptest::control<QTableView>(w, "StringGrid2")->setCurrentIndex({});
     QApplication::processEvents();
 
     auto pixelOf = [&](int column, int row) {
-        const QModelIndex index = w->StringGrid2->model()->index(row, column);
-        w->StringGrid2->scrollTo(index);
+        const QModelIndex index = apptest::control<QTableView>(w, "StringGrid2")->model()->index(row, column);
+        apptest::control<QTableView>(w, "StringGrid2")->scrollTo(index);
         QApplication::processEvents();
-        const QRect rect = w->StringGrid2->visualRect(index);
-        const QImage image = w->StringGrid2->viewport()->grab().toImage();
+        const QRect rect = apptest::control<QTableView>(w, "StringGrid2")->visualRect(index);
+        const QImage image = apptest::control<QTableView>(w, "StringGrid2")->viewport()->grab().toImage();
         return image.pixelColor(rect.right() - 2, rect.bottom() - 2);
     };
     EXPECT_EQ(pixelOf(0, 0), QColor(192, 220, 192));
@@ -224,8 +228,8 @@ TEST_F(MainWindowTest, AYearOfDocumentsIsFormattedOnlyForTheRowsOnScreen) {
     // Between the summary grid and its models: what the grid asks reaches them unchanged.
     auto* asked = new AskedRows;
     asked->setParent(w.get());
-    asked->setSourceModel(w->StringGrid1->model());
-    w->StringGrid1->setModel(asked);
+    asked->setSourceModel(apptest::control<QTableView>(w, "StringGrid1")->model());
+    apptest::control<QTableView>(w, "StringGrid1")->setModel(asked);
 
     NfceWorkspace& workspace = w->workspace();
     workspace.summary.resize(200000);
@@ -234,7 +238,7 @@ TEST_F(MainWindowTest, AYearOfDocumentsIsFormattedOnlyForTheRowsOnScreen) {
         workspace.summary[i].vNF = Money::fromUnits(static_cast<std::int64_t>(i % 500));
     }
     w->showWorkspace();
-    QTableView* grid = w->StringGrid1;
+    QTableView* grid = apptest::control<QTableView>(w, "StringGrid1");
     ASSERT_EQ(grid->model()->rowCount(), 200000);
     const auto onScreen = static_cast<std::size_t>(grid->viewport()->height() / grid->verticalHeader()->defaultSectionSize() + 1);
     ASSERT_GT(onScreen, 3u);
@@ -262,28 +266,28 @@ TEST_F(MainWindowTest, AYearOfDocumentsIsFormattedOnlyForTheRowsOnScreen) {
 TEST_F(MainWindowTest, StatusPopUpIsMadeOnFirstUseAndHiddenByEmptyText) {
     auto w = makeWindow();
     w->Status("");
-    EXPECT_EQ(w->frmStatus, nullptr);
+    EXPECT_EQ(apptest::madeControl<TfrmStatus>(w, "frmStatus"), nullptr);
     w->Progress(1, 2);  // no pop-up yet: nothing happens
 
     w->Status("Aguarde, alimentando tabela");
-    ASSERT_NE(w->frmStatus, nullptr);
-    EXPECT_TRUE(w->frmStatus->isVisible());
-    EXPECT_EQ(w->frmStatus->lblStatus->text(), "Aguarde, alimentando tabela");
-    EXPECT_EQ(w->frmStatus->size(), QSize(439, 55));
-    EXPECT_TRUE(w->frmStatus->lblStatus->font().bold());
-    EXPECT_EQ(w->frmStatus->lblStatus->font().pointSize(), 11);
+    ASSERT_NE(apptest::madeControl<TfrmStatus>(w, "frmStatus"), nullptr);
+    EXPECT_TRUE(apptest::madeControl<TfrmStatus>(w, "frmStatus")->isVisible());
+    EXPECT_EQ(apptest::madeControl<TfrmStatus>(w, "frmStatus")->lblStatus->text(), "Aguarde, alimentando tabela");
+    EXPECT_EQ(apptest::madeControl<TfrmStatus>(w, "frmStatus")->size(), QSize(439, 55));
+    EXPECT_TRUE(apptest::madeControl<TfrmStatus>(w, "frmStatus")->lblStatus->font().bold());
+    EXPECT_EQ(apptest::madeControl<TfrmStatus>(w, "frmStatus")->lblStatus->font().pointSize(), 11);
 
     w->Progress(3, 10);
-    EXPECT_TRUE(w->frmStatus->progressBar->isVisible());
-    EXPECT_EQ(w->frmStatus->progressBar->value(), 3);
+    EXPECT_TRUE(apptest::madeControl<TfrmStatus>(w, "frmStatus")->progressBar->isVisible());
+    EXPECT_EQ(apptest::madeControl<TfrmStatus>(w, "frmStatus")->progressBar->value(), 3);
     w->Progress(0, 0);
-    EXPECT_FALSE(w->frmStatus->progressBar->isVisible());
+    EXPECT_FALSE(apptest::madeControl<TfrmStatus>(w, "frmStatus")->progressBar->isVisible());
 
-    TfrmStatus* const popUp = w->frmStatus;
+    TfrmStatus* const popUp = apptest::madeControl<TfrmStatus>(w, "frmStatus");
     w->Status("");
     EXPECT_FALSE(popUp->isVisible());
     w->Status("outra");
-    EXPECT_EQ(w->frmStatus, popUp);  // reused
+    EXPECT_EQ(apptest::madeControl<TfrmStatus>(w, "frmStatus"), popUp);  // reused
     w->Status("");
 }
 
@@ -296,7 +300,7 @@ TEST_F(MainWindowTest, CsvExportGoesToTheInstallationPath) {
     auto w = makeWindow();
     w->show();
     QApplication::processEvents();
-    w->Button2->click();
+    apptest::control<QPushButton>(w, "Button2")->click();
     std::ifstream in(inst_.paths.csvFile, std::ios::binary);
     std::string csv((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(csv.rfind("Data Aut.;  NFCe;Tot Produto;  Desconto;  Vr XML\r\n", 0), 0u) << csv;
@@ -311,10 +315,12 @@ TEST_F(MainWindowTest, FailedCommandIsShownAndTheButtonsComeBack) {
     w->show();
     QApplication::processEvents();
     apptest::BoxWatcher watcher;
-    w->Button2->click();
+    apptest::control<QPushButton>(w, "Button2")->click();
     ASSERT_EQ(watcher.seen.size(), 1u);
     EXPECT_EQ(watcher.seen[0].title, "Quiral XML NIVO NFC-e");
-    for (QPushButton* b : {w->Button2, w->Button3, w->SpeedButton1, w->SpeedButton2, w->BitBtn2})
+    for (QPushButton* b : {apptest::control<QPushButton>(w, "Button2"), apptest::control<QPushButton>(w, "Button3"),
+                           apptest::control<QPushButton>(w, "SpeedButton1"),
+                           apptest::control<QPushButton>(w, "SpeedButton2"), apptest::control<QPushButton>(w, "BitBtn2")})
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
     w->close();
 }
@@ -329,33 +335,37 @@ TEST_F(MainWindowTest, WindowResizesWithTheGridsTakingTheRoom) {
     auto w = makeWindow();
     w->show();
     QApplication::processEvents();
-    const QPoint buttonsAtDesignSize = w->SpeedButton1->mapTo(w.get(), QPoint(0, 0));
-    const int grid1AtDesignSize = w->StringGrid1->width();
-    const int grid2AtDesignSize = w->StringGrid2->height();
+    const QPoint buttonsAtDesignSize = apptest::control<QPushButton>(w, "SpeedButton1")->mapTo(w.get(), QPoint(0, 0));
+    const int grid1AtDesignSize = apptest::control<QTableView>(w, "StringGrid1")->width();
+    const int grid2AtDesignSize = apptest::control<QTableView>(w, "StringGrid2")->height();
 
     for (const QSize size : {QSize(1366, 768 - 30), QSize(1920, 1080 - 30)}) {
         SCOPED_TRACE(size.width());
         w->resize(size);
         QApplication::processEvents();
-        for (QTableView* grid : {w->StringGrid1, w->StringGrid2}) {
+        for (QTableView* grid :
+             {apptest::control<QTableView>(w, "StringGrid1"), apptest::control<QTableView>(w, "StringGrid2")}) {
             SCOPED_TRACE(grid->objectName().toStdString());
             EXPECT_EQ(missingWidth(*grid), 0);
             EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
         }
-        EXPECT_GT(w->StringGrid1->width(), grid1AtDesignSize);
-        EXPECT_GT(w->StringGrid2->height(), grid2AtDesignSize);
+        EXPECT_GT(apptest::control<QTableView>(w, "StringGrid1")->width(), grid1AtDesignSize);
+        EXPECT_GT(apptest::control<QTableView>(w, "StringGrid2")->height(), grid2AtDesignSize);
         // Top left: the command buttons stay where they were.
-        EXPECT_EQ(w->SpeedButton1->mapTo(w.get(), QPoint(0, 0)), buttonsAtDesignSize);
+        EXPECT_EQ(apptest::control<QPushButton>(w, "SpeedButton1")->mapTo(w.get(), QPoint(0, 0)), buttonsAtDesignSize);
         // Bottom right: the summary strip in the corner, clear of the counters above it.
-        const QRect strip(w->Panel2->mapTo(w.get(), QPoint(0, 0)), w->Panel2->size());
-        const QRect page(w->TabSheet2->mapTo(w.get(), QPoint(0, 0)), w->TabSheet2->size());
+        auto* const panel2 = apptest::control<QFrame>(w, "Panel2");
+        auto* const tabSheet2 = apptest::control<QWidget>(w, "TabSheet2");
+        auto* const groupBox2 = apptest::control<QGroupBox>(w, "GroupBox2");
+        const QRect strip(panel2->mapTo(w.get(), QPoint(0, 0)), panel2->size());
+        const QRect page(tabSheet2->mapTo(w.get(), QPoint(0, 0)), tabSheet2->size());
         EXPECT_EQ(page.right() - strip.right(), 6);
         EXPECT_EQ(page.bottom() - strip.bottom(), 6);
-        EXPECT_GE(strip.top(), w->GroupBox2->mapTo(w.get(), QPoint(0, w->GroupBox2->height())).y());
+        EXPECT_GE(strip.top(), groupBox2->mapTo(w.get(), QPoint(0, groupBox2->height())).y());
         // The captions over the comparison grid stay over its halves.
-        const QHeaderView* header = w->StringGrid2->horizontalHeader();
-        EXPECT_EQ(w->SpeedButton3->width(), header->sectionPosition(9));
-        EXPECT_EQ(w->SpeedButton4->mapTo(w.get(), QPoint(0, 0)).x(),
+        const QHeaderView* header = apptest::control<QTableView>(w, "StringGrid2")->horizontalHeader();
+        EXPECT_EQ(apptest::control<QPushButton>(w, "SpeedButton3")->width(), header->sectionPosition(9));
+        EXPECT_EQ(apptest::control<QPushButton>(w, "SpeedButton4")->mapTo(w.get(), QPoint(0, 0)).x(),
                   header->mapTo(w.get(), QPoint(header->sectionViewportPosition(9), 0)).x());
     }
     w->close();
@@ -373,9 +383,9 @@ TEST_F(MainWindowTest, ShortcutsClickTheirButtons) {
         QPushButton* button;
     };
     const Case cases[] = {
-        {QKeyCombination(Qt::Key_F5), w->Button3},
-        {QKeyCombination(Qt::ControlModifier, Qt::Key_L), w->SpeedButton1},
-        {QKeyCombination(Qt::ControlModifier, Qt::Key_E), w->Button2},
+        {QKeyCombination(Qt::Key_F5), apptest::control<QPushButton>(w, "Button3")},
+        {QKeyCombination(Qt::ControlModifier, Qt::Key_L), apptest::control<QPushButton>(w, "SpeedButton1")},
+        {QKeyCombination(Qt::ControlModifier, Qt::Key_E), apptest::control<QPushButton>(w, "Button2")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button->objectName().toStdString());
@@ -383,7 +393,8 @@ TEST_F(MainWindowTest, ShortcutsClickTheirButtons) {
         QObject::disconnect(c.button, &QPushButton::clicked, nullptr, nullptr);
         QSignalSpy clicked(c.button, &QPushButton::clicked);
         // Also while the folder box has the focus, which edits text with Ctrl keys of its own.
-        for (QWidget* focus : {static_cast<QWidget*>(w->StringGrid2), static_cast<QWidget*>(w->Edit1)}) {
+        for (QWidget* focus : {static_cast<QWidget*>(apptest::control<QTableView>(w, "StringGrid2")),
+                               static_cast<QWidget*>(apptest::control<QLineEdit>(w, "Edit1"))}) {
             focus->setFocus();
             QTest::keyClick(w.get(), c.key.key(), c.key.keyboardModifiers());
             ASSERT_TRUE(clicked.wait(1000) || clicked.count() > 0) << focus->objectName().toStdString();

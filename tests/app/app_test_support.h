@@ -26,14 +26,23 @@ namespace quiral::app::apptest {
 // A control of a window (given as a reference, a pointer or a smart pointer) by its object
 // name, as the window's form names it; a missing control fails the test.
 template <class Control, class Window>
+Control* madeControl(const Window& window, const char* name);
+
+template <class Control, class Window>
 Control* control(const Window& window, const char* name) {
+    auto* found = madeControl<Control>(window, name);
+    if (!found) ADD_FAILURE() << "no control named " << name;
+    return found;
+}
+
+// A control the window makes on first use (the status pop-up): nullptr while there is none.
+template <class Control, class Window>
+Control* madeControl(const Window& window, const char* name) {
     const QObject* owner = nullptr;
     if constexpr (std::is_pointer_v<Window>) owner = window;
     else if constexpr (requires { window.get(); }) owner = window.get();
     else owner = &window;
-    auto* found = owner->template findChild<Control*>(QString::fromLatin1(name));
-    if (!found) ADD_FAILURE() << "no control named " << name;
-    return found;
+    return owner->template findChild<Control*>(QString::fromLatin1(name));
 }
 
 struct TestInstallation {

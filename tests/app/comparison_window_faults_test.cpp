@@ -74,29 +74,32 @@ TEST(ComparisonWindowFaults, ServerGoneWhileTheTerminalIsAttachedShowsTheErrorAn
     QApplication::processEvents();
     {
         DialogCanceller canceller;
-        w.SpeedButton1->click();
+        apptest::control<QPushButton>(w, "SpeedButton1")->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !w.jobRunning(); }, 30000));
     }
 
     // The run holds at the terminal's attachment until the server goes away.
     relay.hold(true);
     apptest::BoxWatcher boxes;
-    w.Button3->click();
+    apptest::control<QPushButton>(w, "Button3")->click();
     ASSERT_TRUE(w.jobRunning());
     ASSERT_TRUE(relay.waitForHeldBytes(30000));
     relay.stop();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.jobRunning() && !boxes.seen.empty(); }, 30000));
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_FALSE(boxes.seen[0].text.isEmpty());
-    EXPECT_TRUE(w.frmStatus == nullptr || !w.frmStatus->isVisible());
-    for (QPushButton* b : {w.Button2, w.Button3, w.SpeedButton1, w.SpeedButton2, w.BitBtn2})
+    const TfrmStatus* const popUp = apptest::madeControl<TfrmStatus>(w, "frmStatus");
+    EXPECT_TRUE(popUp == nullptr || !popUp->isVisible());
+    for (QPushButton* b : {apptest::control<QPushButton>(w, "Button2"), apptest::control<QPushButton>(w, "Button3"),
+                           apptest::control<QPushButton>(w, "SpeedButton1"),
+                           apptest::control<QPushButton>(w, "SpeedButton2"), apptest::control<QPushButton>(w, "BitBtn2")})
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_FALSE(w.workspace().compared.has_value());
 
     relay.hold(false);
     relay.restart();
     boxes.seen.clear();
-    w.Button3->click();
+    apptest::control<QPushButton>(w, "Button3")->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.jobRunning(); }, 30000));
     QApplication::processEvents();
     EXPECT_TRUE(boxes.seen.empty()) << boxes.seen.front().text.toStdString();

@@ -63,16 +63,18 @@ TEST_F(MonthCloseWindowTest, AComparisonFillsTheChartAndTheReportFollows) {
     const DailyChart& chart = *w.monthCloseTabs()->chart();
     EXPECT_EQ(chart.xmlSet()->count(), 30);  // November 2026
     EXPECT_EQ(chart.totals().days.front().day, (Date{2026, 11, 1}));
-    EXPECT_EQ(w.StringGrid2->model()->rowCount(), static_cast<int>(w.workspace().compared->ledger.size()));
+    EXPECT_EQ(apptest::control<QTableView>(w, "StringGrid2")->model()->rowCount(),
+              static_cast<int>(w.workspace().compared->ledger.size()));
 
     // Looking at the chart and coming back keeps the page's run.
     const int summaryRows = w.stringGrid1Model()->rowCount();
     ASSERT_GT(summaryRows, 2);
-    w.PageControl1->setCurrentWidget(w.monthCloseTabs()->chartTab());
-    w.PageControl1->setCurrentWidget(w.TabSheet2);
+    apptest::control<QTabWidget>(w, "PageControl1")->setCurrentWidget(w.monthCloseTabs()->chartTab());
+    apptest::control<QTabWidget>(w, "PageControl1")->setCurrentWidget(apptest::control<QWidget>(w, "TabSheet2"));
     QApplication::processEvents();
     EXPECT_EQ(w.stringGrid1Model()->rowCount(), summaryRows);
-    EXPECT_EQ(w.StringGrid2->model()->rowCount(), static_cast<int>(w.workspace().compared->ledger.size()));
+    EXPECT_EQ(apptest::control<QTableView>(w, "StringGrid2")->model()->rowCount(),
+              static_cast<int>(w.workspace().compared->ledger.size()));
 
     const auto file = dir_.path() / "relatorio.pdf";
     ASSERT_TRUE(w.saveMonthReport(file));
@@ -85,7 +87,7 @@ TEST_F(MonthCloseWindowTest, AComparisonFillsTheChartAndTheReportFollows) {
     // "Limpar" clears the month-close views with the grids.
     w.SpeedButton2Click();
     EXPECT_EQ(chart.xmlSet()->count(), 0);
-    EXPECT_EQ(w.LBTotSemCanceladas->text(), "0,00");
+    EXPECT_EQ(apptest::control<QLabel>(w, "LBTotSemCanceladas")->text(), "0,00");
 }
 
 TEST_F(MonthCloseWindowTest, CompararTodosListsEveryTerminalAndTheUnclaimedDocuments) {
@@ -93,7 +95,7 @@ TEST_F(MonthCloseWindowTest, CompararTodosListsEveryTerminalAndTheUnclaimedDocum
     w.btnCompararTodosClick();
     w.waitForJob();
     const AllTerminalsView& view = *w.monthCloseTabs()->allTerminals();
-    EXPECT_EQ(w.PageControl1->currentWidget(), w.monthCloseTabs()->allTerminalsTab());
+    EXPECT_EQ(apptest::control<QTabWidget>(w, "PageControl1")->currentWidget(), w.monthCloseTabs()->allTerminalsTab());
     const QAbstractItemModel& lines = *view.terminalsTable()->model();
     ASSERT_EQ(lines.rowCount(), static_cast<int>(demo_.terminals.size()) + 1);
     for (int t = 0; t < static_cast<int>(demo_.terminals.size()); ++t)

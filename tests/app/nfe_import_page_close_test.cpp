@@ -78,7 +78,7 @@ TEST(NfeImportPageClose, WindowClosedWithABoxUpEndsTheImportWithinTwoSecondsAndF
         closeMs = clock.elapsed();
     });
     poll.start();
-    w->btnImportarXML->click();
+    apptest::control<QPushButton>(w, "btnImportarXML")->click();
     QTRY_VERIFY_WITH_TIMEOUT(closed, 20000);
     poll.stop();
     EXPECT_FALSE(page->running());

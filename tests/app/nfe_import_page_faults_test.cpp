@@ -65,14 +65,14 @@ TEST(NfeImportPageFaults, ServerGoneBetweenTwoFilesShowsTheErrorAndTheNextRunWor
     QStringList chosen{QString::fromStdString(paths[0]), QString::fromStdString(paths[1])};
     page->pickFiles = [&](const QString&, const QString&) { return chosen; };
     // The second file's name goes into the list while the worker waits: the server goes then.
-    QObject::connect(w.ListBox1->model(), &QAbstractItemModel::rowsInserted, [&] {
-        if (w.ListBox1->count() == 2) relay.stop();
+    QObject::connect(apptest::control<QListWidget>(w, "ListBox1")->model(), &QAbstractItemModel::rowsInserted, [&] {
+        if (apptest::control<QListWidget>(w, "ListBox1")->count() == 2) relay.stop();
     });
     QSignalSpy finished(page, &NfeImportPage::runFinished);
-    w.btnImportarXML->click();
+    apptest::control<QPushButton>(w, "btnImportarXML")->click();
     ASSERT_TRUE(finished.wait(30000));
     EXPECT_FALSE(finished.back().front().toBool());
-    EXPECT_TRUE(w.btnImportarXML->isEnabled());
+    EXPECT_TRUE(apptest::control<QPushButton>(w, "btnImportarXML")->isEnabled());
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].second, QStringLiteral("Importação completada "));
     EXPECT_EQ(messages[1].first, NfeImportPage::MessageKind::Failure);
@@ -84,13 +84,13 @@ TEST(NfeImportPageFaults, ServerGoneBetweenTwoFilesShowsTheErrorAndTheNextRunWor
     relay.restart();
     messages.clear();
     chosen = QStringList{QString::fromStdString(paths[1])};
-    w.btnImportarXML->click();
+    apptest::control<QPushButton>(w, "btnImportarXML")->click();
     ASSERT_TRUE(finished.wait(30000));
     EXPECT_TRUE(finished.back().front().toBool());
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].second, QStringLiteral("Importação completada ")) << messages[0].second.toStdString();
     EXPECT_EQ(countOf(*direct, "lancnf1 where NDOC = '000000011'"), "1");
-    EXPECT_EQ(w.ListBox1->count(), 3);
+    EXPECT_EQ(apptest::control<QListWidget>(w, "ListBox1")->count(), 3);
 }
 
 } // namespace

@@ -54,16 +54,17 @@ protected:
 TEST_F(NfeImportPageTest, TabShowsWhenTheInstallationEnablesTheImportAndCarregarXmlImports) {
     TfrmPrincipal w(dm_, inst_.paths, FormatSettings::brazilian(), VersaoArquivo(), [] { return Date{2026, 12, 16}; });
     w.FormShow();
-    EXPECT_TRUE(w.PageControl1->isTabVisible(w.PageControl1->indexOf(w.TabSheet1)));
-    EXPECT_TRUE(w.CBCad_CodBarra->isChecked());
-    EXPECT_FALSE(w.CBCadProd_RELAC->isChecked());
+    auto* const pages = apptest::control<QTabWidget>(w, "PageControl1");
+    EXPECT_TRUE(pages->isTabVisible(pages->indexOf(apptest::control<QWidget>(w, "TabSheet1"))));
+    EXPECT_TRUE(apptest::control<QCheckBox>(w, "CBCad_CodBarra")->isChecked());
+    EXPECT_FALSE(apptest::control<QCheckBox>(w, "CBCadProd_RELAC")->isChecked());
 
     NfeImportPage* page = w.nfeImportPage();
     std::vector<QString> messages;
     std::vector<int> shownNodes;  // top-level nodes on screen when each message shows
     page->showMessage = [&](NfeImportPage::MessageKind, const QString& text) {
         messages.push_back(text);
-        shownNodes.push_back(w.trvwNFe->topLevelItemCount());
+        shownNodes.push_back(apptest::control<QTreeWidget>(w, "trvwNFe")->topLevelItemCount());
     };
     const std::string first = invoiceFile(10, 3);
     const std::string second = invoiceFile(11, 2);
@@ -73,28 +74,30 @@ TEST_F(NfeImportPageTest, TabShowsWhenTheInstallationEnablesTheImportAndCarregar
         startFolder = start;
         return QStringList{QString::fromStdString(first), QString::fromStdString(second)};
     };
-    w.Edit1->setText(QStringLiteral("/pasta/das/nfce/"));
+    apptest::control<QLineEdit>(w, "Edit1")->setText(QStringLiteral("/pasta/das/nfce/"));
     QSignalSpy finished(page, &NfeImportPage::runFinished);
-    QSignalSpy inserted(w.trvwNFe->model(), &QAbstractItemModel::rowsInserted);
-    w.btnImportarXML->click();
-    EXPECT_FALSE(w.btnImportarXML->isEnabled());
+    QSignalSpy inserted(apptest::control<QTreeWidget>(w, "trvwNFe")->model(), &QAbstractItemModel::rowsInserted);
+    apptest::control<QPushButton>(w, "btnImportarXML")->click();
+    EXPECT_FALSE(apptest::control<QPushButton>(w, "btnImportarXML")->isEnabled());
     ASSERT_TRUE(finished.wait(20000));
     EXPECT_TRUE(finished.front().front().toBool());
-    EXPECT_TRUE(w.btnImportarXML->isEnabled());
+    EXPECT_TRUE(apptest::control<QPushButton>(w, "btnImportarXML")->isEnabled());
 
     EXPECT_EQ(startFolder, QStringLiteral("/pasta/das/nfce/"));
     EXPECT_EQ(messages, (std::vector<QString>{QStringLiteral("Importação completada "), QStringLiteral("Importação completada ")}));
     ASSERT_EQ(shownNodes.size(), 2u);
     EXPECT_EQ(shownNodes[0], 27 + 2 + 3 + 4);  // identification fields, Emit and Dest, three items, closing groups
-    ASSERT_EQ(w.ListBox1->count(), 2);
-    EXPECT_EQ(w.ListBox1->item(0)->text().toStdString(), std::filesystem::path(first).filename().string());
+    ASSERT_EQ(apptest::control<QListWidget>(w, "ListBox1")->count(), 2);
+    EXPECT_EQ(apptest::control<QListWidget>(w, "ListBox1")->item(0)->text().toStdString(),
+              std::filesystem::path(first).filename().string());
     // The tree shows the last file's document, put in with one insertion per file.
     EXPECT_EQ(inserted.count(), 2);
     int nodes = 0;
     QStringList groups;
-    for (int i = 0; i < w.trvwNFe->topLevelItemCount(); ++i) {
-        nodes += countItems(w.trvwNFe->topLevelItem(i));
-        if (!w.trvwNFe->topLevelItem(i)->text(0).contains('=')) groups << w.trvwNFe->topLevelItem(i)->text(0);
+    const QTreeWidget* const tree = apptest::control<QTreeWidget>(w, "trvwNFe");
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        nodes += countItems(tree->topLevelItem(i));
+        if (!tree->topLevelItem(i)->text(0).contains('=')) groups << tree->topLevelItem(i)->text(0);
     }
     EXPECT_EQ(groups, (QStringList{"Emit", "Dest", "Produto1", "Produto2", "Total", "Transp", "Cobr", "InfAdic"}));
     EXPECT_GT(nodes, 150);
@@ -102,28 +105,29 @@ TEST_F(NfeImportPageTest, TabShowsWhenTheInstallationEnablesTheImportAndCarregar
     const std::string folder = files_.path().string() + "/";
     EXPECT_EQ(IniFile(inst_.paths.settingsFile).readString("NFE", "CAMINHOIMP_XML"), folder);
     EXPECT_EQ(IniFile(inst_.paths.settingsFile).readString("NFE", "NDOC_XML"), "000000011");
-    EXPECT_EQ(w.Edit1->text().toStdString(), folder);
+    EXPECT_EQ(apptest::control<QLineEdit>(w, "Edit1")->text().toStdString(), folder);
 
     // Once more: both are refused as already imported; the list keeps growing.
     messages.clear();
-    w.btnImportarXML->click();
+    apptest::control<QPushButton>(w, "btnImportarXML")->click();
     ASSERT_TRUE(finished.wait(20000));
     EXPECT_EQ(messages, (std::vector<QString>{QStringLiteral("Nota: 000000010 Já importada, VERIFIQUE!"),
                                               QStringLiteral("Nota: 000000011 Já importada, VERIFIQUE!")}));
-    EXPECT_EQ(w.ListBox1->count(), 4);
+    EXPECT_EQ(apptest::control<QListWidget>(w, "ListBox1")->count(), 4);
 }
 
 TEST_F(NfeImportPageTest, TabStaysHiddenWithoutTheSettingAndCancelClearsTheFolder) {
     apptest::TestInstallation::write(inst_.paths.installationFile, "[FIREBIRD]\nUsuario=SYSDBA\n");
     TfrmPrincipal w(dm_, inst_.paths, FormatSettings::brazilian(), VersaoArquivo(), [] { return Date{2026, 12, 16}; });
     w.FormShow();
-    EXPECT_FALSE(w.PageControl1->isTabVisible(w.PageControl1->indexOf(w.TabSheet1)));
+    auto* const pages = apptest::control<QTabWidget>(w, "PageControl1");
+    EXPECT_FALSE(pages->isTabVisible(pages->indexOf(apptest::control<QWidget>(w, "TabSheet1"))));
 
     IniFile(inst_.paths.settingsFile).writeString("NFE", "CAMINHOIMP_XML", "/compras/");
     w.nfeImportPage()->pickFiles = [](const QString&, const QString&) { return QStringList{}; };
-    w.btnImportarXML->click();
+    apptest::control<QPushButton>(w, "btnImportarXML")->click();
     EXPECT_EQ(IniFile(inst_.paths.settingsFile).readString("NFE", "CAMINHOIMP_XML"), "");
-    EXPECT_EQ(w.ListBox1->count(), 0);
+    EXPECT_EQ(apptest::control<QListWidget>(w, "ListBox1")->count(), 0);
 }
 
 TEST(NfeImportPageTree, AppliedInOneInsertion) {

@@ -54,11 +54,11 @@ ShownPage shown(TfrmPrincipal& w) {
     s.grid1Rows = w.stringGrid1Model()->rowCount();
     s.grid2Rows = w.stringGrid2Model()->rowCount();
     for (const auto& line : w.workspace().log) s.memo.push_back(logLineText(line, FormatSettings::brazilian()));
-    s.memoShown = w.Memo1->toPlainText();
-    s.contBd = w.LBContBD->text();
-    s.totalLivro = w.LBTotalLivroSaida->text();
-    s.totalGeral = w.LBToltalNFCe->text();
-    s.nomeTerminal = w.LBNomeTerminal->text();
+    s.memoShown = apptest::control<QPlainTextEdit>(w, "Memo1")->toPlainText();
+    s.contBd = apptest::control<QLabel>(w, "LBContBD")->text();
+    s.totalLivro = apptest::control<QLabel>(w, "LBTotalLivroSaida")->text();
+    s.totalGeral = apptest::control<QLabel>(w, "LBToltalNFCe")->text();
+    s.nomeTerminal = apptest::control<QLabel>(w, "LBNomeTerminal")->text();
     return s;
 }
 
@@ -82,8 +82,8 @@ protected:
                                                   [] { return Date{2024, 4, 15}; });
         window_->show();
         QApplication::processEvents();
-        window_->DTi->setDate(QDate(2024, 3, 1));
-        window_->DTf->setDate(QDate(2024, 3, 31));
+        apptest::control<QDateEdit>(window_, "DTi")->setDate(QDate(2024, 3, 1));
+        apptest::control<QDateEdit>(window_, "DTf")->setDate(QDate(2024, 3, 31));
     }
     void TearDown() override {
         if (gate_) gate_->release();
@@ -94,7 +94,7 @@ protected:
     // ledger for it, which the gate holds until the test releases it.
     bool startAndWaitForTheLedgerStatement() {
         gate_->hold();
-        window_->Button3->click();
+        apptest::control<QPushButton>(window_, "Button3")->click();
         StatementWatch watch(world_->pos);
         while (window_->jobRunning()) {
             if (watch.runs("itens_venda")) return true;
@@ -114,26 +114,28 @@ protected:
 
 TEST_F(WindowCancelTest, CancelShowsThePageAsBeforeAtOnceAndTheNextRunGivesTheFullResult) {
     TfrmPrincipal& w = *window_;
-    w.Button3->click();
+    apptest::control<QPushButton>(w, "Button3")->click();
     w.waitForJob();
     ASSERT_TRUE(w.workspace().compared.has_value())
-        << (boxes_.seen.empty() ? w.Memo1->toPlainText() : boxes_.seen.front().text).toStdString();
+        << (boxes_.seen.empty() ? apptest::control<QPlainTextEdit>(w, "Memo1")->toPlainText()
+                                : boxes_.seen.front().text)
+               .toStdString();
     const ShownPage before = shown(w);
     ASSERT_EQ(before.grid2Rows, 40001);
 
     ASSERT_TRUE(startAndWaitForTheLedgerStatement()) << "the run ended before its statement was seen";
-    ASSERT_NE(w.frmStatus, nullptr);
-    ASSERT_TRUE(w.frmStatus->isVisible());
-    EXPECT_FALSE(w.Button3->isEnabled());
+    ASSERT_NE(apptest::madeControl<TfrmStatus>(w, "frmStatus"), nullptr);
+    ASSERT_TRUE(apptest::madeControl<TfrmStatus>(w, "frmStatus")->isVisible());
+    EXPECT_FALSE(apptest::control<QPushButton>(w, "Button3")->isEnabled());
 
     const auto asked = SteadyClock::now();
-    w.frmStatus->btnCancelar->click();
+    apptest::madeControl<TfrmStatus>(w, "frmStatus")->btnCancelar->click();
     const auto pageShown = SteadyClock::now();
     gate_->release();
     // Within the click: the pop-up is gone, the buttons are back, the page is as it was.
     EXPECT_FALSE(w.jobRunning());
-    EXPECT_FALSE(w.frmStatus->isVisible());
-    EXPECT_TRUE(w.Button3->isEnabled());
+    EXPECT_FALSE(apptest::madeControl<TfrmStatus>(w, "frmStatus")->isVisible());
+    EXPECT_TRUE(apptest::control<QPushButton>(w, "Button3")->isEnabled());
     ShownPage expected = before;
     expected.memo.push_back("Comparação cancelada");
     expected.memoShown += QStringLiteral("\nComparação cancelada");
@@ -142,7 +144,7 @@ TEST_F(WindowCancelTest, CancelShowsThePageAsBeforeAtOnceAndTheNextRunGivesTheFu
 
     // The next run, asked for while the cancelled worker may still wind down, waits for it
     // and then gives the whole result.
-    w.Button3->click();
+    apptest::control<QPushButton>(w, "Button3")->click();
     EXPECT_TRUE(w.jobRunning());
     w.waitForJob();
     const auto ended = SteadyClock::now();
@@ -181,7 +183,7 @@ TEST_F(WindowCancelTest, EscCancelsAndTheLateResultIsDropped) {
 
 TEST_F(WindowCancelTest, ClosingTheWindowWhileTheWorkerWindsDownEndsCleanly) {
     ASSERT_TRUE(startAndWaitForTheLedgerStatement()) << "the run ended before its statement was seen";
-    window_->frmStatus->btnCancelar->click();
+    apptest::madeControl<TfrmStatus>(window_, "frmStatus")->btnCancelar->click();
     gate_->release();
     window_->close();
     EXPECT_FALSE(window_->isVisible());
