@@ -250,7 +250,7 @@ void loadSideBySide(const std::vector<std::filesystem::path>& files, unsigned th
             return timed([&] {
                 reconcile::NoProgress progress;
                 reconcile::CancelToken cancel;
-                out.rows += reconcile::loadFolder(run, threads, progress, cancel).rows.size();
+                out.rows += reconcile::loadFolder(run, threads, progress, cancel, reconcile::AuthenticityChecks::Off).rows.size();
             });
         };
         Timing load;
@@ -426,7 +426,7 @@ void BM_TenTimesTheFiles(benchmark::State& state) {
             const auto files = *reconcile::listXmlFiles(path);
             reconcile::NoProgress progress;
             reconcile::CancelToken cancel;
-            return reconcile::loadFolder(files, 0, progress, cancel).rows.size();
+            return reconcile::loadFolder(files, 0, progress, cancel, reconcile::AuthenticityChecks::Off).rows.size();
         });
     };
     auto page = [](const std::filesystem::path& path) {
@@ -437,7 +437,7 @@ void BM_TenTimesTheFiles(benchmark::State& state) {
             workspace.listFolder();
             reconcile::NoProgress progress;
             reconcile::CancelToken cancel;
-            workspace.applyLoad(reconcile::loadFolder(workspace.files, 0, progress, cancel));
+            workspace.applyLoad(reconcile::loadFolder(workspace.files, 0, progress, cancel, reconcile::AuthenticityChecks::Off));
             return workspace.summary.size();
         });
     };

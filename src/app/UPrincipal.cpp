@@ -1,5 +1,8 @@
 #include "app/UPrincipal.h"
 
+#include "app/annotated_grid_model.h"
+#include "app/authenticity_notes.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QShortcut>
@@ -56,7 +59,11 @@
 namespace quiral::app {
 namespace {
 
-constexpr int kStripWidth = 272;
+// The right-hand column (file list, counters, summary strip). Narrow enough that the summary
+// grid shows every column, its authenticity mark included, on a 1366-pixel screen.
+constexpr int kStripWidth = 240;
+// The summary grid's "Autenticidade" column shows a mark; its tooltip holds the verdict.
+constexpr int kAuthenticityColumnWidth = 30;
 constexpr int kStripHeight = 127;
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
@@ -176,6 +183,12 @@ TfrmPrincipal::TfrmPrincipal(db::ErpSession& erp, InstallationPaths paths, Forma
     buildSummaryStrip();
     monthClose_ = new MonthCloseTabs({PageControl1, StringGrid1, grid1Model_, StringGrid2, grid2Model_, LBTotSemCanceladas},
                                      fs_, this);
+    // Last, after the month close's column: widths saved by earlier versions keep their columns.
+    authenticityModel_ = new AnnotatedGridModel(*StringGrid1->model(), QString::fromUtf8(kAuthenticityTitle), this);
+    authenticityModel_->setTitleToolTip(authenticityTitleToolTip());
+    StringGrid1->setModel(authenticityModel_);
+    StringGrid1->setColumnWidth(authenticityModel_->noteColumn(), kAuthenticityColumnWidth);
+    StringGrid1->setItemDelegateForColumn(authenticityModel_->noteColumn(), new AuthenticityMarkDelegate(StringGrid1));
 
     shownPage_ = PageControl1->currentWidget();
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
@@ -595,9 +608,20 @@ void TfrmPrincipal::buildSummaryStrip() {
     grid->addWidget(Label18, 2, 1);
     grid->addWidget(Label21, 3, 0);
     grid->addWidget(Label23, 3, 1);
+    LBNaoAutenticos = makeLabel(QStringLiteral("NÃO AUTÊNTICOS:"), Panel2, "LBNaoAutenticos");
+    LBAutenticidade = makeLabel(QStringLiteral("0"), Panel2, "LBAutenticidade");
+    bold(LBNaoAutenticos, 9);
+    bold(LBAutenticidade, 9);
+    LBAutenticidade->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    makeRed(LBNaoAutenticos);
+    makeRed(LBAutenticidade);
+    LBNaoAutenticos->hide();
+    LBAutenticidade->hide();
+    grid->addWidget(LBNaoAutenticos, 4, 0);
+    grid->addWidget(LBAutenticidade, 4, 1);
     Button4 = makeButton(QStringLiteral("Sair"), Panel2, "Button4");
     Button4->hide();
-    grid->addWidget(Button4, 4, 1);
+    grid->addWidget(Button4, 5, 1);
     connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
     Panel2->raise();
     TabSheet2->installEventFilter(this);
@@ -925,6 +949,11 @@ void TfrmPrincipal::readControls() {
 void TfrmPrincipal::showWorkspace() {
     grid1Model_->refresh();
     grid2Model_->refresh();
+    authenticityModel_->setNotes(authenticityNotes(workspace_.summary));
+    const int notAuthentic = reconcile::countAuthenticity(workspace_.summary).notValid();
+    LBAutenticidade->setText(QString::number(notAuthentic));
+    LBNaoAutenticos->setVisible(notAuthentic > 0);
+    LBAutenticidade->setVisible(notAuthentic > 0);
 
     if (Edit1->text().toStdString() != workspace_.folder) Edit1->setText(qs(workspace_.folder));
     // The workspace replaces its file list as a whole; an untouched list keeps its buffer,

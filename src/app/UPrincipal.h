@@ -38,6 +38,7 @@ class QWidget;
 
 namespace quiral::app {
 
+class AnnotatedGridModel;
 class MonthCloseTabs;
 class NfeImportPage;
 class LedgerModel;
@@ -127,6 +128,8 @@ public:
     QLabel* Label18;
     QLabel* Label21;  // "DIFERENÇA:"
     QLabel* Label23;
+    QLabel* LBNaoAutenticos;   // "NÃO AUTÊNTICOS:"
+    QLabel* LBAutenticidade;   // their count, shown when there is one
     QPushButton* Button4;
 
     // --- NF-e page
@@ -205,6 +208,8 @@ public:
     // Worker threads of a folder load; 0 takes one per hardware thread.
     unsigned loadThreads = 0;
     SummaryModel* stringGrid1Model() const { return grid1Model_; }
+    // The summary grid with its "Autenticidade" column, as StringGrid1 shows it.
+    AnnotatedGridModel* authenticityModel() const { return authenticityModel_; }
     LedgerModel* stringGrid2Model() const { return grid2Model_; }
     TerminalModel* terminalModel() const { return terminalModel_; }
     // Shows the workspace's values in the controls.
@@ -246,6 +251,7 @@ private:
     Clock clock_;
     NfceWorkspace workspace_;
     db::PosSession pos_;
+    AnnotatedGridModel* authenticityModel_ = nullptr;
     SummaryModel* grid1Model_ = nullptr;
     LedgerModel* grid2Model_ = nullptr;
     TerminalModel* terminalModel_ = nullptr;

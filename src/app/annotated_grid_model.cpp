@@ -39,13 +39,18 @@ QVariant AnnotatedGridModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole: return note.text;
     case Qt::ToolTipRole: return note.toolTip.isEmpty() ? QVariant() : QVariant(note.toolTip);
     case Qt::ForegroundRole: return note.colour.isValid() ? QVariant(note.colour) : QVariant();
+    case kNoteFlaggedRole: return note.flagged;
     default: return {};
     }
 }
 
 QVariant AnnotatedGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal && section == noteColumn())
-        return role == Qt::DisplayRole ? QVariant(title_) : QVariant();
+    {
+        if (role == Qt::DisplayRole) return title_;
+        if (role == Qt::ToolTipRole && !titleToolTip_.isEmpty()) return titleToolTip_;
+        return {};
+    }
     return source_.headerData(section, orientation, role);
 }
 

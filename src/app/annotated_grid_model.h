@@ -12,6 +12,9 @@
 
 namespace quiral::app {
 
+// True on the note of a row that the note marks (a document that is not authentic ...).
+inline constexpr int kNoteFlaggedRole = Qt::UserRole + 2;
+
 class AnnotatedGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -19,6 +22,7 @@ public:
         QString text;
         QString toolTip;
         QColor colour;  // invalid: the view's own text colour
+        bool flagged = false;  // the note marks its row (kNoteFlaggedRole)
     };
 
     AnnotatedGridModel(QAbstractItemModel& source, QString title, QObject* parent = nullptr);
@@ -33,12 +37,15 @@ public:
     void clearNotes() { setNotes({}); }
     const std::vector<Note>& notes() const { return notes_; }
     int noteColumn() const { return source_.columnCount(); }
+    // The note column's header tooltip, for a column too narrow for its title.
+    void setTitleToolTip(QString toolTip) { titleToolTip_ = std::move(toolTip); }
 
 private:
     void emitNoteColumnChanged();
 
     QAbstractItemModel& source_;
     QString title_;
+    QString titleToolTip_;
     std::vector<Note> notes_;
 };
 

@@ -1,6 +1,5 @@
 // quiralxml-cli verify: the authenticity verdict of every document in some files and folders.
 
-#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -21,13 +20,6 @@ struct VerifyOptions {
     std::vector<std::string> inputs;
     OutputFormat format = OutputFormat::Text;
 };
-
-// The detail goes after the last separator of the line: it must not add one.
-std::string oneField(std::string text) {
-    std::replace(text.begin(), text.end(), ';', ',');
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    return text;
-}
 
 // The files named, a folder giving its "*.xml" files in name order.
 std::vector<std::filesystem::path> filesOf(const std::vector<std::string>& inputs) {
@@ -74,11 +66,7 @@ int runVerify(const VerifyOptions& o, std::ostream& out, std::ostream& err) {
     } else {
         out << '[' << kAuthenticitySection << "]\n";
         for (const auto& file : checked)
-            for (const auto& document : file.documents) {
-                out << oneField(file.name) << ';' << nfe::verdictText(document.verdict());
-                if (const std::string detail = document.detail(); !detail.empty()) out << ';' << oneField(detail);
-                out << '\n';
-            }
+            for (const auto& document : file.documents) printAuthenticityLine(file.name, document, out);
     }
     err << documents << " documento(s), " << valid << " com assinatura válida (" << nfe::kSignatureScopeNote
         << ")\n";

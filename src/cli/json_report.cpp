@@ -35,6 +35,7 @@ const char* logKind(LogLine::Kind kind) {
     case Kind::DocumentCancelled: return "document_cancelled";
     case Kind::Contingency: return "contingency";
     case Kind::ContingencyExplains: return "contingency_explains";
+    case Kind::DocumentNotAuthentic: return "document_not_authentic";
     }
     return "other";
 }
@@ -199,6 +200,13 @@ const char* verdictCode(nfe::AuthenticityVerdict verdict) {
     return "other";
 }
 
+json rowsAuthenticityJson(const std::vector<reconcile::SummaryRow>& rows) {
+    json out = json::array();
+    for (const auto& row : rows)
+        if (row.authenticity) out.push_back(authenticityJson(*row.authenticity));
+    return out;
+}
+
 json periodJson(const Date& from, const Date& to) { return {{"from", isoDate(from)}, {"to", isoDate(to)}}; }
 
 json terminalJson(const db::Terminal& t) { return {{"name", t.name}, {"database", t.databaseName}}; }
@@ -266,6 +274,7 @@ json folderSummaryJson(const reconcile::FolderLoad& load, const FormatSettings& 
         {"summary", summaryJson(load.rows, nullptr)},
         {"totals", totalsJson(reconcile::folderTotals(load.totals), false, true)},
         {"log", logJson(reconcile::fileNoteLines(load.notes), none, fs)},
+        {"authenticity", rowsAuthenticityJson(load.rows)},
     };
 }
 
@@ -286,6 +295,7 @@ json comparisonJson(const reconcile::ComparisonOutcome& outcome, const FormatSet
                 t.xml = outcome.reload->totals;
                 return t;
             }(), true, false);
+        out["authenticity"] = rowsAuthenticityJson(r.summary);
         return out;
     }
     out["terminal"] = nullptr;
@@ -298,6 +308,7 @@ json comparisonJson(const reconcile::ComparisonOutcome& outcome, const FormatSet
                                false, false);
     out["log"] = outcome.reload ? logJson(reconcile::fileNoteLines(outcome.reload->notes), rows, fs) : json::array();
     out["findings"] = nullptr;
+    out["authenticity"] = rowsAuthenticityJson(rows);
     return out;
 }
 

@@ -25,10 +25,12 @@ namespace quiral::cli {
 std::string decimalText(Money value);
 std::string isoDate(const Date& date);
 
-// {"summary": [...], "totals": {...}, "log": [...]}.
+// {"summary": [...], "totals": {...}, "log": [...], "authenticity": [...]}: one authenticityJson
+// per document checked.
 nlohmann::json folderSummaryJson(const reconcile::FolderLoad& load, const FormatSettings& fs);
 
-// {"completed", "message", "terminal", "period", "summary", "ledger", "totals", "log", "findings"}.
+// {"completed", "message", "terminal", "period", "summary", "ledger", "totals", "log", "findings",
+// "authenticity"}.
 nlohmann::json comparisonJson(const reconcile::ComparisonOutcome& outcome, const FormatSettings& fs);
 
 // {"period", "terminals": [{"terminal", "error", "documents", "summary", "ledger", "totals",

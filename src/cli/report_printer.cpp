@@ -41,7 +41,28 @@ void printXmlTotals(const reconcile::XmlTotals& xml, const FormatSettings& fs, s
             out << field.key << '=' << reconcile::totalText(field, totals, fs) << '\n';
 }
 
+void printAuthenticity(const std::vector<reconcile::SummaryRow>& rows, std::ostream& out) {
+    out << '[' << kAuthenticitySection << "]\n";
+    for (const auto& row : rows)
+        if (row.authenticity) printAuthenticityLine(row.chNFe, *row.authenticity, out);
+}
+
+// A field of a line: no separator and no line break inside.
+std::string oneField(std::string text) {
+    for (char& c : text) {
+        if (c == ';') c = ',';
+        if (c == '\n' || c == '\r') c = ' ';
+    }
+    return text;
+}
+
 } // namespace
+
+void printAuthenticityLine(const std::string& name, const nfe::DocumentAuthenticity& document, std::ostream& out) {
+    out << oneField(name) << ';' << nfe::verdictText(document.verdict());
+    if (const std::string detail = document.detail(); !detail.empty()) out << ';' << oneField(detail);
+    out << '\n';
+}
 
 void printTotals(const reconcile::ReconciliationTotals& totals, bool compared, const FormatSettings& fs,
                  std::ostream& out) {
@@ -95,12 +116,17 @@ void printComparisonReport(const ComparisonOutcome& outcome, const FormatSetting
         for (const auto& line : reconcile::fileNoteLines(outcome.reload->notes))
             out << reconcile::logLineText(line, fs) << '\n';
     }
+    printAuthenticity(completed ? result.summary
+                                : (outcome.reload ? outcome.reload->rows : std::vector<reconcile::SummaryRow>{}),
+                      out);
 }
 
 void reportFileNotes(const std::vector<reconcile::FileNote>& notes, const FormatSettings& fs, std::ostream& err) {
     for (const auto& note : notes)
         if (note.kind == reconcile::FileNote::Kind::Rejected) err << reconcile::kInvalidFileText << "\n";
-    for (const auto& line : reconcile::fileNoteLines(notes)) err << reconcile::logLineText(line, fs) << "\n";
+    // A document that is not authentic is no fault of reading: its verdict is in [Autenticidade].
+    for (const auto& line : reconcile::fileNoteLines(notes))
+        if (line.kind != reconcile::LogLine::Kind::DocumentNotAuthentic) err << reconcile::logLineText(line, fs) << "\n";
 }
 
 } // namespace quiral::cli

@@ -26,6 +26,7 @@
 #include "nfe/access_key.h"
 #include "nfe/file_bytes.h"
 #include "nfe/nfe_file_loader.h"
+#include "nfe/signed_bytes_check.h"
 
 namespace quiral::nfe {
 namespace {
@@ -350,6 +351,12 @@ void AuthenticityChecker::Impl::checkSignature(xmlDoc* doc, const xmlNode*, cons
             result.certificateOutsideValidity = true;
     }
 
+    // The usual form verifies without the security library's transform chain; anything
+    // else, and every failure, goes through it for the verdict and its reason.
+    if (signatureConfirmed(doc, signature, infNFe, X509_get0_pubkey(cert->x509.get()))) {
+        result.signature = SignatureStatus::Valid;
+        return;
+    }
     std::unique_ptr<xmlSecDSigCtx, DsigDeleter> ctx(xmlSecDSigCtxCreate(nullptr));
     if (!ctx) return invalid("a conferência da assinatura não pôde ser preparada");
     ctx->signKey = xmlSecKeyDuplicate(cert->key.get());

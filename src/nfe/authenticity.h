@@ -50,6 +50,7 @@ struct DocumentAuthenticity {
     // document without warnings.
     std::string detail() const;
     bool valid() const { return verdict() == AuthenticityVerdict::Valid; }
+    bool operator==(const DocumentAuthenticity&) const = default;
 };
 
 // Checks documents. One checker serves any number of threads at once; certificates already

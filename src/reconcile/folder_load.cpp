@@ -1,9 +1,43 @@
 #include "reconcile/folder_load.h"
 
+#include <exception>
+#include <memory>
+
 #include "reconcile/nfce_parallel_load.h"
 #include "reconcile/xml_folder.h"
 
 namespace quiral::reconcile {
+namespace {
+
+// One checker for the process: the certificates it has read serve every later load.
+const nfe::AuthenticityChecker* sharedChecker() {
+    static const std::unique_ptr<nfe::AuthenticityChecker> checker = []() -> std::unique_ptr<nfe::AuthenticityChecker> {
+        try {
+            return std::make_unique<nfe::AuthenticityChecker>();
+        } catch (const std::exception&) {
+            return nullptr;  // the library could not start: the rows carry no verdict
+        }
+    }();
+    return checker.get();
+}
+
+} // namespace
+
+std::string authenticityText(const nfe::DocumentAuthenticity& authenticity) {
+    std::string text(nfe::verdictText(authenticity.verdict()));
+    if (const std::string detail = authenticity.detail(); !detail.empty()) text += " (" + detail + ")";
+    return text;
+}
+
+AuthenticityCount countAuthenticity(const std::vector<SummaryRow>& rows) {
+    AuthenticityCount count;
+    for (const auto& row : rows) {
+        if (!row.authenticity) continue;
+        ++count.checked;
+        count.valid += row.authenticity->valid();
+    }
+    return count;
+}
 
 void addFileSummary(FolderLoad& load, const std::filesystem::path& file, FileSummary&& summary, const RowSink* sink) {
     switch (summary.outcome) {
@@ -29,6 +63,9 @@ void addFileSummary(FolderLoad& load, const std::filesystem::path& file, FileSum
         break;
     }
     for (auto& row : summary.rows) {
+        if (row.authenticity && !row.authenticity->valid())
+            load.notes.push_back(FileNote{FileNote::Kind::NotAuthentic, displayFromPath(file.filename()),
+                                          authenticityText(*row.authenticity)});
         load.totals.documents += 1;
         load.totals.discount += row.vDesc;
         load.totals.invoice += row.vNF;
@@ -50,7 +87,7 @@ void addFileSummary(FolderLoad& load, const std::filesystem::path& file, FileSum
 namespace {
 
 FolderLoad loadFiles(const std::vector<std::filesystem::path>& files, unsigned workers, ProgressSink& progress,
-                     const CancelToken& cancel, const RowSink* sink) {
+                     const CancelToken& cancel, const RowSink* sink, AuthenticityChecks checks) {
     FolderLoad load;
     if (!sink) load.rows.reserve(files.size());  // one row a file, mostly: no copies of a growing list
     const int total = static_cast<int>(files.size());
@@ -62,7 +99,8 @@ FolderLoad loadFiles(const std::vector<std::filesystem::path>& files, unsigned w
         [&](std::size_t done) {
             cancel.throwIfStopped();
             progress.report(kLoadingStatus, static_cast<int>(done), total);
-        });
+        },
+        checks == AuthenticityChecks::On ? sharedChecker() : nullptr);
     cancel.throwIfStopped();
     progress.report(kLoadingStatus, total, total);
     return load;
@@ -71,13 +109,13 @@ FolderLoad loadFiles(const std::vector<std::filesystem::path>& files, unsigned w
 } // namespace
 
 FolderLoad loadFolder(const std::vector<std::filesystem::path>& files, unsigned workers, ProgressSink& progress,
-                      const CancelToken& cancel) {
-    return loadFiles(files, workers, progress, cancel, nullptr);
+                      const CancelToken& cancel, AuthenticityChecks checks) {
+    return loadFiles(files, workers, progress, cancel, nullptr, checks);
 }
 
 FolderLoad loadFolder(const std::vector<std::filesystem::path>& files, unsigned workers, ProgressSink& progress,
-                      const CancelToken& cancel, const RowSink& sink) {
-    return loadFiles(files, workers, progress, cancel, &sink);
+                      const CancelToken& cancel, const RowSink& sink, AuthenticityChecks checks) {
+    return loadFiles(files, workers, progress, cancel, &sink, checks);
 }
 
 } // namespace quiral::reconcile

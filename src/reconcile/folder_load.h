@@ -23,9 +23,10 @@ struct XmlTotals {
     bool operator==(const XmlTotals&) const = default;
 };
 
-// A file from which nothing was summarised: it could not be read, or it held no document.
+// A file from which nothing was summarised: it could not be read, or it held no document;
+// or a document that is not authentic (NotAuthentic: `error` holds its verdict and detail).
 struct FileNote {
-    enum class Kind { Rejected, Failed, NoDocument };
+    enum class Kind { Rejected, Failed, NoDocument, NotAuthentic };
     Kind kind = Kind::Rejected;
     std::string fileName;  // the name without its folder
     std::string error;
@@ -50,14 +51,28 @@ void addFileSummary(FolderLoad& load, const std::filesystem::path& file, FileSum
 
 // Summarises `files` in list order on `workers` threads (0: one per hardware thread).
 // Reports "Aguarde, alimentando tabela" with the count of files done at least ten times a
-// second. Throws Cancelled when `cancel` asks for a stop.
+// second. Throws Cancelled when `cancel` asks for a stop. Unless told not to, checks the
+// authenticity of every document on the same threads.
+enum class AuthenticityChecks { On, Off };
 FolderLoad loadFolder(const std::vector<std::filesystem::path>& files, unsigned workers, ProgressSink& progress,
-                      const CancelToken& cancel);
+                      const CancelToken& cancel, AuthenticityChecks checks = AuthenticityChecks::On);
 // The same, handing every row to `sink` as it comes: the load's rows stay empty, its totals,
 // notes and events are those loadFolder gives. A year's folder is then written out without
 // being held.
 FolderLoad loadFolder(const std::vector<std::filesystem::path>& files, unsigned workers, ProgressSink& progress,
-                      const CancelToken& cancel, const RowSink& sink);
+                      const CancelToken& cancel, const RowSink& sink,
+                      AuthenticityChecks checks = AuthenticityChecks::On);
+
+// The verdict of a document with its detail in brackets, as the log gives it.
+std::string authenticityText(const nfe::DocumentAuthenticity& authenticity);
+
+// The documents whose authenticity was checked, and how many of them are valid.
+struct AuthenticityCount {
+    int checked = 0;
+    int valid = 0;
+    int notValid() const { return checked - valid; }
+};
+AuthenticityCount countAuthenticity(const std::vector<SummaryRow>& rows);
 
 inline constexpr const char* kLoadingStatus = "Aguarde, alimentando tabela";
 

@@ -33,10 +33,11 @@ private:
 };
 
 void summariseOneByOne(const std::vector<std::filesystem::path>& files, std::size_t from,
-                       const std::function<void(std::size_t, FileSummary&&)>& apply, Pumper& pumper) {
+                       const std::function<void(std::size_t, FileSummary&&)>& apply, Pumper& pumper,
+                       const nfe::AuthenticityChecker* checker) {
     nfe::DocumentList notas;
     for (std::size_t i = from; i < files.size(); ++i) {
-        apply(i, summariseFile(notas, files[i]));
+        apply(i, summariseFile(notas, files[i], checker));
         pumper.whenDue(i + 1);
     }
 }
@@ -50,12 +51,13 @@ unsigned defaultLoadWorkers() {
 
 void summariseFilesInOrder(const std::vector<std::filesystem::path>& files, unsigned workers,
                            const std::function<void(std::size_t, FileSummary&&)>& apply,
-                           const std::function<void(std::size_t)>& pump) {
+                           const std::function<void(std::size_t)>& pump,
+                           const nfe::AuthenticityChecker* checker) {
     Pumper pumper(pump);
     const std::size_t count = files.size();
     if (workers > count) workers = static_cast<unsigned>(count);
     if (workers <= 1) {
-        summariseOneByOne(files, 0, apply, pumper);
+        summariseOneByOne(files, 0, apply, pumper, checker);
         return;
     }
 
@@ -93,7 +95,7 @@ void summariseFilesInOrder(const std::vector<std::filesystem::path>& files, unsi
                 }
                 if (stop) break;
             }
-            FileSummary summary = summariseFile(notas, files[i]);
+            FileSummary summary = summariseFile(notas, files[i], checker);
             bool wake = false;
             {
                 std::lock_guard lock(mutex);
@@ -129,7 +131,7 @@ void summariseFilesInOrder(const std::vector<std::filesystem::path>& files, unsi
         // Fewer threads than asked for: those that started do the work.
     }
     if (threads.empty()) {
-        summariseOneByOne(files, 0, apply, pumper);
+        summariseOneByOne(files, 0, apply, pumper, checker);
         return;
     }
 

@@ -15,9 +15,11 @@ namespace quiral::reconcile {
 // calling thread applies the summaries as they come in. `pump(done)` runs on the calling
 // thread about every `pumpInterval` (also while it waits for a file), with the number of
 // summaries applied so far. An exception from `apply` or `pump` stops the workers and leaves.
+// With a checker, each document's authenticity is checked on the workers too.
 void summariseFilesInOrder(const std::vector<std::filesystem::path>& files, unsigned workers,
                            const std::function<void(std::size_t index, FileSummary&& summary)>& apply,
-                           const std::function<void(std::size_t done)>& pump);
+                           const std::function<void(std::size_t done)>& pump,
+                           const nfe::AuthenticityChecker* checker = nullptr);
 
 // The number of worker threads a load uses when none is asked for: one per hardware thread.
 unsigned defaultLoadWorkers();

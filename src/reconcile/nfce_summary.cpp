@@ -33,7 +33,8 @@ const nfe::FieldSelection& summaryFields() {
 // line is its header, which is all it ever accepts; its errors, and those of reading the file,
 // are not a rejection by the XML reader and go to the caller. The XML reader's errors become
 // Rejected in `result`.
-void loadFile(nfe::DocumentList& notas, const std::filesystem::path& file, FileSummary& result) {
+void loadFile(nfe::DocumentList& notas, const std::filesystem::path& file, FileSummary& result,
+              const nfe::AuthenticityChecker* checker, std::vector<nfe::DocumentAuthenticity>& checked) {
     const std::string path = file.string();
     auto readAsXml = [&](auto&& load) {
         notas.Clear();
@@ -63,6 +64,7 @@ void loadFile(nfe::DocumentList& notas, const std::filesystem::path& file, FileS
     case nfe::FiscalFileKind::Document:
     case nfe::FiscalFileKind::Other: break;
     }
+    if (checker) checked = checker->checkBytes(bytes);
     if (nfe::nfeFileFormat(bytes) == nfe::NfeFileFormat::Txt) {
         notas.Clear();
         nfe::TxtReader reader(notas);
@@ -110,13 +112,26 @@ SummaryRow summariseDocument(const nfe::TNFe& nfe) {
     return row;
 }
 
-FileSummary summariseFile(nfe::DocumentList& notas, const std::filesystem::path& file) {
+FileSummary summariseFile(nfe::DocumentList& notas, const std::filesystem::path& file,
+                          const nfe::AuthenticityChecker* checker) {
     FileSummary result;
     try {
-        loadFile(notas, file, result);
+        std::vector<nfe::DocumentAuthenticity> checked;
+        loadFile(notas, file, result, checker, checked);
         if (result.outcome == FileSummary::Outcome::Read) {
             result.rows.reserve(static_cast<std::size_t>(notas.Count()));
             for (int i = 0; i < notas.Count(); ++i) result.rows.push_back(summariseDocument(notas[i].NFe));
+        }
+        if (checker) {
+            // The readers and the check walk the same bytes; a document the check did not
+            // find (they disagree on the file) is not taken as authentic.
+            nfe::DocumentAuthenticity unmatched;
+            unmatched.signature = nfe::SignatureStatus::Invalid;
+            unmatched.signatureProblem = "o documento não foi localizado na conferência da assinatura";
+            for (std::size_t i = 0; i < result.rows.size(); ++i)
+                result.rows[i].authenticity = i < checked.size() && checked.size() == result.rows.size()
+                                                  ? std::move(checked[i])
+                                                  : unmatched;
         }
     } catch (const std::exception& e) {
         result.outcome = FileSummary::Outcome::Failed;

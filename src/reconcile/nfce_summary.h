@@ -12,6 +12,7 @@
 
 #include "core/date_time.h"
 #include "core/money.h"
+#include "nfe/authenticity.h"
 #include "nfe/document_list.h"
 #include "nfe/fiscal_events.h"
 
@@ -35,6 +36,8 @@ struct SummaryRow {
     Money value5405;
     std::string emitterName;  // emit.xNome
     std::string emitterCnpj;  // emit.CNPJCPF
+    // Whether the document is the one signed and authorised; nullopt when the load did not check.
+    std::optional<nfe::DocumentAuthenticity> authenticity;
 
     // The number the database lookups use: that of the nine-digit number the summary shows
     // (the rightmost nine digits); nullopt for a negative number, which shows no number.
@@ -65,7 +68,9 @@ SummaryRow summariseDocument(const nfe::TNFe& nfe);
 // TXT-layout reader first, the XML reader when it refuses the file, both over the one reading
 // of the file's bytes; summarises the documents read in list order. An event or voiding file
 // (procEventoNFe, procInutNFe) is read into `event` or `voiding` instead, with no row. Never
-// throws: errors become the outcome.
-FileSummary summariseFile(nfe::DocumentList& notas, const std::filesystem::path& file);
+// throws: errors become the outcome. With a checker, each row carries its document's
+// authenticity, checked on the same bytes.
+FileSummary summariseFile(nfe::DocumentList& notas, const std::filesystem::path& file,
+                          const nfe::AuthenticityChecker* checker = nullptr);
 
 } // namespace quiral::reconcile

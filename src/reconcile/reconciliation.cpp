@@ -51,6 +51,7 @@ std::vector<LogLine> fileNoteLines(const std::vector<FileNote>& notes) {
         case FileNote::Kind::Rejected: line.kind = LogLine::Kind::FileRejected; break;
         case FileNote::Kind::Failed: line.kind = LogLine::Kind::FileFailed; break;
         case FileNote::Kind::NoDocument: line.kind = LogLine::Kind::FileWithoutDocument; break;
+        case FileNote::Kind::NotAuthentic: line.kind = LogLine::Kind::DocumentNotAuthentic; break;
         }
         line.fileName = note.fileName;
         line.text = note.error;

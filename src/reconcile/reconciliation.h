@@ -85,6 +85,8 @@ struct LogLine {
         DocumentCancelled,   // summaryIndex, nNF, xml (vNF)
         Contingency,         // summaryIndex, nNF, xml (vNF), dhEmi, dhRecbto, crossesPeriodEnd
         ContingencyExplains, // difference (the period's difference)
+        // A document of the load that is not authentic, with the file notes.
+        DocumentNotAuthentic, // fileName, text (verdict and detail)
     };
     Kind kind = Kind::Blank;
     int summaryIndex = -1;

@@ -167,6 +167,8 @@ std::string logLineText(const LogLine& line, const FormatSettings& fs) {
                (line.crossesPeriodEnd ? "  (autorizada após o fim do período)" : "");
     case Kind::ContingencyExplains:
         return std::string(kExplainedByContingency) + ": " + amount(line.difference, fs);
+    case Kind::DocumentNotAuthentic:
+        return "Autenticidade de " + line.fileName + ": " + line.text;
     }
     return {};
 }

@@ -26,6 +26,8 @@
 #include <iterator>
 #include <set>
 
+#include "app/annotated_grid_model.h"
+#include "app/authenticity_notes.h"
 #include "app/nfce_models.h"
 #include "app/terminal_model.h"
 #include "app/ufrmStatus.h"
@@ -159,12 +161,14 @@ TEST_F(MainWindowTest, ShowingTheWindowRunsTheOpeningAndSetsUpTheGrids) {
     EXPECT_EQ(apptest::control<QLabel>(w, "sStatusBar1Panel0")->text(), "MERCADO EXEMPLO LTDA");
     EXPECT_EQ(apptest::control<QTableView>(w, "StringGrid1")->model()->headerData(0, Qt::Horizontal).toString(), "Data Aut.");
     EXPECT_EQ(apptest::control<QTableView>(w, "StringGrid2")->model()->headerData(13, Qt::Horizontal).toString(), "vr 5405");
-    // The grids keep their columns; their views add one for the month-close notes.
+    // The grids keep their columns; their views add the month-close notes and (summary) the
+    // authenticity verdicts.
     EXPECT_EQ(w->stringGrid1Model()->columnCount(), 13);
     EXPECT_EQ(w->stringGrid2Model()->columnCount(), 18);
-    EXPECT_EQ(apptest::control<QTableView>(w, "StringGrid1")->model()->columnCount(), 14);
+    EXPECT_EQ(apptest::control<QTableView>(w, "StringGrid1")->model()->columnCount(), 15);
     EXPECT_EQ(apptest::control<QTableView>(w, "StringGrid2")->model()->columnCount(), 19);
     EXPECT_EQ(apptest::control<QTableView>(w, "StringGrid1")->model()->headerData(13, Qt::Horizontal).toString().toStdString(), "Situação");
+    EXPECT_EQ(apptest::control<QTableView>(w, "StringGrid1")->model()->headerData(14, Qt::Horizontal).toString().toStdString(), "Autenticidade");
     EXPECT_EQ(apptest::control<QTableView>(w, "StringGrid2")->model()->headerData(18, Qt::Horizontal).toString().toStdString(), "Contingência");
     EXPECT_EQ(apptest::control<QTableView>(w, "StringGrid1")->columnWidth(5), 277);
     EXPECT_EQ(apptest::control<QTableView>(w, "StringGrid2")->columnWidth(4), 52);
@@ -260,6 +264,71 @@ TEST_F(MainWindowTest, AYearOfDocumentsIsFormattedOnlyForTheRowsOnScreen) {
                   reconcile::summaryCell(workspace.summary[static_cast<std::size_t>(place.firstRow)], nullptr, 1,
                                          FormatSettings::brazilian()));
     }
+    w->close();
+}
+
+
+TEST_F(MainWindowTest, AuthenticityColumnMarksEveryDocumentButTheValidOnesAndTheStripCountsThem) {
+    connectErp();
+    auto w = makeWindow();
+    w->show();
+    QApplication::processEvents();
+    NfceWorkspace& workspace = w->workspace();
+    workspace.summary.resize(4);
+    nfe::DocumentAuthenticity valid;
+    valid.signature = nfe::SignatureStatus::Valid;
+    nfe::DocumentAuthenticity altered;
+    altered.signature = nfe::SignatureStatus::Altered;
+    altered.signatureProblem = "o resumo (digest) do infNFe não confere";
+    nfe::DocumentAuthenticity expired = valid;
+    expired.certificateOutsideValidity = true;
+    workspace.summary[0].authenticity = valid;
+    workspace.summary[1].authenticity = altered;
+    workspace.summary[2].authenticity = nfe::DocumentAuthenticity{};  // unsigned
+    workspace.summary[3].authenticity = expired;
+    w->showWorkspace();
+    QApplication::processEvents();
+
+    QTableView* grid = apptest::control<QTableView>(w, "StringGrid1");
+    const QAbstractItemModel* view = grid->model();
+    const int column = w->authenticityModel()->noteColumn();
+    EXPECT_EQ(column, 14);
+    // A narrow column: the cell shows a mark; the model keeps the verdict's words, and the
+    // tooltip the verdict, its detail and what was checked.
+    EXPECT_LE(grid->columnWidth(column), 40);
+    EXPECT_NE(dynamic_cast<AuthenticityMarkDelegate*>(grid->itemDelegateForColumn(column)), nullptr);
+    EXPECT_NE(view->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString().toStdString().find(
+                  "assinatura conferida com o certificado do próprio documento"),
+              std::string::npos);
+    struct Case {
+        int row;
+        const char* text;
+        bool flagged;
+        const char* mark;
+        const char* inToolTip;
+    };
+    for (const Case& c : {Case{0, "Assinatura válida", false, "\u2714", "certificado do próprio documento"},
+                          Case{1, "Alterado após a assinatura", true, "\u2718", "digest"},
+                          Case{2, "Sem assinatura", true, "\u2718", "certificado do próprio documento"},
+                          Case{3, "Assinatura válida", false, "\u2714", "Certificado fora da validade na emissão"}}) {
+        SCOPED_TRACE(c.row);
+        const QModelIndex cell = view->index(c.row, column);
+        EXPECT_EQ(view->data(cell).toString().toStdString(), c.text);
+        EXPECT_EQ(view->data(cell, kNoteFlaggedRole).toBool(), c.flagged);
+        EXPECT_EQ(view->data(cell, Qt::ForegroundRole).isValid(), c.flagged);
+        const std::string toolTip = view->data(cell, Qt::ToolTipRole).toString().toStdString();
+        EXPECT_EQ(toolTip.rfind(c.text, 0), 0u) << toolTip;
+        EXPECT_NE(toolTip.find(c.inToolTip), std::string::npos) << toolTip;
+        EXPECT_EQ(AuthenticityMarkDelegate::markOf(cell).toStdString(), c.mark);
+    }
+    QLabel* count = apptest::control<QLabel>(w, "LBAutenticidade");
+    EXPECT_TRUE(count->isVisible());
+    EXPECT_EQ(count->text(), "2");
+    EXPECT_TRUE(apptest::control<QLabel>(w, "LBNaoAutenticos")->isVisible());
+
+    workspace.summary.clear();
+    w->showWorkspace();
+    EXPECT_FALSE(count->isVisible());
     w->close();
 }
 

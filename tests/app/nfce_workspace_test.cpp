@@ -67,7 +67,7 @@ struct Page {
     int load(unsigned threads = 0) {
         reconcile::NoProgress progress;
         reconcile::CancelToken cancel;
-        reconcile::FolderLoad loaded = reconcile::loadFolder(workspace.files, threads, progress, cancel);
+        reconcile::FolderLoad loaded = reconcile::loadFolder(workspace.files, threads, progress, cancel, reconcile::AuthenticityChecks::Off);
         return apply(std::move(loaded));
     }
     int apply(reconcile::FolderLoad&& loaded) {

@@ -112,6 +112,30 @@ TEST(CliVerify, JsonCarriesTheVerdictOfEachDocumentAsACode) {
     }
 }
 
+// The summary of a folder gives the verdicts by access key in its JSON document.
+TEST(CliSummaryAuthenticity, VerdictsInTheJsonDocumentOnly) {
+    Folder folder;
+    const auto text = test::runCli("summary '" + folder.xml() + "'");
+    ASSERT_EQ(text.status, 0) << text.out;
+    // The text keeps its sections: its readers take every line with cells for a document.
+    EXPECT_EQ(text.out.find("[Autenticidade]"), std::string::npos) << text.out;
+    EXPECT_EQ(text.out.find(";Alterado após a assinatura"), std::string::npos) << text.out;
+    // Standard error keeps to the files that could not be read.
+    EXPECT_EQ(text.out.find("Autenticidade de "), std::string::npos) << text.out;
+
+    const auto json = test::runShell(std::string("{ '") + QUIRAL_CLI_PATH + "' summary --format json '" + folder.xml() +
+                                     "' 2>/dev/null; }");
+    ASSERT_EQ(json.status, 0) << json.out;
+    const auto doc = nlohmann::json::parse(json.out);
+    int notValid = 0;
+    for (const auto& entry : doc.at("authenticity")) notValid += entry.at("verdict") != "valid";
+    EXPECT_EQ(notValid, 3);
+    EXPECT_EQ(doc.at("authenticity").size(), doc.at("summary").size());
+    int logged = 0;
+    for (const auto& line : doc.at("log")) logged += line.at("kind") == "document_not_authentic";
+    EXPECT_EQ(logged, 3);
+}
+
 TEST(CliVerify, BadArgumentsExitWithTwo) {
     for (const char* args : {"verify", "verify --nada", "verify /pasta/que/nao/existe", "verify --format xml ."}) {
         SCOPED_TRACE(args);

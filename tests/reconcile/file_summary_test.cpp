@@ -162,7 +162,8 @@ TEST(FileSummary, FolderLoadGivesWhatReadingTwiceGave) {
         SCOPED_TRACE(workers);
         NoProgress progress;
         CancelToken cancel;
-        const FolderLoad load = loadFolder(files, workers, progress, cancel);
+        // What the readers give; the authenticity notes of these damaged files are not theirs.
+        const FolderLoad load = loadFolder(files, workers, progress, cancel, AuthenticityChecks::Off);
         EXPECT_EQ(load.rows, expected.rows);
         EXPECT_EQ(load.notes, expected.notes);
         EXPECT_EQ(load.totals, expected.totals);

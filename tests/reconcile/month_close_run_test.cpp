@@ -238,7 +238,9 @@ TEST(MonthCloseLoad, EventAndVoidingFilesGiveNoRowAndNoInvalidFileNote) {
     CancelToken cancel;
     for (unsigned workers : {1u, 2u}) {
         SCOPED_TRACE(workers);
-        const FolderLoad load = loadFolder(listXmlFiles(dir.path()).value(), workers, progress, cancel);
+        // The files' notes only: the document's authenticity is not this test's.
+        const FolderLoad load =
+            loadFolder(listXmlFiles(dir.path()).value(), workers, progress, cancel, AuthenticityChecks::Off);
         ASSERT_EQ(load.rows.size(), 1u);
         EXPECT_EQ(load.totals.documents, 1);
         ASSERT_EQ(load.events.size(), 2u);
