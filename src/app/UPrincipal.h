@@ -3,7 +3,8 @@
 // The main window: the NFC-e reconciliation page (shown) and the NF-e purchase-import page
 // (its tab hidden), a status bar, and the summary strip over the lower right corner. The
 // NFC-e page's values live in NfceWorkspace; this window shows them through its models and
-// labels and runs the long commands on its worker.
+// labels and runs the long commands on its worker. The controls and their layout come from the
+// form UPrincipal.ui; the window wires them to its slots and keeps them to itself.
 
 #include <QMainWindow>
 #include <functional>
@@ -18,23 +19,11 @@
 #include "db/erp_session.h"
 #include "db/pos_session.h"
 
-
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
-class QStatusBar;
-class QTabWidget;
-class QTableView;
 class QTimer;
-class QTreeWidget;
-class QWidget;
+
+namespace Ui {
+class FrmPrincipal;
+}
 
 namespace quiral::app {
 
@@ -53,99 +42,7 @@ public:
                   Clock clock = systemToday, QWidget* parent = nullptr);
     ~TfrmPrincipal() override;
 
-    // --- window and pages
-    QTabWidget* PageControl1;
-    QWidget* TabSheet1;  // "NF-e" (tab hidden)
-    QWidget* TabSheet2;  // "NFC-e"
-    QStatusBar* sStatusBar1;
-    QLabel* sStatusBar1Panel0;  // company name (width 500)
-    QLabel* sStatusBar1Panel1;  // database name
-
-    // --- NFC-e page
-    QLabel* Label12;
-    QTableView* DBGrid1;
-    QPushButton* Button3;
-    QGroupBox* GroupBox1;
-    QDateEdit* DTi;
-    QLabel* Label10;
-    QDateEdit* DTf;
-    QLabel* Label2;
-    QLineEdit* Edit1;
-    QPushButton* SpeedButton1;
-    QPushButton* Button2;
-    QPushButton* SpeedButton2;
-    QPushButton* BitBtn2;
-    QPushButton* btnCompararTodos;
-    QPushButton* btnRelatorioPDF;
-    QLabel* Label20;
-    QTableView* StringGrid1;
-    QLabel* Label27;
-    QLabel* Lbdesc;
-    QLabel* Label25;
-    QLabel* LBTot_5405;
-    QLabel* Label26;
-    QLabel* LBTot_5102;
-    QPushButton* SpeedButton3;
-    QPushButton* SpeedButton4;
-    QTableView* StringGrid2;
-    QLabel* Label3;
-    QLabel* Label22;
-    QLabel* Label8;
-    QListWidget* FileListBox1;
-    QLabel* Label11;
-    QPlainTextEdit* Memo1;
-    QGroupBox* GroupBox2;
-    QLabel* Label13;
-    QLabel* LBContBD;
-    QLabel* Label5;
-    QLabel* LBContXML;
-    QLabel* Label7;
-    QLabel* LBContDif;
-    QLabel* Label6;
-    QLabel* LBTotNFCe;
-    QLabel* Label28;  // "XML sem canceladas:"
-    QLabel* LBTotSemCanceladas;
-    QLabel* Label19;
-    QLabel* LBTotalLivroSaida;
-    QLabel* Label4;
-    QLabel* LBDifXMLxLivro;
-    QLabel* Label9;
-    QLabel* LBTotalNFCeBD;
-    QLabel* Label222;
-    QLabel* LBQtde;
-    QLabel* Label24;
-    QLabel* LBToltalNFCe;
-    QComboBox* DriveComboBox1;
-    QListWidget* DirectoryListBox1;
-
-    // --- summary strip
-    QFrame* Panel2;
-    QLabel* Label14;  // "SEM DIFERENÇA:"
-    QLabel* LBNomeTerminal;
-    QLabel* Label16;  // "LIVRO SAÍDA:"
-    QLabel* Label15;
-    QLabel* Label17;  // "TOTAL  XML:"
-    QLabel* Label18;
-    QLabel* Label21;  // "DIFERENÇA:"
-    QLabel* Label23;
-    QLabel* LBNaoAutenticos;   // "NÃO AUTÊNTICOS:"
-    QLabel* LBAutenticidade;   // their count, shown when there is one
-    QPushButton* Button4;
-
-    // --- NF-e page
-    QTreeWidget* trvwNFe;
-    QLabel* Label1;
-    QGroupBox* Panel1;
-    QCheckBox* CBCad_CodBarra;
-    QCheckBox* CBCadProd_RELAC;
-    QCheckBox* CBCadProd_Trib;
-    QListWidget* ListBox1;
-    QPushButton* btnImportarXML;
-    QPushButton* BitBtn1;
-    QPushButton* btnTestes;
-
-    TfrmStatus* frmStatus = nullptr;  // made by the first Status call
-
+public Q_SLOTS:
     // Opening of the window, in order: title, pages, memo, period defaults, terminal list,
     // import flags, saved period, database name, company name. A failure of the terminal
     // list, the flags or the saved period stops it there and is thrown to the caller.
@@ -162,11 +59,16 @@ public:
     void btnCompararTodosClick();
     // "Relatório PDF": the accountant's report of the last completed comparison.
     void btnRelatorioPDFClick();
+    // The NF-e page's "Carregar XML": the purchase import (NfeImportPage).
+    void btnImportarXMLClick();
+
+public:
+    // Keeps the window's size and position and the grids' column widths in the installation's
+    // window-state file, restored when the window is first shown.
+    void rememberWindowState();
     // Writes that report to `file` on the worker (the part of btnRelatorioPDFClick after its
     // file dialog). False when there is no completed comparison or a job runs.
     bool saveMonthReport(const std::filesystem::path& file);
-    // The NF-e page's "Carregar XML": the purchase import (NfeImportPage).
-    void btnImportarXMLClick();
     NfeImportPage* nfeImportPage() const { return nfeImport_; }
 
     // A plain modal message with one OK button ("Arquivo NFe Inválido", a stopped comparison).
@@ -221,9 +123,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildNfcePage();
-    void buildNfePage();
-    void buildSummaryStrip();
+    void wireNfcePage();
+    void wireNfePage();
+    void wireSummaryStrip();
     void placeSummaryStrip();
     // Takes the folder box and the period into the workspace.
     void readControls();
@@ -244,6 +146,8 @@ private:
     void endJob();
     void showJobProgress();
 
+    std::unique_ptr<Ui::FrmPrincipal> ui_;  // the form's controls, by the names of UPrincipal.ui
+    TfrmStatus* frmStatus_ = nullptr;        // made by the first Status call
     db::ErpSession& erp_;
     InstallationPaths paths_;
     FormatSettings fs_;

@@ -9,7 +9,6 @@
 #include "app/UPrincipal.h"
 #include "app/core_startup.h"
 #include "app/qt_interaction.h"
-#include "app/window_geometry.h"
 #include "app/UMultEmp.h"
 
 namespace quiral::app {
@@ -46,8 +45,7 @@ int runQuiralXml(const InstallationPaths& paths, const FormatSettings& fs, Clock
         return 1;
     }
     TfrmPrincipal frmPrincipal(erp, paths, fs, outcome.versionText, std::move(clock));
-    new WindowGeometryMemory(frmPrincipal, {frmPrincipal.StringGrid1, frmPrincipal.StringGrid2},
-                             paths.windowStateFile);
+    frmPrincipal.rememberWindowState();
     frmPrincipal.show();
     return QApplication::exec();
 }

@@ -9,11 +9,18 @@
 
 namespace quiral::app {
 
-ColumnStrip::ColumnStrip(QTableView& grid, QWidget* parent) : QWidget(parent), grid_(grid) {
-    QHeaderView* header = grid_.horizontalHeader();
+ColumnStrip::ColumnStrip(QTableView& grid, QWidget* parent) : QWidget(parent) { follow(grid); }
+
+ColumnStrip::ColumnStrip(QWidget* parent) : QWidget(parent) {}
+
+void ColumnStrip::follow(QTableView& grid) {
+    if (grid_) return;
+    grid_ = &grid;
+    QHeaderView* header = grid_->horizontalHeader();
     connect(header, &QHeaderView::sectionResized, this, [this] { place(); });
     connect(header, &QHeaderView::geometriesChanged, this, [this] { place(); });
-    connect(grid_.horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { place(); });
+    connect(grid_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { place(); });
+    place();
 }
 
 void ColumnStrip::addSpanning(QWidget* widget, int firstColumn, int lastColumn) {
@@ -34,7 +41,8 @@ void ColumnStrip::resizeEvent(QResizeEvent* event) {
 }
 
 void ColumnStrip::place() {
-    const QHeaderView* header = grid_.horizontalHeader();
+    if (!grid_) return;
+    const QHeaderView* header = grid_->horizontalHeader();
     // Where the grid's cells start, in the strip's coordinates.
     const int origin = header->mapTo(window(), QPoint(0, 0)).x() - mapTo(window(), QPoint(0, 0)).x();
     for (const Item& item : items_) {

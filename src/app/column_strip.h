@@ -14,6 +14,11 @@ namespace quiral::app {
 class ColumnStrip : public QWidget {
 public:
     ColumnStrip(QTableView& grid, QWidget* parent);
+    // A strip that lines up with no grid until follow() names one (made by a form).
+    explicit ColumnStrip(QWidget* parent = nullptr);
+
+    // Lines the strip up with `grid`'s columns from now on; once only.
+    void follow(QTableView& grid);
 
     // `widget` becomes a child of the strip and spans columns first..last. A widget wider than
     // its columns keeps its width and ends where the last column ends.
@@ -31,7 +36,7 @@ private:
         int first;
         int last;
     };
-    QTableView& grid_;
+    QTableView* grid_ = nullptr;
     std::vector<Item> items_;
 };
 

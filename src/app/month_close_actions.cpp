@@ -16,6 +16,7 @@
 #include "reconcile/folder_load.h"
 #include "report/month_report.h"
 #include "report/pdf_report.h"
+#include "ui_UPrincipal.h"
 
 namespace quiral::app {
 namespace {
@@ -62,7 +63,7 @@ void TfrmPrincipal::btnRelatorioPDFClick() {
 bool TfrmPrincipal::saveMonthReport(const std::filesystem::path& file) {
     if (jobRunning() || commandRunning_ || !workspace_.compared) return false;
     auto content = std::make_shared<report::MonthReport>(report::buildMonthReport(
-        report::reportInputFor(*workspace_.compared, sStatusBar1Panel0->text().toStdString(), report::nowText(fs_)),
+        report::reportInputFor(*workspace_.compared, ui_->sStatusBar1Panel0->text().toStdString(), report::nowText(fs_)),
         fs_));
     struct Outcome {
         bool cancelled = false;
@@ -87,7 +88,7 @@ bool TfrmPrincipal::saveMonthReport(const std::filesystem::path& file) {
                 return;
             }
             reportFolder_ = file.parent_path();
-            sStatusBar1->showMessage(QStringLiteral("Relatório gravado em %1").arg(qs(file.string())), 15000);
+            ui_->sStatusBar1->showMessage(QStringLiteral("Relatório gravado em %1").arg(qs(file.string())), 15000);
         });
 }
 
@@ -130,7 +131,7 @@ void TfrmPrincipal::btnCompararTodosClick() {
                 return;
             }
             monthClose_->allTerminals()->showResult(outcome->result);
-            PageControl1->setCurrentWidget(monthClose_->allTerminalsTab());
+            ui_->PageControl1->setCurrentWidget(monthClose_->allTerminalsTab());
         });
 }
 

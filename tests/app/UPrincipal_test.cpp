@@ -440,6 +440,28 @@ TEST_F(MainWindowTest, WindowResizesWithTheGridsTakingTheRoom) {
     w->close();
 }
 
+// Tab goes through the NFC-e page's controls in their order of old, "Sair" before the two
+// commands that came after it; the page's controls stay in the window's one focus chain.
+TEST_F(MainWindowTest, TabGoesThroughThePageInItsOrder) {
+    connectErp();
+    auto w = makeWindow();
+    w->show();
+    QApplication::processEvents();
+    QStringList stops;
+    for (QWidget* next = w->nextInFocusChain(); next && next != w.get(); next = next->nextInFocusChain()) {
+        if (next->objectName().startsWith(QLatin1String("qt_")) || !(next->focusPolicy() & Qt::TabFocus)) continue;
+        if (next->isVisible() && next->isEnabled() && w->isAncestorOf(next)) stops << next->objectName();
+        if (stops.size() > 100) break;
+    }
+    const QStringList page = {"DBGrid1",      "Button3",      "DTi",          "DTf",     "Edit1",
+                              "SpeedButton1", "Button2",      "SpeedButton2", "BitBtn2", "btnCompararTodos",
+                              "btnRelatorioPDF", "StringGrid1", "FileListBox1", "Memo1",  "StringGrid2"};
+    const qsizetype first = stops.indexOf(QStringLiteral("DBGrid1"));
+    ASSERT_GE(first, 0) << stops.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(stops.mid(first, page.size()), page) << stops.join(QLatin1Char(' ')).toStdString();
+    w->close();
+}
+
 TEST_F(MainWindowTest, ShortcutsClickTheirButtons) {
     connectErp();
     auto w = makeWindow();
