@@ -36,6 +36,7 @@
 #include "core/money.h"
 #include "core/version_text.h"
 #include "reconcile/result_text.h"
+#include "reconcile/total_fields.h"
 
 namespace {
 
@@ -438,6 +439,26 @@ TEST_F(MainWindowTest, WindowResizesWithTheGridsTakingTheRoom) {
                   header->mapTo(w.get(), QPoint(header->sectionViewportPosition(9), 0)).x());
     }
     w->close();
+}
+
+// Every total of the totals table has its value label on the page, and its caption label, where
+// it has a caption, reads the table's caption.
+TEST_F(MainWindowTest, EveryTotalHasItsLabelsWithTheTablesCaption) {
+    auto w = makeWindow();
+    const auto labels = w->findChildren<QLabel*>();
+    for (const reconcile::TotalField& field : reconcile::kTotalFields) {
+        const QByteArray key(field.key.data(), static_cast<qsizetype>(field.key.size()));
+        SCOPED_TRACE(key.toStdString());
+        const auto count = [&](const char* property) {
+            return std::count_if(labels.begin(), labels.end(),
+                                 [&](const QLabel* l) { return l->property(property).toByteArray() == key; });
+        };
+        EXPECT_EQ(count("total"), 1);
+        EXPECT_EQ(count("caption"), field.caption.empty() ? 0 : 1);
+        for (const QLabel* label : labels)
+            if (label->property("caption").toByteArray() == key)
+                EXPECT_EQ(label->text().toStdString(), field.caption) << label->objectName().toStdString();
+    }
 }
 
 // Tab goes through the NFC-e page's controls in their order of old, "Sair" before the two
