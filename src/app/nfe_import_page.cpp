@@ -17,6 +17,7 @@
 #include "core/ini_file.h"
 #include "core/installation_settings.h"
 #include "db/firebird.h"
+#include "purchase_import/import_authenticity.h"
 #include "purchase_import/import_command.h"
 #include "purchase_import/purchase_import.h"
 
@@ -52,6 +53,17 @@ public:
             if (page_.w_.ListBox1) page_.w_.ListBox1->addItem(t);
         });
     }
+    // The verdict of a document that goes on without being valid: a line in the same list.
+    void authenticityNote(const std::string& text) override { note(text); }
+    // Asked on the window thread while the worker waits; a stop answers no.
+    bool acceptUnauthentic(const std::string& fileName, const nfe::DocumentAuthenticity& document) override {
+        const QString question = qs(purchase_import::unauthenticQuestion(fileName, document));
+        bool accepted = false;
+        page_.onWindowThread([this, question, &accepted] {
+            if (page_.askUnauthentic) accepted = page_.askUnauthentic(question);
+        });
+        return accepted;
+    }
 
 private:
     void show(MessageKind kind, const std::string& text) {
@@ -76,6 +88,15 @@ NfeImportPage::NfeImportPage(Widgets widgets, InstallationPaths paths, FormatSet
         box_ = &box;
         box.exec();
         box_ = nullptr;
+    };
+    askUnauthentic = [this, window](const QString& question) {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Autenticidade"), question,
+                        QMessageBox::Yes | QMessageBox::No, window);
+        box.setDefaultButton(QMessageBox::No);
+        box_ = &box;  // a stop closes it, which answers no
+        const int answer = box.exec();
+        box_ = nullptr;
+        return answer == QMessageBox::Yes;
     };
     pickFiles = [window](const QString& title, const QString& start) {
         return QFileDialog::getOpenFileNames(window, title, start);

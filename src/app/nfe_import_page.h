@@ -77,6 +77,8 @@ public:
     // Replaceable for tests: how messages are shown and how files are picked.
     MessageSink showMessage;
     FilePicker pickFiles;
+    // Whether to import a document that is not authentic: a Yes/No question, "Não" first.
+    std::function<bool(const QString& question)> askUnauthentic;
 
     // Puts a document tree into a tree widget in one batch.
     static void applyTree(QTreeWidget* view, const purchase_import::DocumentTree& tree);

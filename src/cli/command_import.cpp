@@ -15,6 +15,7 @@
 #include "core/installation_settings.h"
 #include "core/paths.h"
 #include "db/firebird.h"
+#include "purchase_import/import_authenticity.h"
 #include "purchase_import/import_command.h"
 #include "purchase_import/purchase_import.h"
 #include "registry/erp_choice.h"
@@ -36,6 +37,15 @@ public:
     void error(const std::string& text) override { err_ << "[Erro] " << text << "\n"; }
     void failure(const std::string& text) override { err_ << "[Falha] " << text << "\n"; }
     void note(const std::string& text) override { out_ << "[Aviso] " << text << "\n"; }
+    // Beside the messages and the tree, which keep their lines.
+    void authenticityNote(const std::string& text) override { err_ << "[Autenticidade] " << text << "\n"; }
+    // Nobody to ask: without --aceitar-nao-autenticados such a document is refused, and the
+    // refusal (a message) says so.
+    bool acceptUnauthentic(const std::string& fileName, const nfe::DocumentAuthenticity& document) override {
+        err_ << "[Erro] " << purchase_import::unauthenticText(fileName, document)
+             << " Para importá-lo mesmo assim, use --aceitar-nao-autenticados.\n";
+        return false;
+    }
 
 private:
     std::ostream& out_;
@@ -108,6 +118,9 @@ CommandRun defineImport(CLI::App& app) {
     app.add_flag("--cad-relac", o->options.registerUnrelated,
                  "cadastra o produto não relacionado pelo código do fornecedor");
     app.add_flag("--cad-trib", o->options.registerAsTaxed, "cadastra todo produto novo como tributado");
+    app.add_flag("--aceitar-nao-autenticados", o->options.acceptUnauthentic,
+                 "importa também o documento alterado após a assinatura, com assinatura inválida ou com o "
+                 "protocolo de outro documento (sem a opção, o arquivo é recusado e nada dele é gravado)");
     app.add_option("ARQUIVO", o->files, "arquivos NF-e (XML ou leiaute TXT)")
         ->required()
         ->type_name(kFileValue)

@@ -25,6 +25,9 @@ struct ImportOptions {
     bool registerByBarcode = false;    // CBCad_CodBarra
     bool registerUnrelated = false;    // CBCadProd_RELAC
     bool registerAsTaxed = false;      // CBCadProd_Trib
+    // Import documents that are not authentic without asking (the command line's
+    // --aceitar-nao-autenticados); each still gets its line in the log.
+    bool acceptUnauthentic = false;
 };
 
 } // namespace quiral::purchase_import

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "nfe/authenticity.h"
+
 namespace quiral::purchase_import {
 
 // What an import needs of whoever runs it: the window implements it with message boxes,
@@ -20,6 +22,17 @@ public:
     // A line of the import's log: a text cut to fit its column, naming the document, the field
     // and both lengths.
     virtual void note(const std::string& text) = 0;
+    // Before a document that is not authentic (altered after signing, an invalid signature, the
+    // protocol of another document) is imported, unless the options accept such documents:
+    // true imports it. Asked before anything of its file is written. Refuses unless overridden.
+    virtual bool acceptUnauthentic(const std::string& fileName, const nfe::DocumentAuthenticity& document) {
+        (void)fileName;
+        (void)document;
+        return false;
+    }
+    // A line of the log about a document that goes on without being valid (unsigned, a TXT
+    // file, or accepted): the file, the verdict and its detail.
+    virtual void authenticityNote(const std::string& text) { (void)text; }
 };
 
 } // namespace quiral::purchase_import

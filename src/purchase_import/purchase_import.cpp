@@ -7,7 +7,9 @@
 #include "core/text_helpers.h"
 #include "db/column_metadata.h"
 #include "nfe/document_list.h"
+#include "nfe/file_bytes.h"
 #include "nfe/nfe_file_loader.h"
+#include "purchase_import/import_authenticity.h"
 #include "purchase_import/database_error.h"
 #include "purchase_import/import_context.h"
 #include "purchase_import/import_statements.h"
@@ -245,22 +247,58 @@ void PurchaseImport::failRun(const std::exception& e, const std::string& file, c
 FileOutcome PurchaseImport::importFile(const std::string& path) {
     // 1. Load: TXT layout first, then XML.
     nfe::DocumentList notas;
+    std::string bytes;
     try {
-        nfe::loadNfeFile(notas, path);
+        bytes = nfe::readFileBytes(path);
+        nfe::loadNfeBytes(notas, bytes);
     } catch (const std::exception&) {
         afterCommit([this] { ui_.information(kInvalidFile); });
         return FileOutcome::Invalid;
     }
-    return importDocuments(notas, nameOf(path));
+    const std::string fileName = nameOf(path);
+    if (notas.Count() == 0) return importDocuments(notas, fileName);
+
+    // Whether each document is the one signed and authorised, before anything is written.
+    const FileAuthenticity checked = checkImportAuthenticity(bytes);
+    if (!checked.unavailable.empty()) {
+        const FileOutcome outcome = importDocuments(notas, fileName);
+        afterCommit([this, n = fileName + ": " + checked.unavailable] { ui_.authenticityNote(n); });
+        return outcome;
+    }
+    for (const auto& document : checked.documents) {
+        if (!needsAcceptance(document) || options.acceptUnauthentic) continue;
+        if (stopping()) return FileOutcome::Stopped;
+        if (ui_.acceptUnauthentic(fileName, document)) continue;
+        tree.clear();
+        addAuthenticityNode(tree, checked.documents);
+        if (treeSettled) {
+            auto snapshot = std::make_shared<const DocumentTree>(tree);
+            afterCommit([this, snapshot] { treeSettled(*snapshot); });
+        }
+        afterCommit([this, m = unauthenticRefusal(fileName, document)] { ui_.information(m); });
+        return FileOutcome::Refused;
+    }
+    const FileOutcome outcome = importDocuments(notas, fileName, checked.documents);
+    // After the file's own messages, which keep their order.
+    if (outcome != FileOutcome::Stopped)
+        for (const auto& document : checked.documents)
+            if (!document.valid())
+                afterCommit([this, n = authenticityNote(fileName, document)] { ui_.authenticityNote(n); });
+    return outcome;
 }
 
-FileOutcome PurchaseImport::importDocuments(const nfe::DocumentList& notas, const std::string& fileName) {
+FileOutcome PurchaseImport::importDocuments(const nfe::DocumentList& notas, const std::string& fileName,
+                                            const std::vector<nfe::DocumentAuthenticity>& authenticity) {
     // 2-3.
     tree.clear();
     TreeBuilder builder(tree, fs_);
     builder.startRun();
     // The tree as it is now goes to the caller with the file's last message.
-    auto settled = [this] {
+    // The verdicts close the tree, after the documents' own nodes, which keep their places.
+    bool verdictsShown = false;
+    auto settled = [this, &authenticity, &verdictsShown] {
+        if (!verdictsShown) addAuthenticityNode(tree, authenticity);
+        verdictsShown = true;
         if (!treeSettled) return;
         auto snapshot = std::make_shared<const DocumentTree>(tree);
         afterCommit([this, snapshot] { treeSettled(*snapshot); });

@@ -24,6 +24,7 @@
 #include "core/date_time.h"
 #include "core/format_settings.h"
 #include "db/firebird.h"
+#include "nfe/authenticity.h"
 #include "purchase_import/document_tree.h"
 #include "purchase_import/import_state.h"
 #include "purchase_import/import_ui.h"
@@ -84,10 +85,15 @@ public:
     // Commits what waits for its commit and passes its messages on. False when the commit
     // failed (the failure has been reported and those documents were not imported).
     bool endRun();
-    // Imports one file (ImportarNFe). Messages go to the ImportUi.
+    // Imports one file (ImportarNFe). Messages go to the ImportUi. Each document's authenticity
+    // is checked first: one that is not authentic is imported only when the options or the
+    // operator accept it (otherwise the file is refused and nothing of it is written); one
+    // that goes on without being valid gets a line in the log.
     FileOutcome importFile(const std::string& path);
-    // Steps after the load: the documents of a list read from one file.
-    FileOutcome importDocuments(const nfe::DocumentList& notas, const std::string& fileName = {});
+    // Steps after the load: the documents of a list read from one file, with their verdicts
+    // (shown at the end of the tree) when they were checked.
+    FileOutcome importDocuments(const nfe::DocumentList& notas, const std::string& fileName = {},
+                                const std::vector<nfe::DocumentAuthenticity>& authenticity = {});
     // Runs `step` now when nothing waits for its commit, otherwise right after that commit, so
     // that what the caller shows keeps its order with the documents' messages.
     void afterCommit(std::function<void()> step);

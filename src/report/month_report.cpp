@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 #include <stdexcept>
 
 #include "core/text_helpers.h"
@@ -119,6 +120,34 @@ ReportTable cancelledTable(const month_close::CancellationResult& c, const Forma
                       "    XML sem canceladas: " + amount(c.xmlTotalWithoutCancelled, fs));
     for (const std::string& key : c.cancelledKeysWithoutDocument)
         t.notes.push_back("Cancelamento sem XML na pasta: " + key);
+    return t;
+}
+
+// Every document whose verdict is not "Assinatura válida" (in red), and the valid ones with a
+// warning; left out when the run checked no document.
+std::optional<ReportTable> authenticityTable(const Reconciliation& r, const FormatSettings& fs) {
+    ReportTable t;
+    t.title = "Autenticidade";
+    t.columns = {"NFCe", "Chave", "Verificação", "Detalhe"};
+    t.widths = {10, 40, 24, 46};
+    t.rightAligned = {false, false, false, false};
+    t.emptyText = "Todos os XMLs com assinatura válida.";
+    std::int64_t checked = 0;
+    std::int64_t valid = 0;
+    for (const reconcile::SummaryRow& row : r.summary) {
+        if (!row.authenticity) continue;
+        ++checked;
+        const nfe::DocumentAuthenticity& a = *row.authenticity;
+        const std::string detail = a.detail();
+        if (a.valid()) ++valid;
+        if (a.valid() && detail.empty()) continue;
+        t.rows.push_back({reconcile::nineDigitNumber(row.nNF, fs), row.chNFe, std::string(nfe::verdictText(a.verdict())),
+                          detail});
+        t.alertRows.push_back(!a.valid());
+    }
+    if (checked == 0) return std::nullopt;
+    t.notes.push_back("Assinatura válida: " + count(valid, fs) + " de " + count(checked, fs) + " XMLs (" +
+                      std::string(nfe::kSignatureScopeNote) + ")");
     return t;
 }
 
@@ -262,6 +291,7 @@ MonthReport buildMonthReport(const MonthReportInput& input, const FormatSettings
     if (f.cancellations) out.tables.push_back(cancelledTable(*f.cancellations, fs));
     out.tables.push_back(gapsTable(f.gaps, fs));
     if (f.contingency) out.tables.push_back(contingencyTable(*f.contingency, f.differenceExplainedByContingency, fs));
+    if (auto authenticity = authenticityTable(r, fs)) out.tables.push_back(std::move(*authenticity));
     return out;
 }
 

@@ -65,8 +65,15 @@ TEST(NfeImportPageFaults, ServerGoneBetweenTwoFilesShowsTheErrorAndTheNextRunWor
     QStringList chosen{QString::fromStdString(paths[0]), QString::fromStdString(paths[1])};
     page->pickFiles = [&](const QString&, const QString&) { return chosen; };
     // The second file's name goes into the list while the worker waits: the server goes then.
+    // (Under each file's name comes its document's verdict: the generated files are not signed.)
+    const QString secondName = QString::fromStdString(std::filesystem::path(paths[1]).filename().string());
+    bool serverStopped = false;
     QObject::connect(apptest::control<QListWidget>(w, "ListBox1")->model(), &QAbstractItemModel::rowsInserted, [&] {
-        if (apptest::control<QListWidget>(w, "ListBox1")->count() == 2) relay.stop();
+        const QListWidget* list = apptest::control<QListWidget>(w, "ListBox1");
+        if (!serverStopped && list->item(list->count() - 1)->text() == secondName) {
+            serverStopped = true;
+            relay.stop();
+        }
     });
     QSignalSpy finished(page, &NfeImportPage::runFinished);
     apptest::control<QPushButton>(w, "btnImportarXML")->click();
@@ -90,7 +97,8 @@ TEST(NfeImportPageFaults, ServerGoneBetweenTwoFilesShowsTheErrorAndTheNextRunWor
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].second, QStringLiteral("Importação completada ")) << messages[0].second.toStdString();
     EXPECT_EQ(countOf(*direct, "lancnf1 where NDOC = '000000011'"), "1");
-    EXPECT_EQ(apptest::control<QListWidget>(w, "ListBox1")->count(), 3);
+    // Three files' names, each with its verdict's line.
+    EXPECT_EQ(apptest::control<QListWidget>(w, "ListBox1")->count(), 6);
 }
 
 } // namespace

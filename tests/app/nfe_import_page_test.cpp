@@ -14,6 +14,7 @@
 #include "app_test_support.h"
 #include "core/ini_file.h"
 #include "core/version_text.h"
+#include "datagen/document_signer.h"
 #include "datagen/supplier_nfe.h"
 
 namespace {
@@ -86,10 +87,16 @@ TEST_F(NfeImportPageTest, TabShowsWhenTheInstallationEnablesTheImportAndCarregar
     EXPECT_EQ(startFolder, QStringLiteral("/pasta/das/nfce/"));
     EXPECT_EQ(messages, (std::vector<QString>{QStringLiteral("Importação completada "), QStringLiteral("Importação completada ")}));
     ASSERT_EQ(shownNodes.size(), 2u);
-    EXPECT_EQ(shownNodes[0], 27 + 2 + 3 + 4);  // identification fields, Emit and Dest, three items, closing groups
-    ASSERT_EQ(apptest::control<QListWidget>(w, "ListBox1")->count(), 2);
-    EXPECT_EQ(apptest::control<QListWidget>(w, "ListBox1")->item(0)->text().toStdString(),
-              std::filesystem::path(first).filename().string());
+    // Identification fields, Emit and Dest, three items, closing groups, the authenticity verdicts.
+    EXPECT_EQ(shownNodes[0], 27 + 2 + 3 + 4 + 1);
+    // Each file's name, and under it its document's verdict: the generated files are not signed.
+    const QListWidget* const list = apptest::control<QListWidget>(w, "ListBox1");
+    ASSERT_EQ(list->count(), 4);
+    EXPECT_EQ(list->item(0)->text().toStdString(), std::filesystem::path(first).filename().string());
+    EXPECT_TRUE(list->item(1)->text().startsWith(QStringLiteral("    ") +
+                                                 QString::fromStdString(std::filesystem::path(first).filename().string()) +
+                                                 QStringLiteral(": Sem assinatura")))
+        << list->item(1)->text().toStdString();
     // The tree shows the last file's document, put in with one insertion per file.
     EXPECT_EQ(inserted.count(), 2);
     int nodes = 0;
@@ -99,7 +106,8 @@ TEST_F(NfeImportPageTest, TabShowsWhenTheInstallationEnablesTheImportAndCarregar
         nodes += countItems(tree->topLevelItem(i));
         if (!tree->topLevelItem(i)->text(0).contains('=')) groups << tree->topLevelItem(i)->text(0);
     }
-    EXPECT_EQ(groups, (QStringList{"Emit", "Dest", "Produto1", "Produto2", "Total", "Transp", "Cobr", "InfAdic"}));
+    EXPECT_EQ(groups, (QStringList{"Emit", "Dest", "Produto1", "Produto2", "Total", "Transp", "Cobr", "InfAdic",
+                                   "Autenticidade"}));
     EXPECT_GT(nodes, 150);
     // The folder of the files is remembered, and becomes the current XML folder.
     const std::string folder = files_.path().string() + "/";
@@ -113,7 +121,61 @@ TEST_F(NfeImportPageTest, TabShowsWhenTheInstallationEnablesTheImportAndCarregar
     ASSERT_TRUE(finished.wait(20000));
     EXPECT_EQ(messages, (std::vector<QString>{QStringLiteral("Nota: 000000010 Já importada, VERIFIQUE!"),
                                               QStringLiteral("Nota: 000000011 Já importada, VERIFIQUE!")}));
-    EXPECT_EQ(apptest::control<QListWidget>(w, "ListBox1")->count(), 4);
+    EXPECT_EQ(apptest::control<QListWidget>(w, "ListBox1")->count(), 8);
+}
+
+TEST_F(NfeImportPageTest, ADocumentAlteredAfterSigningIsImportedOnlyWhenTheOperatorSaysSo) {
+    TfrmPrincipal w(dm_, inst_.paths, FormatSettings::brazilian(), VersaoArquivo(), [] { return Date{2026, 12, 16}; });
+    w.FormShow();
+    NfeImportPage* page = w.nfeImportPage();
+    std::vector<QString> messages;
+    page->showMessage = [&](NfeImportPage::MessageKind, const QString& text) { messages.push_back(text); };
+    // Signed, then its total raised.
+    datagen::SupplierInvoiceOptions o;
+    o.invoices = 1;
+    o.itemsPerInvoice = 1;
+    o.firstNumber = 20;
+    o.recipient.cnpj = "12345678000195";
+    o.recipient.name = "MERCADO EXEMPLO LTDA";
+    const auto inv = datagen::makeSupplierInvoices(o).front();
+    std::string xml = datagen::TestSigner::standard().signDocuments(
+        datagen::TestSigner::withoutSignatures(datagen::renderSupplierNfeXml(inv)));
+    xml.insert(xml.find("<vNF>") + 5, "9");
+    const std::string name = datagen::supplierNfeFileName(inv);
+    const std::string path = files_.write(name, xml);
+    page->pickFiles = [&](const QString&, const QString&) { return QStringList{QString::fromStdString(path)}; };
+    QSignalSpy finished(page, &NfeImportPage::runFinished);
+
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        messages.clear();
+        std::vector<QString> questions;
+        page->askUnauthentic = [&](const QString& question) {
+            questions.push_back(question);
+            return yes;
+        };
+        apptest::control<QPushButton>(w, "btnImportarXML")->click();
+        ASSERT_TRUE(finished.wait(20000));
+        ASSERT_EQ(questions.size(), 1u);
+        EXPECT_TRUE(questions[0].contains(QString::fromStdString(" do arquivo " + name + " não é autêntico: Alterado após a assinatura")))
+            << questions[0].toStdString();
+        EXPECT_TRUE(questions[0].contains(QStringLiteral("assinatura conferida com o certificado do próprio documento")));
+        EXPECT_TRUE(questions[0].endsWith(QStringLiteral("Importar este documento mesmo assim?")));
+        ASSERT_EQ(messages.size(), 1u);
+        if (yes) {
+            EXPECT_EQ(messages[0], QStringLiteral("Importação completada "));
+        } else {
+            EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Importação recusada: "))) << messages[0].toStdString();
+            EXPECT_TRUE(messages[0].endsWith(QStringLiteral("Nada deste arquivo foi gravado.")));
+        }
+        // The tree shows the verdict either way.
+        const QTreeWidget* const tree = apptest::control<QTreeWidget>(w, "trvwNFe");
+        ASSERT_GT(tree->topLevelItemCount(), 0);
+        const QTreeWidgetItem* last = tree->topLevelItem(tree->topLevelItemCount() - 1);
+        EXPECT_EQ(last->text(0), QStringLiteral("Autenticidade"));
+        ASSERT_GT(last->childCount(), 0);
+        EXPECT_EQ(last->child(0)->text(0), QStringLiteral("Alterado após a assinatura"));
+    }
 }
 
 TEST_F(NfeImportPageTest, TabStaysHiddenWithoutTheSettingAndCancelClearsTheFolder) {

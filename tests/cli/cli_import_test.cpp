@@ -11,6 +11,7 @@
 
 #include "cli_runner.h"
 #include "core/format_settings.h"
+#include "datagen/document_signer.h"
 #include "datagen/supplier_nfe.h"
 #include "db/firebird.h"
 #include "firebird_test_database.h"
@@ -98,6 +99,32 @@ TEST_F(CliImport, XmlAndTxtWriteTheLedgerRowsAndPrintTheTree) {
     EXPECT_EQ(again.status, 1);
     EXPECT_NE(again.out.find("[Mensagem] Nota: 000000070 Já importada, VERIFIQUE!"), std::string::npos) << again.out;
     EXPECT_EQ(rows("select count(*) from lancnf1"), std::vector<std::string>{"2"});
+}
+
+TEST_F(CliImport, ADocumentAlteredAfterSigningIsRefusedUnlessTheOptionAcceptsIt) {
+    std::string text = datagen::TestSigner::standard().signDocuments(
+        datagen::TestSigner::withoutSignatures(datagen::renderSupplierNfeXml(invoices[0])));
+    text.insert(text.find("<vNF>") + 5, "9");
+    const auto xml = home.write("nfe/a.xml", text);
+    const std::string key = datagen::supplierNfeFileName(invoices[0]).substr(0, 44);
+
+    const auto refused = runCli(home.path().string(), "import --erp '" + erp.name() + "' '" + xml + "'");
+    EXPECT_EQ(refused.status, 1) << refused.out;
+    EXPECT_NE(refused.out.find("[Erro] O documento " + key + " do arquivo a.xml não é autêntico: Alterado após a assinatura"),
+              std::string::npos)
+        << refused.out;
+    EXPECT_NE(refused.out.find("use --aceitar-nao-autenticados"), std::string::npos) << refused.out;
+    EXPECT_NE(refused.out.find("[Mensagem] Importação recusada: O documento " + key), std::string::npos) << refused.out;
+    EXPECT_NE(refused.out.find("\nAutenticidade\n  Alterado após a assinatura\n"), std::string::npos) << refused.out;
+    EXPECT_EQ(rows("select count(*) from lancnf1"), std::vector<std::string>{"0"});
+    EXPECT_EQ(rows("select count(*) from fornec"), std::vector<std::string>{"0"});
+
+    const auto accepted =
+        runCli(home.path().string(), "import --erp '" + erp.name() + "' --aceitar-nao-autenticados '" + xml + "'");
+    EXPECT_EQ(accepted.status, 0) << accepted.out;
+    EXPECT_NE(accepted.out.find("[Autenticidade] a.xml: Alterado após a assinatura"), std::string::npos) << accepted.out;
+    EXPECT_NE(accepted.out.find("[Mensagem] Importação completada"), std::string::npos) << accepted.out;
+    EXPECT_EQ(rows("select count(*) from lancnf1"), std::vector<std::string>{"1"});
 }
 
 TEST_F(CliImport, TreeOfAFileWithoutImporting) {

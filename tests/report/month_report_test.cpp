@@ -140,6 +140,42 @@ TEST(MonthReport, ACleanRunSaysThereIsNoDifference) {
     EXPECT_THROW(buildMonthReport(MonthReportInput{}, fs), std::invalid_argument);
 }
 
+TEST(MonthReport, AuthenticityListsTheDocumentsNotValidAndTheValidOnesWithAWarning) {
+    test::MonthCloseSample sample = test::makeMonthCloseSample();
+    reconcile::Reconciliation& r = sample.result;
+    MonthReportInput input;
+    input.result = &r;
+    // A run that checked nothing has no such section.
+    EXPECT_THROW(table(buildMonthReport(input, fs), "Autenticidade"), std::runtime_error);
+
+    nfe::DocumentAuthenticity valid;
+    valid.signature = nfe::SignatureStatus::Valid;
+    nfe::DocumentAuthenticity expired = valid;
+    expired.certificateOutsideValidity = true;
+    nfe::DocumentAuthenticity altered;
+    altered.signature = nfe::SignatureStatus::Altered;
+    altered.signatureProblem = "o resumo (digest) do infNFe não confere";
+    for (auto& row : r.summary) row.authenticity = valid;
+    EXPECT_TRUE(table(buildMonthReport(input, fs), "Autenticidade").rows.empty());
+
+    r.summary[1].authenticity = altered;
+    r.summary[2].authenticity = expired;
+    r.summary[3].authenticity = nfe::DocumentAuthenticity{};  // unsigned
+    const MonthReport report = buildMonthReport(input, fs);
+    const ReportTable& t = table(report, "Autenticidade");
+    ASSERT_EQ(t.rows.size(), 3u);
+    EXPECT_EQ(t.rows[0], (std::vector<std::string>{"000000102", r.summary[1].chNFe, "Alterado após a assinatura",
+                                                   "o resumo (digest) do infNFe não confere"}));
+    EXPECT_EQ(t.rows[1][2], "Assinatura válida");
+    EXPECT_EQ(t.rows[1][3], "Certificado fora da validade na emissão");
+    EXPECT_EQ(t.rows[2][2], "Sem assinatura");
+    EXPECT_EQ(t.alertRows, (std::vector<bool>{true, false, true}));
+    ASSERT_EQ(t.notes.size(), 1u);
+    EXPECT_EQ(t.notes[0], "Assinatura válida: " + std::to_string(r.summary.size() - 2) + " de " +
+                              std::to_string(r.summary.size()) +
+                              " XMLs (assinatura conferida com o certificado do próprio documento)");
+}
+
 TEST(MonthReport, DateTimeText) {
     EXPECT_EQ(dateTimeText(DateTime(), fs), "");
     EXPECT_EQ(dateTimeText(DateTime::encode(Date{2026, 1, 2}, TimeOfDay{3, 4, 5}), fs), "02/01/2026 03:04");
