@@ -407,6 +407,50 @@ ChildFigures cliSummary(const std::filesystem::path& path) {
 #endif
 }
 
+// The folder load with the authenticity checks of every document against the same load
+// without them, taking turns a thousand files at a time in the same iteration. `checks_added`
+// is the time the checks add over the load without them (the target is at most 1: no more
+// than the load itself); `cpu_checks_added` the same in CPU time.
+void BM_LoadWithAuthenticityChecks(benchmark::State& state) {
+    const auto files = *reconcile::listXmlFiles(folder().path);
+    const unsigned threads = threadsFor(state);
+    constexpr std::size_t kRun = 1000;
+    Timing without, with;
+    std::size_t valid = 0;
+    for (auto _ : state) {
+        valid = 0;
+        for (std::size_t i = 0, r = 0; i < files.size(); i += kRun, ++r) {
+            const std::vector<std::filesystem::path> run(
+                files.begin() + static_cast<std::ptrdiff_t>(i),
+                files.begin() + static_cast<std::ptrdiff_t>(std::min(files.size(), i + kRun)));
+            auto load = [&](reconcile::AuthenticityChecks checks) {
+                return timed([&] {
+                    reconcile::NoProgress progress;
+                    reconcile::CancelToken cancel;
+                    const auto loaded = reconcile::loadFolder(run, threads, progress, cancel, checks);
+                    for (const auto& row : loaded.rows) valid += row.authenticity && row.authenticity->valid();
+                    benchmark::DoNotOptimize(loaded.rows.size());
+                });
+            };
+            if (r % 2 == 0) {
+                without += load(reconcile::AuthenticityChecks::Off);
+                with += load(reconcile::AuthenticityChecks::On);
+            } else {
+                with += load(reconcile::AuthenticityChecks::On);
+                without += load(reconcile::AuthenticityChecks::Off);
+            }
+        }
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["threads"] = threads;
+    state.counters["valid_documents"] = static_cast<double>(valid);
+    state.counters["without_s"] = without.wall / n;
+    state.counters["with_s"] = with.wall / n;
+    state.counters["checks_added"] = without.wall > 0 ? (with.wall - without.wall) / without.wall : 0;
+    state.counters["cpu_checks_added"] = without.cpu > 0 ? (with.cpu - without.cpu) / without.cpu : 0;
+}
+BENCHMARK(BM_LoadWithAuthenticityChecks)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
 // Ten times the files: the folder load of 200,000 files against that of the 20,000, each in
 // a child process of its own (as the command line, as the window's page, and the load alone),
 // with their peak memory, beside a single-threaded pugixml DOM parse of the same folders.

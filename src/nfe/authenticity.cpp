@@ -26,6 +26,7 @@
 #include "nfe/access_key.h"
 #include "nfe/file_bytes.h"
 #include "nfe/nfe_file_loader.h"
+#include "nfe/plain_xml.h"
 #include "nfe/signed_bytes_check.h"
 
 namespace quiral::nfe {
@@ -232,6 +233,82 @@ std::shared_ptr<const Certificate> readCertificate(const std::string& base64) {
     return cert;
 }
 
+// What the protocol and access-key checks read of a document, from either reader.
+struct Facts {
+    std::string id;  // infNFe/@Id
+    std::string emitted;
+    std::string cUF, mod, serie, nNF, tpEmis, cNF;
+    std::string cnpj, cpf;
+    bool protocol = false;  // protNFe/infProt beside the NFe
+    std::string chNFe, digVal;
+    bool signature = false;
+    std::string digestValue;  // Signature/SignedInfo/Reference/DigestValue
+};
+
+// The text of an element as both readers give it: trimmed of blanks at both ends.
+std::string trimmed(std::string s) {
+    const auto first = s.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+Facts factsOf(const xmlNode* nfe, const xmlNode* infNFe, const xmlNode* signature) {
+    Facts f;
+    f.id = attribute(infNFe, "Id");
+    const xmlNode* ide = child(infNFe, "ide");
+    f.emitted = textOf(child(ide, "dhEmi"));
+    if (f.emitted.empty()) f.emitted = textOf(child(ide, "dEmi"));
+    f.cUF = textOf(child(ide, "cUF"));
+    f.mod = textOf(child(ide, "mod"));
+    f.serie = textOf(child(ide, "serie"));
+    f.nNF = textOf(child(ide, "nNF"));
+    f.tpEmis = textOf(child(ide, "tpEmis"));
+    f.cNF = textOf(child(ide, "cNF"));
+    const xmlNode* emit = child(infNFe, "emit");
+    f.cnpj = textOf(child(emit, "CNPJ"));
+    f.cpf = textOf(child(emit, "CPF"));
+    const xmlNode* infProt = path(nfe->parent && nfe->parent->type == XML_ELEMENT_NODE ? nfe->parent : nullptr,
+                                  {"protNFe", "infProt"});
+    if (infProt) {
+        f.protocol = true;
+        f.chNFe = textOf(child(infProt, "chNFe"));
+        f.digVal = textOf(child(infProt, "digVal"));
+    }
+    if (signature) {
+        f.signature = true;
+        f.digestValue = textOf(path(signature, {"SignedInfo", "Reference", "DigestValue"}));
+    }
+    return f;
+}
+
+Facts factsOf(const plain_xml::Document& d, int nfe, int infNFe, int signature) {
+    Facts f;
+    f.id = d.attribute(infNFe, "Id").value_or(std::string());
+    const int ide = d.child(infNFe, "ide");
+    f.emitted = trimmed(d.text(d.child(ide, "dhEmi")));
+    if (f.emitted.empty()) f.emitted = trimmed(d.text(d.child(ide, "dEmi")));
+    f.cUF = trimmed(d.text(d.child(ide, "cUF")));
+    f.mod = trimmed(d.text(d.child(ide, "mod")));
+    f.serie = trimmed(d.text(d.child(ide, "serie")));
+    f.nNF = trimmed(d.text(d.child(ide, "nNF")));
+    f.tpEmis = trimmed(d.text(d.child(ide, "tpEmis")));
+    f.cNF = trimmed(d.text(d.child(ide, "cNF")));
+    const int emit = d.child(infNFe, "emit");
+    f.cnpj = trimmed(d.text(d.child(emit, "CNPJ")));
+    f.cpf = trimmed(d.text(d.child(emit, "CPF")));
+    const int infProt = d.child(d.child(d.element(nfe).parent, "protNFe"), "infProt");
+    if (infProt != plain_xml::Element::kNone) {
+        f.protocol = true;
+        f.chNFe = trimmed(d.text(d.child(infProt, "chNFe")));
+        f.digVal = trimmed(d.text(d.child(infProt, "digVal")));
+    }
+    if (signature != plain_xml::Element::kNone) {
+        f.signature = true;
+        f.digestValue = trimmed(d.text(d.child(d.child(d.child(signature, "SignedInfo"), "Reference"), "DigestValue")));
+    }
+    return f;
+}
+
 void registerIds(xmlDoc* doc, xmlNode* node) {
     for (; node; node = node->next) {
         if (node->type != XML_ELEMENT_NODE) continue;
@@ -300,26 +377,36 @@ std::string DocumentAuthenticity::detail() const {
 
 struct AuthenticityChecker::Impl {
     mutable std::shared_mutex mutex;
-    mutable std::unordered_map<std::string, std::shared_ptr<const Certificate>> certificates;
+    // Looked up by the text as the document holds it, without a copy.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    mutable std::unordered_map<std::string, std::shared_ptr<const Certificate>, TextHash, std::equal_to<>> certificates;
 
-    std::shared_ptr<const Certificate> certificate(const std::string& base64) const {
+    std::shared_ptr<const Certificate> certificate(std::string_view base64) const {
         {
             std::shared_lock lock(mutex);
             if (auto it = certificates.find(base64); it != certificates.end()) return it->second;
         }
-        auto cert = readCertificate(base64);
+        auto cert = readCertificate(std::string(base64));
         std::unique_lock lock(mutex);
         // A folder holds the documents of a handful of signers; a flood of different ones
         // (a hostile folder) must not grow the cache without bound.
         if (certificates.size() >= 256) certificates.clear();
-        return certificates.emplace(base64, std::move(cert)).first->second;
+        return certificates.emplace(std::string(base64), std::move(cert)).first->second;
     }
 
     void checkSignature(xmlDoc* doc, const xmlNode* nfe, const xmlNode* infNFe, const xmlNode* signature,
                         const std::optional<Emission>& emission, DocumentAuthenticity& result) const;
-    void checkProtocol(const xmlNode* nfe, const xmlNode* signature, DocumentAuthenticity& result) const;
-    void checkAccessKey(const xmlNode* infNFe, const std::optional<Emission>& emission,
-                        DocumentAuthenticity& result) const;
+    static void checkProtocol(const Facts& facts, DocumentAuthenticity& result);
+    static void checkAccessKey(const Facts& facts, const std::optional<Emission>& emission,
+                               DocumentAuthenticity& result);
+    static void checkValidity(const Certificate& cert, const std::optional<Emission>& emission,
+                              DocumentAuthenticity& result);
+    // Every document of a file in the plain form whose signature verifies from the bytes; nothing
+    // when any document is not so, and the full check gives the verdicts.
+    std::optional<std::vector<DocumentAuthenticity>> checkPlain(const plain_xml::Document& d) const;
 };
 
 void AuthenticityChecker::Impl::checkSignature(xmlDoc* doc, const xmlNode*, const xmlNode* infNFe,
@@ -344,12 +431,7 @@ void AuthenticityChecker::Impl::checkSignature(xmlDoc* doc, const xmlNode*, cons
     const auto cert = certificate(certText);
     if (!cert->error.empty()) return invalid(cert->error);
 
-    if (emission && emission->utc) {
-        std::time_t when = *emission->utc;
-        if (X509_cmp_time(X509_get0_notBefore(cert->x509.get()), &when) > 0 ||
-            X509_cmp_time(X509_get0_notAfter(cert->x509.get()), &when) < 0)
-            result.certificateOutsideValidity = true;
-    }
+    checkValidity(*cert, emission, result);
 
     // The usual form verifies without the security library's transform chain; anything
     // else, and every failure, goes through it for the verdict and its reason.
@@ -393,28 +475,30 @@ void AuthenticityChecker::Impl::checkSignature(xmlDoc* doc, const xmlNode*, cons
     invalid("o valor da assinatura (SignatureValue) não confere com o certificado");
 }
 
-void AuthenticityChecker::Impl::checkProtocol(const xmlNode* nfe, const xmlNode* signature,
-                                              DocumentAuthenticity& result) const {
-    const xmlNode* infProt = path(nfe->parent && nfe->parent->type == XML_ELEMENT_NODE ? nfe->parent : nullptr,
-                                  {"protNFe", "infProt"});
-    if (!infProt) return;
+void AuthenticityChecker::Impl::checkValidity(const Certificate& cert, const std::optional<Emission>& emission,
+                                              DocumentAuthenticity& result) {
+    if (!emission || !emission->utc) return;
+    std::time_t when = *emission->utc;
+    if (X509_cmp_time(X509_get0_notBefore(cert.x509.get()), &when) > 0 ||
+        X509_cmp_time(X509_get0_notAfter(cert.x509.get()), &when) < 0)
+        result.certificateOutsideValidity = true;
+}
+
+void AuthenticityChecker::Impl::checkProtocol(const Facts& facts, DocumentAuthenticity& result) {
+    if (!facts.protocol) return;
     std::vector<std::string> problems;
-    const std::string chNFe = textOf(child(infProt, "chNFe"));
-    if (chNFe != result.accessKey)
-        problems.push_back("chNFe do protocolo (" + chNFe + ") difere da chave do documento (" + result.accessKey + ")");
-    if (signature) {
-        const std::string digVal = withoutBlanks(textOf(child(infProt, "digVal")));
-        const std::string digest = withoutBlanks(textOf(path(signature, {"SignedInfo", "Reference", "DigestValue"})));
-        if (digVal != digest) problems.push_back("digVal do protocolo difere do DigestValue da assinatura");
-    }
+    if (facts.chNFe != result.accessKey)
+        problems.push_back("chNFe do protocolo (" + facts.chNFe + ") difere da chave do documento (" + result.accessKey + ")");
+    if (facts.signature && withoutBlanks(facts.digVal) != withoutBlanks(facts.digestValue))
+        problems.push_back("digVal do protocolo difere do DigestValue da assinatura");
     for (const auto& p : problems) {
         if (!result.protocolProblem.empty()) result.protocolProblem += " / ";
         result.protocolProblem += p;
     }
 }
 
-void AuthenticityChecker::Impl::checkAccessKey(const xmlNode* infNFe, const std::optional<Emission>& emission,
-                                               DocumentAuthenticity& result) const {
+void AuthenticityChecker::Impl::checkAccessKey(const Facts& facts, const std::optional<Emission>& emission,
+                                               DocumentAuthenticity& result) {
     const std::string& key = result.accessKey;
     auto differs = [&](std::string field, const std::string& inKey, const std::string& inDocument) {
         result.accessKeyField = field;
@@ -431,9 +515,7 @@ void AuthenticityChecker::Impl::checkAccessKey(const xmlNode* infNFe, const std:
         return;
     }
     const auto parts = *splitAccessKey(key);
-    const xmlNode* ide = child(infNFe, "ide");
-    const xmlNode* emit = child(infNFe, "emit");
-    auto number = [&](const char* tag) { return numberOf(textOf(child(ide, tag))); };
+    auto number = [](const std::string& text) { return numberOf(text); };
     auto compare = [&](const char* field, long long inKey, std::optional<long long> inDocument, int width) {
         if (inDocument && *inDocument == inKey) return false;
         auto padded = [width](long long v) {
@@ -443,7 +525,7 @@ void AuthenticityChecker::Impl::checkAccessKey(const xmlNode* infNFe, const std:
         differs(field, padded(inKey), inDocument ? padded(*inDocument) : std::string("ausente"));
         return true;
     };
-    if (compare("cUF", parts.cUF, number("cUF"), 2)) return;
+    if (compare("cUF", parts.cUF, number(facts.cUF), 2)) return;
     {
         const long long keyMonth = parts.year * 100LL + parts.month;
         std::optional<long long> docMonth;
@@ -451,16 +533,73 @@ void AuthenticityChecker::Impl::checkAccessKey(const xmlNode* infNFe, const std:
         if (compare("AAMM", keyMonth, docMonth, 4)) return;
     }
     {
-        std::string id = digitsOf(textOf(child(emit, "CNPJ")));
-        if (id.empty()) id = digitsOf(textOf(child(emit, "CPF")));
+        std::string id = digitsOf(facts.cnpj);
+        if (id.empty()) id = digitsOf(facts.cpf);
         const std::string padded = id.size() < 14 ? std::string(14 - id.size(), '0') + id : id;
         if (padded != parts.cnpj) return differs("CNPJ/CPF", parts.cnpj, id.empty() ? "ausente" : id);
     }
-    if (compare("mod", parts.model, number("mod"), 2)) return;
-    if (compare("serie", parts.series, number("serie"), 3)) return;
-    if (compare("nNF", parts.number, number("nNF"), 9)) return;
-    if (compare("tpEmis", parts.tpEmis, number("tpEmis"), 1)) return;
-    compare("cNF", parts.cNF, number("cNF"), 8);
+    if (compare("mod", parts.model, number(facts.mod), 2)) return;
+    if (compare("serie", parts.series, number(facts.serie), 3)) return;
+    if (compare("nNF", parts.number, number(facts.nNF), 9)) return;
+    if (compare("tpEmis", parts.tpEmis, number(facts.tpEmis), 1)) return;
+    compare("cNF", parts.cNF, number(facts.cNF), 8);
+}
+
+std::optional<std::vector<DocumentAuthenticity>> AuthenticityChecker::Impl::checkPlain(const plain_xml::Document& d) const {
+    using plain_xml::Element;
+    // The documents: an NFe element with an infNFe child, not looked into.
+    thread_local std::vector<int> documents;
+    documents.clear();
+    for (int e = d.root(); e != Element::kNone;) {
+        const Element& el = d.element(e);
+        if (el.local == "NFe" && d.child(e, "infNFe") != Element::kNone) {
+            documents.push_back(e);
+        } else if (el.firstChild != Element::kNone) {
+            e = el.firstChild;
+            continue;
+        }
+        while (e != Element::kNone && d.element(e).nextSibling == Element::kNone) e = d.element(e).parent;
+        if (e != Element::kNone) e = d.element(e).nextSibling;
+    }
+    if (documents.empty()) return std::nullopt;
+
+    std::vector<DocumentAuthenticity> results;
+    for (const int nfe : documents) {
+        const int infNFe = d.child(nfe, "infNFe");
+        int signature = Element::kNone;
+        for (int c = d.element(nfe).firstChild; c != Element::kNone; c = d.element(c).nextSibling)
+            if (d.element(c).local == "Signature" && d.element(c).uri == kDsigNs) signature = c;
+        if (signature == Element::kNone) return std::nullopt;
+        const int reference = d.child(d.child(signature, "SignedInfo"), "Reference");
+        // The reference's Id names this infNFe first in the file, as the long way finds it.
+        const std::string uri = d.attribute(reference, "URI").value_or(std::string());
+        if (uri.size() < 2 || uri[0] != '#') return std::nullopt;
+        if (d.firstWithAttribute("Id", std::string_view(uri).substr(1)) != infNFe) return std::nullopt;
+        const int certElement = d.child(d.child(d.child(signature, "KeyInfo"), "X509Data"), "X509Certificate");
+        std::string certCopy;
+        std::string_view certText;
+        if (auto raw = d.compactLeafText(certElement)) {
+            certText = *raw;
+        } else {
+            certCopy = withoutBlanks(d.text(certElement));
+            certText = certCopy;
+        }
+        if (certText.empty()) return std::nullopt;
+        const auto cert = certificate(certText);
+        if (!cert->error.empty()) return std::nullopt;
+        if (!plainSignatureConfirmed(d, signature, infNFe, X509_get0_pubkey(cert->x509.get()))) return std::nullopt;
+
+        DocumentAuthenticity r;
+        r.signature = SignatureStatus::Valid;
+        const Facts facts = factsOf(d, nfe, infNFe, signature);
+        r.accessKey = facts.id.starts_with("NFe") ? facts.id.substr(3) : facts.id;
+        const auto emission = parseEmission(facts.emitted);
+        checkValidity(*cert, emission, r);
+        checkProtocol(facts, r);
+        checkAccessKey(facts, emission, r);
+        results.push_back(std::move(r));
+    }
+    return results;
 }
 
 AuthenticityChecker::AuthenticityChecker() : impl_(std::make_unique<Impl>()) {
@@ -480,6 +619,21 @@ std::vector<DocumentAuthenticity> AuthenticityChecker::checkFile(const std::stri
 }
 
 std::vector<DocumentAuthenticity> AuthenticityChecker::checkBytes(std::string_view bytes) const {
+    // The usual file straight from its bytes; anything else, and every document that does not
+    // verify, the long way, which gives every verdict and its reason.
+    if (auto quick = checkPlainBytes(bytes)) return std::move(*quick);
+    return checkParsedBytes(bytes);
+}
+
+std::optional<std::vector<DocumentAuthenticity>> AuthenticityChecker::checkPlainBytes(std::string_view bytes) const {
+    if (nfeFileFormat(bytes) == NfeFileFormat::Txt) return std::nullopt;
+    // One tree per thread, its buffers kept between files.
+    thread_local plain_xml::Document plain;
+    if (!plain.parse(bytes)) return std::nullopt;
+    return impl_->checkPlain(plain);
+}
+
+std::vector<DocumentAuthenticity> AuthenticityChecker::checkParsedBytes(std::string_view bytes) const {
     std::vector<DocumentAuthenticity> results;
     if (nfeFileFormat(bytes) == NfeFileFormat::Txt) {
         DocumentAuthenticity r;
@@ -515,24 +669,20 @@ std::vector<DocumentAuthenticity> AuthenticityChecker::checkBytes(std::string_vi
     for (xmlNode* nfe : documents) {
         DocumentAuthenticity r;
         const xmlNode* infNFe = child(nfe, "infNFe");
-        std::string id = attribute(infNFe, "Id");
-        r.accessKey = id.starts_with("NFe") ? id.substr(3) : id;
-        const xmlNode* ide = child(infNFe, "ide");
-        std::string emitted = textOf(child(ide, "dhEmi"));
-        if (emitted.empty()) emitted = textOf(child(ide, "dEmi"));
-        const auto emission = parseEmission(emitted);
-
         const xmlNode* signature = nullptr;
         for (const xmlNode* c = nfe->children; c; c = c->next)
             if (isElement(c, "Signature") && c->ns && c->ns->href &&
                 std::strcmp(reinterpret_cast<const char*>(c->ns->href), kDsigNs) == 0)
                 signature = c;
+        const Facts facts = factsOf(nfe, infNFe, signature);
+        r.accessKey = facts.id.starts_with("NFe") ? facts.id.substr(3) : facts.id;
+        const auto emission = parseEmission(facts.emitted);
         if (signature)
             impl_->checkSignature(doc.get(), nfe, infNFe, signature, emission, r);
         else
             r.signatureProblem = "o documento não traz a assinatura (Signature)";
-        impl_->checkProtocol(nfe, signature, r);
-        impl_->checkAccessKey(infNFe, emission, r);
+        Impl::checkProtocol(facts, r);
+        Impl::checkAccessKey(facts, emission, r);
         results.push_back(std::move(r));
     }
     return results;

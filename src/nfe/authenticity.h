@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,11 @@ public:
     // unsigned result). An XML text that is not well formed gives one invalid result per
     // document it seems to hold.
     std::vector<DocumentAuthenticity> checkBytes(std::string_view bytes) const;
+    // The two ways checkBytes takes, apart (for the tests that hold them equal): straight from
+    // the bytes, which answers only when the file is in the plain form and every document's
+    // signature verifies; and the full parser with the XML security library, which always answers.
+    std::optional<std::vector<DocumentAuthenticity>> checkPlainBytes(std::string_view bytes) const;
+    std::vector<DocumentAuthenticity> checkParsedBytes(std::string_view bytes) const;
     // Raises std::runtime_error naming the file when it cannot be read.
     std::vector<DocumentAuthenticity> checkFile(const std::string& path) const;
 

@@ -2,12 +2,14 @@
 
 #include <libxml/c14n.h>
 #include <libxml/xmlIO.h>
+#include <openssl/rsa.h>
 
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quiral::nfe {
 namespace {
@@ -201,6 +203,174 @@ bool signatureConfirmed(xmlDoc* doc, const xmlNode* signature, const xmlNode* re
     if (!canonicalInto(doc, signedInfo, *signedInfoForm, signatureSink)) return false;
     return EVP_DigestVerifyFinal(verify.get(), reinterpret_cast<const unsigned char*>(signatureBytes->data()),
                                  signatureBytes->size()) == 1;
+}
+
+namespace {
+
+bool isPlainDsig(const plain_xml::Document& d, int e, std::string_view name) {
+    return e != plain_xml::Element::kNone && d.element(e).uri == kDsigNs && d.element(e).local == name;
+}
+
+// The element children of `e` in order (text between them is not looked at, as above).
+bool elementChildren(const plain_xml::Document& d, int e, std::vector<int>& out) {
+    out.clear();
+    for (int c = d.element(e).firstChild; c != plain_xml::Element::kNone; c = d.element(c).nextSibling)
+        out.push_back(c);
+    return true;
+}
+
+bool inclusiveWithoutExtras(std::string_view uri) {
+    return uri == "http://www.w3.org/TR/2001/REC-xml-c14n-20010315" ||
+           uri == "http://www.w3.org/TR/2001/REC-xml-c14n-20010315#WithComments";
+}
+
+thread_local std::string tlsCanonical;
+
+// The digests fetched once: a digest named anew on every call costs more than the digest of
+// a whole document.
+struct Digests {
+    EVP_MD* sha1 = EVP_MD_fetch(nullptr, "SHA1", nullptr);
+    EVP_MD* sha256 = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+    EVP_MD* sha384 = EVP_MD_fetch(nullptr, "SHA384", nullptr);
+    EVP_MD* sha512 = EVP_MD_fetch(nullptr, "SHA512", nullptr);
+    const EVP_MD* fetched(const EVP_MD* legacy) const {
+        if (legacy == EVP_sha1()) return sha1;
+        if (legacy == EVP_sha256()) return sha256;
+        if (legacy == EVP_sha384()) return sha384;
+        if (legacy == EVP_sha512()) return sha512;
+        return legacy;
+    }
+};
+
+const Digests& digests() {
+    static const Digests d;
+    return d;
+}
+
+// A verification context per key and thread, kept while the key is in use: documents of one
+// signer verify one after the other without setting the key up each time.
+class Verifiers {
+public:
+    ~Verifiers() { clear(); }
+    EVP_PKEY_CTX* forKey(EVP_PKEY* key, const EVP_MD* md) {
+        for (Entry& e : entries_)
+            if (e.key == key) return ready(e, md) ? e.ctx : nullptr;
+        if (entries_.size() >= 8) clear();
+        EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new_from_pkey(nullptr, key, nullptr);
+        if (!ctx || EVP_PKEY_verify_init(ctx) != 1 || EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_PADDING) != 1) {
+            EVP_PKEY_CTX_free(ctx);
+            return nullptr;
+        }
+        EVP_PKEY_up_ref(key);  // held while cached, so that its address names it alone
+        entries_.push_back({key, ctx, nullptr});
+        return ready(entries_.back(), md) ? ctx : nullptr;
+    }
+
+private:
+    struct Entry {
+        EVP_PKEY* key;
+        EVP_PKEY_CTX* ctx;
+        const EVP_MD* md;
+    };
+    static bool ready(Entry& e, const EVP_MD* md) {
+        if (e.md == md) return true;
+        if (EVP_PKEY_CTX_set_signature_md(e.ctx, md) != 1) return false;
+        e.md = md;
+        return true;
+    }
+    void clear() {
+        for (Entry& e : entries_) {
+            EVP_PKEY_CTX_free(e.ctx);
+            EVP_PKEY_free(e.key);
+        }
+        entries_.clear();
+    }
+    std::vector<Entry> entries_;
+};
+
+thread_local Verifiers tlsVerifiers;
+
+} // namespace
+
+bool plainSignatureConfirmed(const plain_xml::Document& d, int signature, int referenced, EVP_PKEY* key) {
+    using plain_xml::Element;
+    if (signature == Element::kNone || referenced == Element::kNone || !key) return false;
+    for (int n = signature; n != Element::kNone; n = d.element(n).parent)
+        if (n == referenced) return false;
+    for (int n = referenced; n != Element::kNone; n = d.element(n).parent)
+        if (n == signature) return false;
+
+    std::vector<int> parts;
+    elementChildren(d, signature, parts);
+    if (parts.size() < 2 || !isPlainDsig(d, parts[0], "SignedInfo") || !isPlainDsig(d, parts[1], "SignatureValue"))
+        return false;
+    const int signedInfo = parts[0];
+    const int signatureValue = parts[1];
+    std::vector<int> info;
+    elementChildren(d, signedInfo, info);
+    if (info.size() != 3 || !isPlainDsig(d, info[0], "CanonicalizationMethod") ||
+        !isPlainDsig(d, info[1], "SignatureMethod") || !isPlainDsig(d, info[2], "Reference"))
+        return false;
+    if (d.element(info[0]).firstChild != Element::kNone || d.element(info[1]).firstChild != Element::kNone)
+        return false;
+    std::string scratch;
+    auto algorithmOf = [&](int e) { return d.attributeView(e, "Algorithm", scratch).value_or(std::string_view()); };
+    if (!inclusiveWithoutExtras(algorithmOf(info[0]))) return false;
+    const EVP_MD* signatureDigest = rsaSignatureMethod(algorithmOf(info[1]));
+    if (!signatureDigest || EVP_PKEY_get_base_id(key) != EVP_PKEY_RSA) return false;
+
+    std::vector<int> ref;
+    elementChildren(d, info[2], ref);
+    std::size_t at = 0;
+    if (at < ref.size() && isPlainDsig(d, ref[at], "Transforms")) {
+        std::vector<int> transforms;
+        elementChildren(d, ref[at], transforms);
+        bool canonicalSeen = false;
+        for (const int t : transforms) {
+            if (!isPlainDsig(d, t, "Transform") || d.element(t).firstChild != Element::kNone) return false;
+            const std::string_view algorithm = algorithmOf(t);
+            if (algorithm == "http://www.w3.org/2000/09/xmldsig#enveloped-signature" && !canonicalSeen) continue;
+            if (!inclusiveWithoutExtras(algorithm) || canonicalSeen) return false;
+            canonicalSeen = true;
+        }
+        ++at;
+    }
+    if (ref.size() != at + 2 || !isPlainDsig(d, ref[at], "DigestMethod") || !isPlainDsig(d, ref[at + 1], "DigestValue") ||
+        d.element(ref[at]).firstChild != Element::kNone || d.element(ref[at + 1]).firstChild != Element::kNone ||
+        d.element(signatureValue).firstChild != Element::kNone)
+        return false;
+    const EVP_MD* digest = digestMethod(algorithmOf(ref[at]));
+    if (!digest) return false;
+    digest = digests().fetched(digest);
+    signatureDigest = digests().fetched(signatureDigest);
+    auto compact = [&](int e) {
+        if (auto raw = d.compactLeafText(e)) return std::string(*raw);
+        std::string text = d.text(e);
+        std::erase_if(text, [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+        return text;
+    };
+    const auto expectedDigest = fromBase64(compact(ref[at + 1]));
+    const auto signatureBytes = fromBase64(compact(signatureValue));
+    if (!expectedDigest || !signatureBytes) return false;
+
+    std::string& canonical = tlsCanonical;
+    canonical.clear();
+    if (!d.canonical(referenced, canonical)) return false;
+    unsigned char computed[EVP_MAX_MD_SIZE];
+    unsigned int computedSize = 0;
+    if (EVP_Digest(canonical.data(), canonical.size(), computed, &computedSize, digest, nullptr) != 1) return false;
+    if (computedSize != expectedDigest->size() || std::memcmp(computed, expectedDigest->data(), computedSize) != 0)
+        return false;
+
+    canonical.clear();
+    if (!d.canonical(signedInfo, canonical)) return false;
+    unsigned char signedDigest[EVP_MAX_MD_SIZE];
+    unsigned int signedDigestSize = 0;
+    if (EVP_Digest(canonical.data(), canonical.size(), signedDigest, &signedDigestSize, signatureDigest, nullptr) != 1)
+        return false;
+    EVP_PKEY_CTX* verify = tlsVerifiers.forKey(key, signatureDigest);
+    return verify && EVP_PKEY_verify(verify, reinterpret_cast<const unsigned char*>(signatureBytes->data()),
+                                     signatureBytes->size(), signedDigest, signedDigestSize) == 1;
 }
 
 } // namespace quiral::nfe

@@ -9,6 +9,8 @@
 #include <libxml/tree.h>
 #include <openssl/evp.h>
 
+#include "nfe/plain_xml.h"
+
 namespace quiral::nfe {
 
 // True when `signature` (a ds:Signature whose single Reference points at `referenced`, an
@@ -17,5 +19,11 @@ namespace quiral::nfe {
 // not, or when the signature uses anything but inclusive or exclusive (without prefix list)
 // canonical XML, the enveloped transform, SHA-1/SHA-2 digests and RSA with those.
 bool signatureConfirmed(xmlDoc* doc, const xmlNode* signature, const xmlNode* referenced, EVP_PKEY* key);
+
+// The same from the file's own bytes, for the plainest form only: inclusive canonical XML
+// 1.0 (the enveloped transform allowed, the signature outside the referenced element),
+// SHA-1/SHA-2 digests and RSA. Both canonical forms are written from the strict reader's tree,
+// which holds no comment, processing instruction or CDATA.
+bool plainSignatureConfirmed(const plain_xml::Document& d, int signature, int referenced, EVP_PKEY* key);
 
 } // namespace quiral::nfe

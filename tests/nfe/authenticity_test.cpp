@@ -218,6 +218,33 @@ const Case kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Documents, AuthenticityCase, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
+// Written by hand, not by the generator: indented with CR LF line ends, the signature with the
+// "ds" prefix and SHA-256, attributes out of canonical order, self-closing transforms. The
+// digests and signatures were computed with xmllint --c14n and OpenSSL over hand-made keys.
+struct FixtureCase {
+    const char* file;
+    AuthenticityVerdict verdict;
+    const char* detail;
+};
+
+TEST(Authenticity, HandMadeFixtures) {
+    AuthenticityChecker checker;
+    const FixtureCase cases[] = {
+        {"valida.xml", AuthenticityVerdict::Valid, ""},
+        {"referencia_a_id_inexistente.xml", AuthenticityVerdict::InvalidSignature,
+         "a referência da assinatura aponta para um Id inexistente (NFe35261111222333000181550010000009991000099999)"},
+        {"certificado_ilegivel.xml", AuthenticityVerdict::InvalidSignature, "o certificado da assinatura não pôde ser lido"},
+        {"certificado_vencido.xml", AuthenticityVerdict::Valid, "Certificado fora da validade na emissão"},
+    };
+    for (const FixtureCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto r = only(checker.checkFile(std::string(QUIRAL_TEST_DATA_DIR) + "/xml/assinatura/" + c.file));
+        EXPECT_EQ(r.verdict(), c.verdict) << r.detail();
+        EXPECT_EQ(r.detail(), c.detail);
+        EXPECT_EQ(r.accessKey.size(), 44u);
+    }
+}
+
 TEST(Authenticity, AlteredOutranksTheOtherFindings) {
     AuthenticityChecker checker;
     std::string t = documentText(1030);
