@@ -13,7 +13,7 @@ namespace {
 using nlohmann::json;
 using reconcile::LogLine;
 
-json dateTimeJson(const DateTime& value) { return value.isZero() ? json(nullptr) : json(value.toIsoString()); }
+json dateTimeJson(const DateTime& value) { return value.empty() ? json(nullptr) : json(value.toIsoString()); }
 
 json optionalAmount(const std::optional<Money>& value) { return value ? json(decimalText(*value)) : json(nullptr); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <compare>
 #include <optional>
 #include <string>
@@ -24,23 +25,35 @@ struct TimeOfDay {
 bool isValidDate(int year, int month, int day);
 int daysInMonth(int year, int month);
 
-// Date and time of day without time zone: days since 30/12/1899 00:00, the time of day
-// being the fraction. 0 stands for "not given".
+// The day as a point on the calendar's day line, for day arithmetic and loops over days.
+std::chrono::local_days toLocalDays(const Date& date);
+Date toDate(std::chrono::local_days day);
+Date addDays(const Date& date, long long days);
+// Days from `from` to `to` (negative when `to` comes first).
+long long daysBetween(const Date& from, const Date& to);
+
+// Date and time of day to the millisecond, without time zone. A default value stands for a
+// date-time that is not given; the ERP stores that as 30/12/1899 00:00, so that moment is the
+// "not given" value too, and it shows as that date.
 class DateTime {
 public:
+    using Moment = std::chrono::local_time<std::chrono::milliseconds>;
+
     constexpr DateTime() = default;
-    static constexpr DateTime fromDays(double days) { return DateTime(days); }
+    static constexpr DateTime at(Moment moment) { return DateTime(moment); }
     // Throws std::invalid_argument when a part is out of range.
     static DateTime encode(const Date& date, const TimeOfDay& time = {});
+    // A clock time on the "not given" day, as the ERP keeps a time without a date.
     static DateTime encodeTime(const TimeOfDay& time);
     static std::optional<DateTime> tryEncode(const Date& date, const TimeOfDay& time = {});
 
-    constexpr double days() const { return days_; }
-    constexpr bool isZero() const { return days_ == 0.0; }
+    constexpr Moment moment() const { return moment_; }
+    constexpr bool empty() const { return moment_ == kNotGiven; }
 
     Date date() const;
     TimeOfDay time() const;
     DateTime datePart() const;
+    DateTime plus(std::chrono::milliseconds offset) const { return DateTime(moment_ + offset); }
 
     // "YYYY-MM-DDThh:mm:ss".
     std::string toIsoString() const;
@@ -48,12 +61,9 @@ public:
     friend constexpr auto operator<=>(const DateTime&, const DateTime&) = default;
 
 private:
-    constexpr explicit DateTime(double days) : days_(days) {}
-    double days_ = 0.0;
+    static constexpr Moment kNotGiven{std::chrono::local_days{std::chrono::year{1899} / 12 / 30}};
+    constexpr explicit DateTime(Moment moment) : moment_(moment) {}
+    Moment moment_ = kNotGiven;
 };
-
-// Days between 30/12/1899 and the date (negative before it).
-long long daysFromEpoch(const Date& date);
-Date dateFromEpochDays(long long days);
 
 } // namespace quiral

@@ -53,7 +53,7 @@ std::string renderEventXml(const EventFields& fields) {
     const std::string cnpj = !fields.cnpj.empty() ? fields.cnpj : fields.key.size() == 44 ? fields.key.substr(6, 14) : "";
     const std::string eventProtocol =
         fields.eventProtocol.empty() ? protocolFrom(fields.key + type + sequence, '1') : fields.eventProtocol;
-    const DateTime registered = DateTime::fromDays(fields.when.days() + 1.0 / (24 * 60));
+    const DateTime registered = fields.when.plus(std::chrono::minutes{1});
 
     std::string detail = tag("descEvento", eventDescription(fields.type));
     if (fields.type == 110110) {

@@ -25,10 +25,8 @@ DateTime at(const Date& day, int secondOfDay) {
     return DateTime::encode(day, {secondOfDay / 3600, secondOfDay / 60 % 60, secondOfDay % 60, 0});
 }
 
-Date addDays(const Date& day, long long days) { return dateFromEpochDays(daysFromEpoch(day) + days); }
-
 DateTime plusSeconds(const DateTime& value, int seconds) {
-    return DateTime::fromDays(value.days() + seconds / 86400.0);
+    return value.plus(std::chrono::seconds{seconds});
 }
 
 SaleItem itemOf(const Product& p, Random& random) {
@@ -206,7 +204,7 @@ Manifest generate(const GeneratorOptions& options) {
         pos->addUser(2, "MARIA DAS DORES");
     }
 
-    const long long days = daysFromEpoch(options.to) - daysFromEpoch(options.from) + 1;
+    const long long days = daysBetween(options.from, options.to) + 1;
     const long long inPeriod = static_cast<long long>(kinds.size()) - outOfPeriod;
     const long long span = days * kOpenSeconds;
     bool cancelFlag = false;

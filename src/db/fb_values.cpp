@@ -24,13 +24,15 @@ std::int64_t divideRounded(std::int64_t value, std::int64_t divisor) {
 
 } // namespace
 
-int toIscDate(const Date& date) { return static_cast<int>(daysFromEpoch(date) + kIscDateOfEpoch); }
+constexpr Date kIscDateZero{1858, 11, 17};
+
+int toIscDate(const Date& date) { return static_cast<int>(daysBetween(kIscDateZero, date)); }
 
 unsigned toIscTime(const TimeOfDay& t) {
     return static_cast<unsigned>(((t.hour * 60 + t.minute) * 60 + t.second) * 10000 + t.millisecond * 10);
 }
 
-Date fromIscDate(int iscDate) { return dateFromEpochDays(static_cast<long long>(iscDate) - kIscDateOfEpoch); }
+Date fromIscDate(int iscDate) { return addDays(kIscDateZero, iscDate); }
 
 TimeOfDay fromIscTime(unsigned iscTime) {
     TimeOfDay t;

@@ -11,7 +11,6 @@
 namespace quiral::db::fb {
 
 // ISC_DATE counts days from 17/11/1858; ISC_TIME counts ten-thousandths of a second.
-constexpr int kIscDateOfEpoch = 15018;  // 30/12/1899
 
 int toIscDate(const Date& date);
 unsigned toIscTime(const TimeOfDay& time);

@@ -8,7 +8,7 @@ ContingencyResult findContingency(std::span<const EmissionDates> documents, cons
     ContingencyResult r;
     for (std::size_t i = 0; i < documents.size(); ++i) {
         const EmissionDates& doc = documents[i];
-        if (doc.dhEmi.isZero() || doc.dhRecbto.isZero()) continue;
+        if (doc.dhEmi.empty() || doc.dhRecbto.empty()) continue;
         const Date emitted = doc.dhEmi.date();
         const Date authorised = doc.dhRecbto.date();
         if (emitted == authorised) continue;

@@ -41,7 +41,7 @@ void RowBinder::amount(std::string_view column, Money value) {
 
 void RowBinder::date(std::string_view column, const DateTime& value) {
     const db::ColumnInfo* info = c_.columns.find(table_, column);
-    if (value.isZero() && (!info || info->nullable)) q_.param(column).setNull();
+    if (value.empty() && (!info || info->nullable)) q_.param(column).setNull();
     else q_.param(column).setDate(value.date());
 }
 

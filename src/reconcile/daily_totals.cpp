@@ -15,7 +15,7 @@ int DailyTotals::differingDays() const {
 
 std::optional<std::size_t> DailyTotals::indexOf(const Date& day) const {
     if (days.empty() || day < from || day > to) return std::nullopt;
-    return static_cast<std::size_t>(daysFromEpoch(day) - daysFromEpoch(from));
+    return static_cast<std::size_t>(daysBetween(from, day));
 }
 
 DailyTotals computeDailyTotals(const Date& from, const Date& to, std::span<const SummaryRow> summary,
@@ -24,11 +24,9 @@ DailyTotals computeDailyTotals(const Date& from, const Date& to, std::span<const
     out.from = from;
     out.to = to;
     if (from <= to) {
-        const long long first = daysFromEpoch(from);
-        const long long last = daysFromEpoch(to);
-        out.days.resize(static_cast<std::size_t>(last - first + 1));
-        for (long long d = first; d <= last; ++d)
-            out.days[static_cast<std::size_t>(d - first)].day = dateFromEpochDays(d);
+        out.days.resize(static_cast<std::size_t>(daysBetween(from, to) + 1));
+        for (std::size_t d = 0; d < out.days.size(); ++d)
+            out.days[d].day = addDays(from, static_cast<long long>(d));
     }
 
     std::vector<bool> cancelled(summary.size(), false);
@@ -37,7 +35,7 @@ DailyTotals computeDailyTotals(const Date& from, const Date& to, std::span<const
 
     for (std::size_t i = 0; i < summary.size(); ++i) {
         const SummaryRow& row = summary[i];
-        const auto index = row.dhRecbto.isZero() ? std::nullopt : out.indexOf(row.dhRecbto.date());
+        const auto index = row.dhRecbto.empty() ? std::nullopt : out.indexOf(row.dhRecbto.date());
         if (!index) {
             ++out.documentsOutside;
             out.xmlOutside += row.vNF.roundedTo(2);
@@ -52,7 +50,7 @@ DailyTotals computeDailyTotals(const Date& from, const Date& to, std::span<const
         }
     }
     for (const LedgerRow& row : ledger) {
-        const auto index = row.sale.authorised.isZero() ? std::nullopt : out.indexOf(row.sale.authorised.date());
+        const auto index = row.sale.authorised.empty() ? std::nullopt : out.indexOf(row.sale.authorised.date());
         if (!index) {
             ++out.salesOutside;
             out.ledgerOutside += row.total();

@@ -11,8 +11,8 @@ bool inPeriod(const Date& day, const Reconciliation& r) { return day >= r.from &
 
 // The document counts in the period's numbering.
 bool issuedInPeriod(const SummaryRow& row, const Reconciliation& r) {
-    if (!row.dhEmi.isZero()) return inPeriod(row.dhEmi.date(), r);
-    if (!row.dhRecbto.isZero()) return inPeriod(row.dhRecbto.date(), r);
+    if (!row.dhEmi.empty()) return inPeriod(row.dhEmi.date(), r);
+    if (!row.dhRecbto.empty()) return inPeriod(row.dhRecbto.date(), r);
     return true;
 }
 

@@ -27,7 +27,7 @@ std::string cnpjText(const std::string& digits) {
 }
 
 std::string dateOf(const DateTime& value, const FormatSettings& fs) {
-    return value.isZero() ? std::string() : formatShortDate(value.date(), fs);
+    return value.empty() ? std::string() : formatShortDate(value.date(), fs);
 }
 
 ReportTable differenceTable(const Reconciliation& r, const FormatSettings& fs) {
@@ -195,7 +195,7 @@ ReportTable contingencyTable(const month_close::ContingencyResult& c, bool expla
 } // namespace
 
 std::string dateTimeText(const DateTime& value, const FormatSettings& fs) {
-    if (value.isZero()) return {};
+    if (value.empty()) return {};
     const TimeOfDay t = value.time();
     char time[16];
     std::snprintf(time, sizeof time, "%02d%c%02d", t.hour, fs.timeSeparator, t.minute);

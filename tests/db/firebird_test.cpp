@@ -115,7 +115,7 @@ TEST_P(FirebirdBothWays, NullsGoInAndComeBack) {
         EXPECT_EQ(query->field(name).asInt(), 0);
         EXPECT_EQ(query->field(name).asMoney(), Money{});
     }
-    EXPECT_TRUE(query->field("dia").asDateTime().isZero());
+    EXPECT_TRUE(query->field("dia").asDateTime().empty());
     EXPECT_FALSE(query->field("id").isNull());
 }
 

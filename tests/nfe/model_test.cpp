@@ -30,14 +30,14 @@ TEST(Model, NewDocumentOfTheListHoldsTheInitialValues) {
     // Everything else starts at 0, "", the zero date-time or the first value.
     EXPECT_EQ(nfe.ide.nNF, 0);
     EXPECT_EQ(nfe.ide.cNF, 0);
-    EXPECT_TRUE(nfe.ide.dEmi.isZero());
+    EXPECT_TRUE(nfe.ide.dEmi.empty());
     EXPECT_EQ(nfe.ide.finNFe, TFinalidadeNFe::fnNormal);
     EXPECT_EQ(nfe.dest.indIEDest, TindIEDest::inContribuinte);
     EXPECT_EQ(nfe.retirada.cPais, 0);
     EXPECT_EQ(nfe.retirada.xPais, "");
     EXPECT_TRUE(nfe.total.ICMSTot.vNF.isZero());
     EXPECT_EQ(nfe.procNFe.chNFe, "");
-    EXPECT_TRUE(nfe.procNFe.dhRecbto.isZero());
+    EXPECT_TRUE(nfe.procNFe.dhRecbto.empty());
     EXPECT_EQ(nfe.procNFe.dhRecbto.toIsoString(), "1899-12-30T00:00:00");
     EXPECT_EQ(nfe.transp.modFrete, TModalidadeFrete::mfContaEmitente);
     EXPECT_TRUE(nfe.pag.vTroco.isZero());

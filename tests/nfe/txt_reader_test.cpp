@@ -90,7 +90,7 @@ TEST(TxtReader, MinimalNoteFillsIdentificationEmitterItemAndTotals) {
     EXPECT_DOUBLE_EQ(nfe.infNFe.versao, 4.0);
     EXPECT_EQ(nfe.ide.nNF, 1234);
     EXPECT_EQ(nfe.ide.dEmi, DateTime::encode({2023, 10, 19}, {10, 22, 43}));
-    EXPECT_TRUE(nfe.ide.dSaiEnt.isZero());
+    EXPECT_TRUE(nfe.ide.dSaiEnt.empty());
     EXPECT_EQ(nfe.emit.xNome, "MERCADO LTDA");
     EXPECT_EQ(nfe.emit.CNPJCPF, "12345678000195");
     ASSERT_EQ(nfe.det.Count(), 1);
@@ -101,7 +101,7 @@ TEST(TxtReader, MinimalNoteFillsIdentificationEmitterItemAndTotals) {
     EXPECT_EQ(nfe.total.ICMSTot.vDesc, Money::fromCents(100));
     EXPECT_EQ(nfe.total.ICMSTot.vNF, Money::fromCents(5000));
     EXPECT_EQ(nfe.procNFe.chNFe, "");
-    EXPECT_TRUE(nfe.procNFe.dhRecbto.isZero());
+    EXPECT_TRUE(nfe.procNFe.dhRecbto.empty());
 }
 
 TEST(TxtReader, ItemsAreNumberedByPositionAndFilledByTheRecordsAfterTheirH) {

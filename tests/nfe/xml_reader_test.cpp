@@ -123,7 +123,7 @@ TEST(XmlReader, WithoutProtocolTheProtocolFieldsStayEmpty) {
     const TNFe& n = semProtocolo.Items(0).NFe;
     EXPECT_EQ(n.procNFe.chNFe, "");
     EXPECT_EQ(n.procNFe.nProt, "");
-    EXPECT_TRUE(n.procNFe.dhRecbto.isZero());
+    EXPECT_TRUE(n.procNFe.dhRecbto.empty());
     // Everything else reads the same.
     TNFe esperado = processada.Items(0).NFe;
     esperado.procNFe = TProcNFe{};
