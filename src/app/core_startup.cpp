@@ -41,7 +41,7 @@ StartupOutcome DataModuleCreate(db::ErpSession& erp, const InstallationPaths& pa
     const IniFile settings(paths.settingsFile);
     erp.connection().disconnect();
     const std::string databaseName = settings.readString("DADOS", "Caminho_Dados");
-    if (Trim(databaseName).empty()) {
+    if (trimText(databaseName).empty()) {
         outcome.kind = StartupOutcome::Kind::NoDatabasePath;
         outcome.message = kConnectionErrorText;
         return outcome;

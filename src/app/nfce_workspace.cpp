@@ -105,7 +105,7 @@ void NfceWorkspace::applyLoad(FolderLoad&& load) {
 
 ComparisonInput NfceWorkspace::comparisonInput(const std::optional<db::Terminal>& terminal) const {
     ComparisonInput input;
-    input.reload = !Trim(folder).empty();
+    input.reload = !trimText(folder).empty();
     if (input.reload) input.files = files;
     input.current.rows = summary;
     input.current.totals = totals.xml;

@@ -52,7 +52,7 @@ void NumberingView::clearGaps() {
 void NumberingView::showGaps(std::span<const month_close::SeriesGaps> gaps) {
     table_->setRowCount(0);
     QStringList lines;
-    auto number = [this](std::int64_t n) { return qs(FormatarZeros(9, 0, n, fs_)); };
+    auto number = [this](std::int64_t n) { return qs(zeroPadded(9, 0, n, fs_)); };
     for (const month_close::SeriesGaps& series : gaps) {
         std::int64_t missing = 0, voided = 0;
         for (const month_close::NumberGap& gap : series.gaps) {

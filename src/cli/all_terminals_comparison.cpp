@@ -24,7 +24,7 @@ int runAllTerminalsComparison(const AllTerminalsOptions& options, std::ostream& 
     const IniFile settings(options.settingsFile);
     const std::string erpName =
         options.erpDatabase ? *options.erpDatabase : settings.readString("DADOS", "Caminho_Dados");
-    if (Trim(erpName).empty()) {
+    if (trimText(erpName).empty()) {
         err << "Não foi possível conectar no Banco!\n" << missingErpText(options.settingsFile) << "\n";
         return 1;
     }

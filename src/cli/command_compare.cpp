@@ -34,7 +34,7 @@ int runCompare(const CompareOptions& o, std::ostream& out, std::ostream& err) {
 
     const InstallationPaths paths = InstallationPaths::forThisSystem();
     const std::filesystem::path settingsFile = o.settings ? utf8Path(*o.settings) : paths.settingsFile;
-    if (!o.erp && Trim(IniFile(settingsFile).readString("DADOS", "Caminho_Dados")).empty())
+    if (!o.erp && trimText(IniFile(settingsFile).readString("DADOS", "Caminho_Dados")).empty())
         throw UsageError(missingErpText(settingsFile));
     // The login lives beside the settings file that names the databases.
     const auto installationFile =

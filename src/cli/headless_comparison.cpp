@@ -25,7 +25,7 @@ int runHeadlessComparison(const HeadlessComparisonOptions& options, std::ostream
                           reconcile::CancelToken* cancel) {
     const IniFile settings(options.settingsFile);
     const std::string erpName = options.erpDatabase ? *options.erpDatabase : settings.readString("DADOS", "Caminho_Dados");
-    if (Trim(erpName).empty()) {
+    if (trimText(erpName).empty()) {
         err << "Não foi possível conectar no Banco!\n" << missingErpText(options.settingsFile) << "\n";
         return 1;
     }
@@ -51,7 +51,7 @@ int runHeadlessComparison(const HeadlessComparisonOptions& options, std::ostream
 
     const FormatSettings fs = FormatSettings::brazilian();
     reconcile::ComparisonInput input;
-    input.reload = !Trim(options.folder.string()).empty();
+    input.reload = !trimText(options.folder.string()).empty();
     if (input.reload) {
         auto listed = reconcile::listXmlFiles(options.folder);
         if (!listed) {

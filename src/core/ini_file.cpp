@@ -34,7 +34,7 @@ std::string readBytes(const fs::path& path) {
 }
 
 bool isComment(std::string_view line) {
-    line = Trim(line);
+    line = trimText(line);
     return !line.empty() && (line.front() == ';' || line.front() == '#');
 }
 
@@ -71,7 +71,7 @@ std::string tidied(std::string_view text) {
         if (end == std::string_view::npos) end = text.size();
         const std::string_view line = text.substr(start, end - start);
         start = end + 1;
-        const std::string_view trimmed = Trim(line);
+        const std::string_view trimmed = trimText(line);
         if (trimmed.empty()) {
             pendingBlank = !out.empty() && out.back() == '\n' && !isComment(lastLine(out));
             continue;
@@ -161,7 +161,7 @@ void IniFile::writeStrings(std::string_view section,
 std::string IniFile::requireString(std::string_view section, std::string_view key) const {
     if (!exists()) throw MissingSetting(path_, section, key, MissingSetting::Why::NoFile);
     std::string value = readString(section, key);
-    if (Trim(value).empty()) throw MissingSetting(path_, section, key, MissingSetting::Why::EmptyKey);
+    if (trimText(value).empty()) throw MissingSetting(path_, section, key, MissingSetting::Why::EmptyKey);
     return value;
 }
 

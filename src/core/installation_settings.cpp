@@ -32,9 +32,9 @@ FirebirdLogin readFirebirdLogin(const std::filesystem::path& installationFile,
     std::error_code ec;
     if (std::filesystem::is_regular_file(installationFile, ec)) {
         const IniFile ini(installationFile);
-        user = Trim(ini.readString("FIREBIRD", "Usuario"));
+        user = trimText(ini.readString("FIREBIRD", "Usuario"));
         password = ini.readString("FIREBIRD", "Senha");
-        charset = Trim(ini.readString("FIREBIRD", "Charset"));
+        charset = trimText(ini.readString("FIREBIRD", "Charset"));
         if (!password.empty() && accessibleByOthers(installationFile))
             throw InstallationSettingsError(refusedMessage(installationFile, "a senha do banco de dados"));
     }
@@ -50,14 +50,14 @@ FirebirdLogin readFirebirdLogin(const std::filesystem::path& installationFile,
 bool purchaseImportEnabled(const std::filesystem::path& installationFile) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(installationFile, ec)) return false;
-    const std::string value = UpperAscii(Trim(IniFile(installationFile).readString("NFE", "ImportarCompras")));
+    const std::string value = upperAscii(trimText(IniFile(installationFile).readString("NFE", "ImportarCompras")));
     return value == "SIM" || value == "1";
 }
 
 std::string readConfigPasswordHash(const std::filesystem::path& installationFile) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(installationFile, ec)) return {};
-    const std::string hash = std::string(Trim(IniFile(installationFile).readString(kConfigSection, kConfigHashKey)));
+    const std::string hash = std::string(trimText(IniFile(installationFile).readString(kConfigSection, kConfigHashKey)));
     if (!hash.empty() && accessibleByOthers(installationFile))
         throw InstallationSettingsError(refusedMessage(installationFile, "a senha de configuração"));
     return hash;

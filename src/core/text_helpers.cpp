@@ -18,7 +18,7 @@ std::size_t startOfLast(std::string_view text, int n) {
 
 } // namespace
 
-std::string Replicar(std::string_view s, int n) {
+std::string repeatText(std::string_view s, int n) {
     std::string out;
     if (n <= 0) return out;
     out.reserve(s.size() * static_cast<std::size_t>(n));
@@ -26,32 +26,32 @@ std::string Replicar(std::string_view s, int n) {
     return out;
 }
 
-std::string DireitaN(std::string_view text, int n) {
+std::string rightmostChars(std::string_view text, int n) {
     if (n <= 0) return {};
     return std::string(text.substr(startOfLast(text, n)));
 }
 
-std::string FormatarZeros(int width, int decimals, Money number, const FormatSettings& fs) {
-    std::string text(Trim(formatFixed(number, decimals, fs)));
-    return DireitaN(Replicar("0", width) + text, width);
+std::string zeroPadded(int width, int decimals, Money number, const FormatSettings& fs) {
+    std::string text(trimText(formatFixed(number, decimals, fs)));
+    return rightmostChars(repeatText("0", width) + text, width);
 }
 
-std::string FormatarZeros(int width, int decimals, std::int64_t number, const FormatSettings& fs) {
-    return FormatarZeros(width, decimals, Money::fromUnits(number), fs);
+std::string zeroPadded(int width, int decimals, std::int64_t number, const FormatSettings& fs) {
+    return zeroPadded(width, decimals, Money::fromUnits(number), fs);
 }
 
-std::string AlinharDireita(std::string_view text, int width, char fill) {
-    return DireitaN(std::string(static_cast<std::size_t>(width > 0 ? width : 0), fill) + std::string(text), width);
+std::string alignRight(std::string_view text, int width, char fill) {
+    return rightmostChars(std::string(static_cast<std::size_t>(width > 0 ? width : 0), fill) + std::string(text), width);
 }
 
-std::string SoNumeros(std::string_view text) {
+std::string digitsOnly(std::string_view text) {
     std::string out;
     for (char c : text)
         if (c >= '0' && c <= '9') out += c;
     return out;
 }
 
-std::string TrocarCaractere(std::string_view text, char ch, std::string_view replacement) {
+std::string replaceChar(std::string_view text, char ch, std::string_view replacement) {
     std::string out;
     out.reserve(text.size());
     for (char c : text) {
@@ -61,19 +61,19 @@ std::string TrocarCaractere(std::string_view text, char ch, std::string_view rep
     return out;
 }
 
-std::string ValorSQL(Money amount) {
+std::string sqlDecimalText(Money amount) {
     FormatSettings fs;
     fs.decimalSeparator = '.';
     return formatFloat("###0.00", amount, fs);
 }
 
-std::string_view Trim(std::string_view text) {
+std::string_view trimText(std::string_view text) {
     while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
     while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
     return text;
 }
 
-std::string UpperAscii(std::string_view text) {
+std::string upperAscii(std::string_view text) {
     std::string out(text);
     for (char& c : out)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');

@@ -8,7 +8,7 @@ namespace quiral::datagen {
 namespace {
 
 std::string zeros(std::int64_t value, int width) {
-    return FormatarZeros(width, 0, value);
+    return zeroPadded(width, 0, value);
 }
 
 // Modulo-11 check digit of the access key and of the CNPJ: weights 2..9 from the right,
@@ -26,14 +26,14 @@ int mod11Digit(std::string_view digits) {
 } // namespace
 
 int accessKeyCheckDigit(std::string_view digits) {
-    if (digits.size() != 43 || SoNumeros(digits).size() != 43)
+    if (digits.size() != 43 || digitsOnly(digits).size() != 43)
         throw std::invalid_argument("a chave de acesso precisa de 43 dígitos antes do dígito verificador");
     return mod11Digit(digits);
 }
 
 std::string accessKey(const AccessKeyParts& p) {
     std::string key = zeros(p.stateCode, 2) + zeros(p.emitted.year % 100, 2) + zeros(p.emitted.month, 2) +
-                      zeros(std::stoll("0" + SoNumeros(p.cnpj)), 14) + zeros(p.model, 2) + zeros(p.series, 3) +
+                      zeros(std::stoll("0" + digitsOnly(p.cnpj)), 14) + zeros(p.model, 2) + zeros(p.series, 3) +
                       zeros(p.number, 9) + zeros(p.emissionType, 1) + zeros(p.randomCode, 8);
     key += static_cast<char>('0' + accessKeyCheckDigit(key));
     return key;
@@ -41,7 +41,7 @@ std::string accessKey(const AccessKeyParts& p) {
 
 std::string cnpjWithCheckDigits(std::string_view twelveDigits) {
     std::string cnpj(twelveDigits);
-    if (cnpj.size() != 12 || SoNumeros(cnpj).size() != 12)
+    if (cnpj.size() != 12 || digitsOnly(cnpj).size() != 12)
         throw std::invalid_argument("a base do CNPJ precisa de 12 dígitos");
     cnpj += static_cast<char>('0' + mod11Digit(cnpj));
     cnpj += static_cast<char>('0' + mod11Digit(cnpj));

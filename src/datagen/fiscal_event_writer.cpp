@@ -11,7 +11,7 @@ namespace {
 
 constexpr const char* kNamespace = "http://www.portalfiscal.inf.br/nfe";
 
-std::string zeros(std::int64_t value, int width) { return FormatarZeros(width, 0, value); }
+std::string zeros(std::int64_t value, int width) { return zeroPadded(width, 0, value); }
 
 // A 15-digit protocol number made from a text, stable for the same text.
 std::string protocolFrom(const std::string& seed, char prefix) {

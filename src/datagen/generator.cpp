@@ -117,7 +117,7 @@ void GeneratorOptions::setShare(Planted kind, double percent) {
 Emitter emitterForSeed(std::uint64_t seed) {
     Random random(seed * 7919 + 17);
     Emitter e;
-    std::string base = FormatarZeros(8, 0, random.between(10000000, 99999999)) + "0001";
+    std::string base = zeroPadded(8, 0, random.between(10000000, 99999999)) + "0001";
     e.cnpj = cnpjWithCheckDigits(base);
     const auto names = companyNames();
     e.name = names[static_cast<std::size_t>(random.between(0, static_cast<std::int64_t>(names.size()) - 1))];
@@ -144,7 +144,7 @@ Sale catalogueSale(std::uint64_t seed, std::int64_t number, const DateTime& when
     sale.number = sale.codVen = number;
     sale.authorised = when;
     sale.emitted = plusSeconds(when, -static_cast<int>(random.between(1, 4)));
-    sale.protocol = "13124" + FormatarZeros(10, 0, 3000000000LL + number);
+    sale.protocol = "13124" + zeroPadded(10, 0, 3000000000LL + number);
     for (int i = 0; i < itemCount; ++i)
         sale.items.push_back(
             itemOf(products[static_cast<std::size_t>(random.between(0, static_cast<std::int64_t>(products.size()) - 1))],

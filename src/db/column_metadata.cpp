@@ -21,7 +21,7 @@ std::string upper(std::string_view s) {
     return out;
 }
 
-std::string trimmed(std::string s) {
+std::string withoutTrailingBlanks(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
 }
@@ -59,8 +59,8 @@ ColumnMetadata ColumnMetadata::read(Transaction& transaction, const std::vector<
     for (std::size_t i = 0; i < tables.size(); ++i) q.param(static_cast<int>(i)).setString(upper(tables[i]));
     for (q.open(); !q.eof(); q.next()) {
         ColumnInfo c;
-        c.table = trimmed(q.field(0).asString());
-        c.name = trimmed(q.field(1).asString());
+        c.table = withoutTrailingBlanks(q.field(0).asString());
+        c.name = withoutTrailingBlanks(q.field(1).asString());
         const auto type = q.field(2).asInt();
         c.text = type == kChar || type == kVarchar;
         c.exact = type == kSmallint || type == kInteger || type == kBigint;

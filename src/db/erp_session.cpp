@@ -66,16 +66,16 @@ Terminal ErpSession::readTerminalNamed(std::string_view name) {
     // The active ones as the terminal list reads them, and the others, in one read.
     query.setSql("select TERMINAL, ENDERECO, case when (desativar = 'NAO' OR DESATIVAR IS NULL) then 1 else 0 end"
                  " as ATIVO from TERMINAL ORDER BY NREG");
-    const std::string_view wanted = Trim(name);
+    const std::string_view wanted = trimText(name);
     std::vector<std::string> active;
     std::optional<Terminal> found;
     bool deactivated = false;
     for (query.open(); !query.eof(); query.next()) {
         const std::string terminal = query.field("TERMINAL").asString();
         const bool isActive = query.field("ATIVO").asInt() == 1;
-        const bool named = Trim(terminal) == wanted;
+        const bool named = trimText(terminal) == wanted;
         if (isActive) {
-            active.emplace_back(Trim(terminal));
+            active.emplace_back(trimText(terminal));
             if (named && !found) found = Terminal{terminal, query.field("ENDERECO").asString()};
         } else if (named) {
             deactivated = true;

@@ -79,7 +79,7 @@ Cell cell(const Field& f) {
     return Cell{*f.query, column};
 }
 
-std::string trimmed(const std::string& text) { return std::string(Trim(text)); }
+std::string trimmedString(const std::string& text) { return std::string(trimText(text)); }
 
 } // namespace
 
@@ -117,7 +117,7 @@ std::int64_t Field::asInt() const {
     case SQL_TEXT:
     case SQL_VARYING:
     case SQL_BLOB: {
-        std::string text = trimmed(v.text());
+        std::string text = trimmedString(v.text());
         std::int64_t value = 0;
         auto result = std::from_chars(text.data(), text.data() + text.size(), value);
         if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size())
@@ -138,7 +138,7 @@ Money Field::asMoney() const {
     case SQL_TEXT:
     case SQL_VARYING:
     case SQL_BLOB: {
-        auto value = Money::parsePlain(trimmed(v.text()));
+        auto value = Money::parsePlain(trimmedString(v.text()));
         if (!value) v.cannot("valor");
         return *value;
     }
@@ -156,7 +156,7 @@ double Field::asDouble() const {
     case SQL_TEXT:
     case SQL_VARYING:
     case SQL_BLOB: {
-        std::string text = trimmed(v.text());
+        std::string text = trimmedString(v.text());
         double value = 0;
         auto result = std::from_chars(text.data(), text.data() + text.size(), value);
         if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size())

@@ -37,7 +37,7 @@ std::vector<std::string> splitScript(std::string_view script) {
     std::size_t i = 0;
     auto flush = [&](std::size_t end) {
         std::string_view piece = script.substr(start, end - start);
-        if (!isBlank(piece)) statements.emplace_back(Trim(piece));
+        if (!isBlank(piece)) statements.emplace_back(trimText(piece));
     };
     while (i < script.size()) {
         char c = script[i];
@@ -63,7 +63,7 @@ std::vector<std::string> splitScript(std::string_view script) {
 
 void runScript(Connection& connection, std::string_view script) {
     for (const std::string& statement : splitScript(script)) {
-        std::string upper = UpperAscii(statement);
+        std::string upper = upperAscii(statement);
         if (upper == "COMMIT" || upper == "COMMIT WORK") continue;
         Transaction transaction(connection);
         Query query(transaction);

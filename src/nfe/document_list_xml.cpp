@@ -108,7 +108,7 @@ bool carregaTexto(DocumentList& notas, std::string texto) {
         }
         DocumentEntry& nota = notas.Add();
         std::string doc(documento);
-        buffer = Trim(resto);
+        buffer = trimText(resto);
         lerDocumentoNovo(notas, nota, std::move(doc));
     }
     return notas.Count() > 0;

@@ -346,20 +346,20 @@ const Versao* AcharVersao(std::string_view versao) {
     return nullptr;
 }
 
-bool MesmoId(std::string_view a, std::string_view b) { return UpperAscii(a) == UpperAscii(b); }
+bool MesmoId(std::string_view a, std::string_view b) { return upperAscii(a) == upperAscii(b); }
 
 std::string MontarLinha(const RegistroLayout& registro) {
-    std::string id = UpperAscii(registro.id);
+    std::string id = upperAscii(registro.id);
     std::string linha = "<" + id + ">" + id + "|";
     std::string_view resto = registro.campos;
     bool primeiro = true;
     while (!resto.empty()) {
         std::size_t virgula = resto.find(',');
-        std::string_view nome = Trim(resto.substr(0, virgula));
+        std::string_view nome = trimText(resto.substr(0, virgula));
         resto = virgula == std::string_view::npos ? std::string_view{} : resto.substr(virgula + 1);
         if (nome.empty()) continue;
         if (!primeiro) linha += '|';
-        linha += UpperAscii(nome);
+        linha += upperAscii(nome);
         linha += "¨";
         primeiro = false;
     }
@@ -411,7 +411,7 @@ const std::vector<std::string>& LayoutTXT(std::string_view versao) {
 std::string PrepararLinhaLayout(std::string_view linha) {
     std::size_t maior = linha.find('>');
     std::string_view resto = maior == std::string_view::npos ? linha : linha.substr(maior + 1);
-    return "§" + std::string(Trim(resto));
+    return "§" + std::string(trimText(resto));
 }
 
 IndiceLayoutTXT::IndiceLayoutTXT(const std::vector<std::string>& linhasPreparadas) {

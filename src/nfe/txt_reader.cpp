@@ -26,7 +26,7 @@ int NotasAnunciadas(std::string_view cabecalho) {
     std::size_t barra = cabecalho.find('|');
     if (barra == std::string_view::npos) return 0;
     std::string_view resto = cabecalho.substr(barra + 1);
-    resto = Trim(resto.substr(0, resto.find('|')));
+    resto = trimText(resto.substr(0, resto.find('|')));
     return txt::NumeroInteiro(resto).value_or(0);
 }
 
@@ -97,7 +97,7 @@ bool TxtReader::LerTxt() {
 
     for (std::size_t i = 1; i < ConteudoArquivo_.size(); ++i) {
         const std::string& linha = ConteudoArquivo_[i];
-        if (variasNotas && i > 1 && UpperAscii(linha.substr(kInicioLinha.size(), 2)) == "A|") {
+        if (variasNotas && i > 1 && upperAscii(linha.substr(kInicioLinha.size(), 2)) == "A|") {
             // The prepared line without its "§" and its final "|" is the A record as written.
             std::string_view original(linha);
             original = original.substr(kInicioLinha.size(), original.size() - kInicioLinha.size() - 1);
@@ -121,15 +121,15 @@ bool TxtReader::TemCampo(std::string_view TAG) const { return Indice_.Posicao(Id
 std::string TxtReader::LerTexto(std::string_view TAG) const {
     std::string_view valor = ValorBruto(TAG);
     if (valor.find('&') == std::string_view::npos && valor.find("<![CDATA[") == std::string_view::npos)
-        return std::string(Trim(valor));
-    return std::string(Trim(txt::DecodificarEntidades(std::string(valor))));
+        return std::string(trimText(valor));
+    return std::string(trimText(txt::DecodificarEntidades(std::string(valor))));
 }
 
 std::string TxtReader::LerTextoBruto(std::string_view TAG) const { return std::string(ValorBruto(TAG)); }
 
 int TxtReader::LerInteiro(std::string_view TAG) const {
     std::string_view valor = ValorBruto(TAG);
-    auto numero = txt::NumeroInteiro("0" + SoNumeros(valor));
+    auto numero = txt::NumeroInteiro("0" + digitsOnly(valor));
     if (!numero) txt::ErroConteudo(TAG, valor);
     return *numero;
 }
@@ -192,7 +192,7 @@ void TxtReader::LerRegistro(const std::string& Registro) {
     std::size_t inicio = texto.find(kInicioLinha);
     inicio = inicio == std::string_view::npos ? 0 : inicio + kInicioLinha.size();
     std::size_t barra = texto.find('|', inicio);
-    ID_ = UpperAscii(texto.substr(inicio, barra == std::string_view::npos ? std::string_view::npos : barra - inicio));
+    ID_ = upperAscii(texto.substr(inicio, barra == std::string_view::npos ? std::string_view::npos : barra - inicio));
     const bool reforma = txt::RegistroDaReforma(ID_);
     if (reforma) {
         // Writers of these records leave blanks or a tab at the end of the line.

@@ -113,7 +113,7 @@ std::optional<int> NumeroInteiroComSinal(std::string_view s) {
 
 std::optional<double> NumeroDecimal(std::string_view valor) {
     std::string texto = "0" + std::string(valor);
-    texto = std::string(Trim(texto));
+    texto = std::string(trimText(texto));
     for (char& c : texto)
         if (c == ',') c = '.';
     std::size_t ultimo = texto.rfind('.');

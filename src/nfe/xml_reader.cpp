@@ -146,7 +146,7 @@ bool XmlReader::LerXml() {
     {
         const std::string versao = L.rAtributo("versao=", "infNFe");
         double v = 0;
-        if (Trim(versao).empty() || !TagScanner::ConverteDecimal(versao, v))
+        if (trimText(versao).empty() || !TagScanner::ConverteDecimal(versao, v))
             throw ELeituraNFe("Não encontrei o atributo: versao");
         NFe.infNFe.versao = v;
     }

@@ -11,7 +11,7 @@ namespace quiral::purchase_import {
 namespace {
 
 std::string streetNumber(const std::string& nro) {
-    const std::string digits = SoNumeros(nro);
+    const std::string digits = digitsOnly(nro);
     return digits.empty() ? "1" : digits;
 }
 
@@ -34,27 +34,27 @@ void bindSupplierBranch(ImportContext& c, RowBinder& header, const nfe::TNFe& nf
     auto text = [&](const char* column) { return found ? supplier.field(column).asString() : std::string(); };
 
     header.text("TIPO_CLI_FOR", "F");
-    header.text("CodFor", std::string(Trim(text("CODIGO"))));
+    header.text("CodFor", std::string(trimText(text("CODIGO"))));
     header.text("Nome_Destin", leftChars(text("NOME"), 60));
     header.text("Endereco_Destin", leftChars(text("ENDERECO"), 40));
     bindAddress(header, nfe.emit.enderEmit);
-    header.text("CNPJ_Destin", SoNumeros(nfe.emit.CNPJCPF));
+    header.text("CNPJ_Destin", digitsOnly(nfe.emit.CNPJCPF));
     std::string ie = nfe.emit.IE;
     header.text("InscEst_Destin", ie);
-    const std::string supplierIe = std::string(Trim(text("InscEst")));
+    const std::string supplierIe = std::string(trimText(text("InscEst")));
     if (supplierIe == "ISENTO") ie.clear();
-    else if (ie.empty()) ie = SoNumeros(supplierIe);
+    else if (ie.empty()) ie = digitsOnly(supplierIe);
     header.text("InscEst_Destin", ie);
 }
 
 void bindClientBranch(ImportContext& c, RowBinder& header, db::Query& client, const nfe::TNFe& nfe) {
     const auto& d = nfe.dest;
     header.text("TIPO_CLI_FOR", "C");
-    header.text("CodFor", client.eof() ? std::string() : std::string(Trim(client.field("CODIGO").asString())));
+    header.text("CodFor", client.eof() ? std::string() : std::string(trimText(client.field("CODIGO").asString())));
     header.text("Nome_Destin", leftChars(d.xNome, 60));
     header.text("Endereco_Destin", leftChars(d.enderDest.xLgr, 40));
     bindAddress(header, d.enderDest);
-    header.text("CNPJ_Destin", SoNumeros(d.CNPJCPF));
+    header.text("CNPJ_Destin", digitsOnly(d.CNPJCPF));
     header.text("InscEst_Destin", d.IE);
     (void)c;
 }
@@ -72,7 +72,7 @@ void trapped(ImportContext& c, F&& step) {
 } // namespace
 
 bool ownIssued(const nfe::TNFe& nfe, const CompanyRow& company) {
-    return company.cpfCgc == SoNumeros(nfe.emit.CNPJCPF);
+    return company.cpfCgc == digitsOnly(nfe.emit.CNPJCPF);
 }
 
 void writeLedgerHeader(ImportContext& c, const nfe::TNFe& nfe, const CompanyRow& company) {
@@ -148,7 +148,7 @@ void writeLedgerHeader(ImportContext& c, const nfe::TNFe& nfe, const CompanyRow&
     nlanc = r.execute("NLANC", nlanc, [&] { return c.cache.takeLedgerNumber(); });
     c.state.NLancAtual = std::to_string(nlanc);
 
-    c.cache.headerWritten(nlanc, own ? "P" : "T", own ? SoNumeros(nfe.dest.CNPJCPF) : SoNumeros(nfe.emit.CNPJCPF),
+    c.cache.headerWritten(nlanc, own ? "P" : "T", own ? digitsOnly(nfe.dest.CNPJCPF) : digitsOnly(nfe.emit.CNPJCPF),
                           c.state.NDocAtual);
 }
 

@@ -42,7 +42,7 @@ void writeLedgerItem(ImportContext& c, const nfe::TNFe& nfe, int i, const Compan
         s.CodProdAtual = prod.cProd;
     } else if (!s.CodProdFornec.empty()) {
         try {
-            if (auto codp = c.cache.historyCode(SoNumeros(nfe.emit.CNPJCPF), s.CodProdFornec))
+            if (auto codp = c.cache.historyCode(digitsOnly(nfe.emit.CNPJCPF), s.CodProdFornec))
                 s.CodProdAtual = std::to_string(*codp);
         } catch (const std::exception& e) {
             throw ProductHistoryError("Erro: Verifique o código do produto " + prod.cProd + e.what());

@@ -55,7 +55,7 @@ struct StopSignal {};
 SupplierData supplierOf(const nfe::TNFe& nfe) {
     const auto& e = nfe.emit;
     const auto& a = e.enderEmit;
-    return SupplierData{leftChars(e.xNome, 40), a.xLgr, SoNumeros(a.nro), leftChars(a.xBairro, 20), a.xMun, a.UF,
+    return SupplierData{leftChars(e.xNome, 40), a.xLgr, digitsOnly(a.nro), leftChars(a.xBairro, 20), a.xMun, a.UF,
                         std::to_string(a.CEP), a.fone, e.CNPJCPF, e.IE, std::to_string(a.cMun)};
 }
 
@@ -74,7 +74,7 @@ void importDocument(ImportContext& c, const nfe::TNFe& nfe, TreeBuilder& tree,
     // 5-6. The supplier, registered when needed, must now be on file.
     registerSupplier(c, supplierOf(nfe));
     {
-        db::Query& q = c.statements.get(std::string(sql::kSupplierByDigitsPrefix) + SoNumeros(nfe.emit.CNPJCPF) + "'");
+        db::Query& q = c.statements.get(std::string(sql::kSupplierByDigitsPrefix) + digitsOnly(nfe.emit.CNPJCPF) + "'");
         q.open();
         const bool found = !q.eof();
         q.close();
@@ -88,11 +88,11 @@ void importDocument(ImportContext& c, const nfe::TNFe& nfe, TreeBuilder& tree,
         q.open();
         if (!q.eof()) companyRaw = q.field("CPF_CGC").asString();
         q.close();
-        company.cpfCgc = std::string(Trim(companyRaw));
+        company.cpfCgc = std::string(trimText(companyRaw));
     }
     s.TipoNota = company.cpfCgc == nfe.emit.CNPJCPF ? "P" : "T";
     // 8-9. The document number and the duplicate check.
-    s.NDocAtual = FormatarZeros(9, 0, static_cast<std::int64_t>(nfe.ide.nNF));
+    s.NDocAtual = zeroPadded(9, 0, static_cast<std::int64_t>(nfe.ide.nNF));
     const bool duplicate = s.TipoNota == "P" ? c.cache.ownDocumentExists(s.NDocAtual)
                                              : c.cache.supplierDocumentExists(nfe.emit.CNPJCPF, s.NDocAtual);
     if (duplicate) throw Refusal{"Nota: " + s.NDocAtual + " Já importada, VERIFIQUE!"};
@@ -315,7 +315,7 @@ FileOutcome PurchaseImport::importDocuments(const nfe::DocumentList& notas, cons
     // 4-20, each document a savepoint of the run's transaction.
     for (int d = 0; d < notas.Count(); ++d) {
         const nfe::TNFe& nfe = notas[d].NFe;
-        const std::string ndoc = FormatarZeros(9, 0, static_cast<std::int64_t>(nfe.ide.nNF));
+        const std::string ndoc = zeroPadded(9, 0, static_cast<std::int64_t>(nfe.ide.nNF));
         std::vector<std::string> notes;
         bool inSavepoint = false;
         auto passNotes = [&] {

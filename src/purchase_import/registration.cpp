@@ -18,7 +18,7 @@ std::string aliqSequence(ImportContext& c) {
     db::Query& q = c.statements.get(sqlText);
     q.open();
     if (q.eof() || q.field("sequencia").isNull()) return {};
-    return std::string(Trim(q.field("sequencia").asString()));
+    return std::string(trimText(q.field("sequencia").asString()));
 }
 
 // Inserts a product; returns its code. An empty `barcode` becomes the code left-filled to 13.
@@ -30,7 +30,7 @@ std::int64_t insertProduct(ImportContext& c, const ProductData& p, std::string b
 
     db::Query& q = c.statements.get(taxed ? sql::kInsertProductTaxed : sql::kInsertProductShort);
     RowBinder r(c, q, "PRODUTO");
-    auto bindBarcode = [&] { r.text("CODIGOBARRA", generatedBarcode ? FormatarZeros(13, 0, code) : barcode); };
+    auto bindBarcode = [&] { r.text("CODIGOBARRA", generatedBarcode ? zeroPadded(13, 0, code) : barcode); };
     r.integer("NUMERO", number);
     r.integer("CODIGO", code);
     r.integer("CODFOR", c.state.CodFornecAtual);
@@ -55,7 +55,7 @@ std::int64_t insertProduct(ImportContext& c, const ProductData& p, std::string b
         bindBarcode();
         return code;
     });
-    if (generatedBarcode) barcode = FormatarZeros(13, 0, code);
+    if (generatedBarcode) barcode = zeroPadded(13, 0, code);
     c.cache.productWritten(code, number, barcode);
     return code;
 }

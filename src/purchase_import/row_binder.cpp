@@ -33,7 +33,7 @@ void RowBinder::text(std::string_view column, std::string_view value) {
 
 void RowBinder::amount(std::string_view column, Money value) {
     const db::ColumnInfo* info = c_.columns.find(table_, column);
-    if (!info || info->text) return text(column, ValorSQL(value));
+    if (!info || info->text) return text(column, sqlDecimalText(value));
     const Money kept = value.roundedTo(2);
     if (info->exact) q_.param(column).setMoney(kept);
     else q_.param(column).setDouble(kept.toDouble());  // nearest double to the decimal amount

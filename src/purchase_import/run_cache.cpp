@@ -117,7 +117,7 @@ std::optional<std::int64_t> RunCache::historyCode(const std::string& cnpjDigits,
     if (supplier == history_.end()) return std::nullopt;
     // The code is compared without the blanks at its ends; a stored code with leading blanks
     // never equals it.
-    const auto found = supplier->second.find(std::string(Trim(supplierCode)));
+    const auto found = supplier->second.find(std::string(trimText(supplierCode)));
     if (found == supplier->second.end()) return std::nullopt;
     return found->second;
 }
@@ -144,7 +144,7 @@ std::string RunCache::cfopConversion(StatementCache& s, const std::string& cfop)
     q.param("CODFISCAL").setString(cfop);
     q.open();
     std::string converted;
-    if (!q.eof() && !q.field(0).isNull()) converted = std::string(Trim(q.field(0).asString()));
+    if (!q.eof() && !q.field(0).isNull()) converted = std::string(trimText(q.field(0).asString()));
     cfops_.emplace(cfop, converted);
     return converted;
 }

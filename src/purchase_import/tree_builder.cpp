@@ -18,8 +18,8 @@ std::string code(E v) {
 
 } // namespace
 
-std::string TreeBuilder::money(Money v) const { return ValorSQL(v); }
-std::string TreeBuilder::real(double v) const { return ValorSQL(realToMoney(v)); }
+std::string TreeBuilder::money(Money v) const { return sqlDecimalText(v); }
+std::string TreeBuilder::real(double v) const { return sqlDecimalText(realToMoney(v)); }
 std::string TreeBuilder::date(const DateTime& v) const { return formatShortDate(v, fs_); }
 std::string TreeBuilder::dateTime(const DateTime& v) const { return formatDateTime(v, fs_); }
 std::string TreeBuilder::time(const DateTime& v) const { return formatTime(v.time(), fs_); }

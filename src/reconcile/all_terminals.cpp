@@ -55,7 +55,7 @@ std::vector<nfe::FiscalEvent> eventsOf(const TerminalReconciliation& t, const st
     for (const SaleKeyRow& sale : keys) own.insert(sale.key);
     std::vector<nfe::FiscalEvent> events;
     for (const auto& event : input.folder.events)
-        if (own.count(std::string(Trim(event.chNFe)))) events.push_back(event);
+        if (own.count(std::string(trimText(event.chNFe)))) events.push_back(event);
     return events;
 }
 

@@ -28,7 +28,7 @@ std::vector<SaleKeyRow> readKeys(db::Query& query, const CancelToken& cancel) {
         SaleKeyRow row;
         const db::Field number = query.field(0);
         if (!number.isNull()) row.number = number.asInt();
-        row.key = std::string(Trim(query.field(1).asString()));
+        row.key = std::string(trimText(query.field(1).asString()));
         keys.push_back(std::move(row));
     }
     return keys;
@@ -67,7 +67,7 @@ PeriodSales PosReader::periodSales(const Date& from, const Date& to) {
         if (rows % kCheckEvery == 0) cancel_.throwIfStopped();
         SaleKeyRow keyRow;
         if (!number.isNull()) keyRow.number = number.asInt();
-        keyRow.key = std::string(Trim(key.asString()));
+        keyRow.key = std::string(trimText(key.asString()));
         period.keys.keys.push_back(std::move(keyRow));
         period.keys.periodTotal += vTotal.asMoney();
         if (customerFound.isNull() || userFound.isNull()) continue;

@@ -31,11 +31,11 @@ const std::array<const char*, kLedgerColumns> kLedgerTitles = {
     "NFCe XML", "5102", "Vr 5102", "5405", "vr 5405", "Desc", "Tot Produto", "", "DIF"};
 
 std::string nineDigitNumber(std::int32_t number, const FormatSettings& fs) {
-    return FormatarZeros(9, 0, static_cast<std::int64_t>(number), fs);
+    return zeroPadded(9, 0, static_cast<std::int64_t>(number), fs);
 }
 
 std::string summaryAmount(Money value, const FormatSettings& fs) {
-    return AlinharDireita(formatFloat("###0.00", value, fs), 12, ' ');
+    return alignRight(formatFloat("###0.00", value, fs), 12, ' ');
 }
 
 std::string summaryCell(const SummaryRow& row, const LookupResult* lookup, int column, const FormatSettings& fs) {

@@ -34,7 +34,7 @@ std::string ledgerCell(const LedgerRow& row, const std::vector<SummaryRow>& summ
 
 std::string logLineText(const LogLine& line, const FormatSettings& fs);
 
-// FormatarZeros(9, 0, number).
+// zeroPadded(9, 0, number).
 std::string nineDigitNumber(std::int32_t number, const FormatSettings& fs);
 // An amount as the summary's amount columns show it: "###0.00" blank-filled to 12 characters.
 std::string summaryAmount(Money value, const FormatSettings& fs);

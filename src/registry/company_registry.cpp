@@ -40,7 +40,7 @@ const RequiredColumn kRequired[] = {
 
 void checkRequired(const Company& company, const fs::path& file) {
     for (const RequiredColumn& r : kRequired)
-        if (Trim(company.*r.field).empty())
+        if (trimText(company.*r.field).empty())
             throw InvalidCompany(r.column, std::string("Falta o campo obrigatório ") + r.column + " (" + r.caption +
                                                "): a empresa não foi gravada em " + displayFromPath(file));
 }

@@ -17,7 +17,7 @@ void initialise() {
 
 std::string hashConfigPassword(std::string_view password, HashCost cost) {
     initialise();
-    const std::string_view trimmed = Trim(password);
+    const std::string_view trimmed = trimText(password);
     if (trimmed.empty()) throw std::invalid_argument("A senha de configuração não pode ser vazia");
     const bool minimal = cost == HashCost::Minimal;
     char hash[crypto_pwhash_STRBYTES];
@@ -31,7 +31,7 @@ std::string hashConfigPassword(std::string_view password, HashCost cost) {
 bool configPasswordMatches(const std::string& hash, std::string_view entry) {
     if (hash.empty() || hash.size() >= crypto_pwhash_STRBYTES) return false;
     initialise();
-    const std::string_view trimmed = Trim(entry);
+    const std::string_view trimmed = trimText(entry);
     return crypto_pwhash_str_verify(hash.c_str(), trimmed.data(), trimmed.size()) == 0;
 }
 

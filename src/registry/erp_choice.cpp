@@ -12,7 +12,7 @@ namespace quiral::registry {
 namespace {
 
 std::string folded(std::string_view s) {
-    std::string out(Trim(s));
+    std::string out(trimText(s));
     std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return out;
 }
@@ -28,7 +28,7 @@ std::string listed(const std::vector<Company>& companies) {
 std::string chooseErpDatabase(const InstallationPaths& paths, const std::string& company) {
     std::error_code ec;
     if (!std::filesystem::exists(paths.registryFile, ec)) {
-        const std::string path = std::string(Trim(IniFile(paths.settingsFile).readString("DADOS", "Caminho_Dados")));
+        const std::string path = std::string(trimText(IniFile(paths.settingsFile).readString("DADOS", "Caminho_Dados")));
         if (!company.empty())
             throw ErpChoiceError("Não há cadastro de empresas (" + paths.registryFile.string() + ") para escolher a empresa " +
                                  company);

@@ -18,7 +18,7 @@ std::string amount(Money value, const FormatSettings& fs) { return formatFloat("
 std::string grouped(Money value, const FormatSettings& fs) { return formatFloat("#,##0.00", value, fs); }
 std::string count(std::int64_t value, const FormatSettings& fs) { return formatFloat("####0", value, fs); }
 
-std::string number(std::int64_t value, const FormatSettings& fs) { return FormatarZeros(9, 0, value, fs); }
+std::string number(std::int64_t value, const FormatSettings& fs) { return zeroPadded(9, 0, value, fs); }
 
 std::string cnpjText(const std::string& digits) {
     if (digits.size() != 14) return digits;
@@ -43,7 +43,7 @@ ReportTable differenceTable(const Reconciliation& r, const FormatSettings& fs) {
         if (!row.differs) continue;
         const reconcile::LedgerCells c = reconcile::ledgerCells(row, r.summary, fs);
         t.rows.push_back({c[0], dateOf(row.sale.authorised, fs), c[2], c[4], c[5], c[6], c[7], c[9], c[11], c[13],
-                          std::string(Trim(c[14])), std::string(Trim(c[15])), c[16]});
+                          std::string(trimText(c[14])), std::string(trimText(c[15])), c[16]});
         t.alertRows.push_back(true);
     }
     return t;

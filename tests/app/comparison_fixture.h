@@ -217,7 +217,7 @@ public:
     // Rows of the grids by number (column 1 of the summary, column 0 of the comparison).
     int summaryRow(std::int64_t number) const {
         for (int r = 1; r < grid1.rowCount(); ++r)
-            if (grid1.cell(1, r) == FormatarZerosText(number)) return r;
+            if (grid1.cell(1, r) == zeroPaddedText(number)) return r;
         return -1;
     }
     int comparisonRow(std::int64_t number) const {
@@ -230,7 +230,7 @@ public:
         if (r < 0) return {};
         return grid2.row(r);
     }
-    static std::string FormatarZerosText(std::int64_t number) {
+    static std::string zeroPaddedText(std::int64_t number) {
         std::string text = std::to_string(number);
         return std::string(text.size() < 9 ? 9 - text.size() : 0, '0') + text;
     }

@@ -18,7 +18,7 @@ const FormatSettings fs = FormatSettings::brazilian();
 
 Money m(const char* text) { return *Money::parsePlain(text); }
 std::string amount(Money value) { return formatFloat("####0.00", value, fs); }
-Money amountOf(std::string_view text) { return parseAmount(Trim(text), fs).value_or(Money()); }
+Money amountOf(std::string_view text) { return parseAmount(trimText(text), fs).value_or(Money()); }
 
 // --- the rules over text -----------------------------------------------------------------
 
@@ -45,8 +45,8 @@ LedgerCells ledgerByText(const Groups& g, const SummaryCells* xml) {
     if (!xml) return row;
     auto amountColumn = [&](int column) {
         const std::string& text = (*xml)[static_cast<std::size_t>(column)];
-        if (Trim(text).empty()) return std::string();
-        const auto value = parseAmount(Trim(text), fs);
+        if (trimText(text).empty()) return std::string();
+        const auto value = parseAmount(trimText(text), fs);
         return value ? amount(value->roundedTo(2)) : text;
     };
     row[9] = (*xml)[1];
@@ -56,8 +56,8 @@ LedgerCells ledgerByText(const Groups& g, const SummaryCells* xml) {
     row[13] = amountColumn(12);
     row[14] = (*xml)[3];
     row[15] = (*xml)[4];
-    const bool differs = Trim(row[2]) != Trim(row[11]) || Trim(row[4]) != Trim(row[13]) ||
-                         Trim(row[5]) != Trim(row[14]) || Trim(row[7]) != Trim(row[15]);
+    const bool differs = trimText(row[2]) != trimText(row[11]) || trimText(row[4]) != trimText(row[13]) ||
+                         trimText(row[5]) != trimText(row[14]) || trimText(row[7]) != trimText(row[15]);
     if (differs) {
         row[17] = "<- DIF";
         const std::string d = amount(amountOf(row[5]) - amountOf(row[14]));
@@ -193,7 +193,7 @@ TEST_P(LookupRule, MarkAndValuesEqualTheTextRules) {
     const SummaryCells cells = summaryCells(xml, &r.lookups[0], fs);
 
     const std::string dbText = amount(c.saleTotal ? m(*c.saleTotal) : Money());
-    const std::string xmlText = std::string(Trim(summaryAmount(xml.vNF, fs)));
+    const std::string xmlText = std::string(trimText(summaryAmount(xml.vNF, fs)));
     const bool equal = amountOf(xmlText) == amountOf(dbText);
     EXPECT_EQ(cells[6], equal ? "OK" : "DIF");
     EXPECT_EQ(cells[7], dbText);
