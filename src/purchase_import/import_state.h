@@ -10,14 +10,14 @@ namespace quiral::purchase_import {
 // One set per running program; never reset between documents or runs, each value keeps
 // what was last written.
 struct ImportState {
-    std::int32_t CodFornecAtual = 0;  // supplier code of the document being imported
-    std::string UFDestino;            // the recipient's state
-    std::string CodProdAtual;         // product code of the current item; "0" means none
-    std::string CodProdFornec;        // the supplier's product code of the current item
-    std::string CfopConvertido;       // converted CFOP of the current item
-    std::string NLancAtual;           // NLANC of the ledger header being written
-    std::string NDocAtual;            // document number as stored in lancnf1.NDOC (9 digits)
-    std::string TipoNota;             // "P": issued by the company itself; "T": by a supplier
+    std::int32_t documentSupplierCode = 0;  // supplier code of the document being imported
+    std::string recipientState;            // the recipient's state
+    std::string itemProductCode;         // product code of the current item; "0" means none
+    std::string itemSupplierProductCode;        // the supplier's product code of the current item
+    std::string itemCfop;       // converted CFOP of the current item
+    std::string ledgerNumber;           // NLANC of the ledger header being written
+    std::string documentNumber;            // document number as stored in lancnf1.NDOC (9 digits)
+    std::string issuer;             // "P": issued by the company itself; "T": by a supplier
 };
 
 // The three product-registration options (the NF-e page's check boxes).

@@ -30,7 +30,7 @@ void bindSupplierBranch(ImportContext& c, RowBinder& header, const nfe::TNFe& nf
     supplier.param("CPF_CGC").setString(nfe.emit.CNPJCPF);
     supplier.open();
     const bool found = !supplier.eof();
-    c.state.CodFornecAtual = found ? static_cast<std::int32_t>(supplier.field("CODIGO").asInt()) : 0;
+    c.state.documentSupplierCode = found ? static_cast<std::int32_t>(supplier.field("CODIGO").asInt()) : 0;
     auto text = [&](const char* column) { return found ? supplier.field(column).asString() : std::string(); };
 
     header.text("TIPO_CLI_FOR", "F");
@@ -85,21 +85,21 @@ void writeLedgerHeader(ImportContext& c, const nfe::TNFe& nfe, const CompanyRow&
     const bool own = ownIssued(nfe, company);
     r.text("Entrada_Saida", own ? "S" : "E");
     r.text("PROPRIO_TERCEIRO", own ? "P" : "T");
-    r.text("NDOC", c.state.NDocAtual);
+    r.text("NDOC", c.state.documentNumber);
     r.text("SERIE", std::to_string(nfe.ide.serie));
     r.text("modelo", std::to_string(nfe.ide.mod));
 
     const bool sameState = nfe.dest.enderDest.UF == nfe.emit.enderEmit.UF;
     if (!own) {
         trapped(c, [&] { bindSupplierBranch(c, r, nfe); });
-        c.state.UFDestino = nfe.dest.enderDest.UF;
+        c.state.recipientState = nfe.dest.enderDest.UF;
         r.text("CFPO", sameState ? "1102" : "2102");
     } else {
         db::Query& client = c.statements.get(sql::kClientRow);
         client.param("CPF").setString(nfe.dest.CNPJCPF);
         client.open();
         trapped(c, [&] { bindClientBranch(c, r, client, nfe); });
-        c.state.UFDestino = nfe.dest.enderDest.UF;
+        c.state.recipientState = nfe.dest.enderDest.UF;
         r.text("CFPO", sameState ? "5102" : "6102");
         r.text("CONDPGTO", "3");
     }
@@ -146,10 +146,10 @@ void writeLedgerHeader(ImportContext& c, const nfe::TNFe& nfe, const CompanyRow&
     if (t.vST.roundedTo(2) > Money{}) r.text("DIG_VRICMS_SUB_NF", "S");
     r.amount("ValorTotalIPI", t.vIPI);
     nlanc = r.execute("NLANC", nlanc, [&] { return c.cache.takeLedgerNumber(); });
-    c.state.NLancAtual = std::to_string(nlanc);
+    c.state.ledgerNumber = std::to_string(nlanc);
 
     c.cache.headerWritten(nlanc, own ? "P" : "T", own ? digitsOnly(nfe.dest.CNPJCPF) : digitsOnly(nfe.emit.CNPJCPF),
-                          c.state.NDocAtual);
+                          c.state.documentNumber);
 }
 
 } // namespace quiral::purchase_import

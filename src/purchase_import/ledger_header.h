@@ -12,7 +12,7 @@ struct CompanyRow {
     std::string cpfCgc;  // blanks at the ends removed
 };
 
-// Writes the ledger header (lancnf1) of a document: takes the next NLANC (NLancAtual), binds
+// Writes the ledger header (lancnf1) of a document: takes the next NLANC (ledgerNumber), binds
 // the 60 columns from the document, the supplier or client row and the company row, and
 // inserts. Errors while reading the supplier or client row are shown as "Erro: ..." and the
 // header goes on with what is bound; any other database error is thrown.

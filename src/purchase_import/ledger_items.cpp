@@ -33,46 +33,46 @@ void writeLedgerItem(ImportContext& c, const nfe::TNFe& nfe, int i, const Compan
     auto& s = c.state;
 
     // 1-2. Product resolution.
-    s.CodProdAtual.clear();
-    s.CodProdFornec = prod.cProd;
+    s.itemProductCode.clear();
+    s.itemSupplierProductCode = prod.cProd;
     const bool own = ownIssued(nfe, company);
     const std::string description = leftChars(upperText(prod.xProd), 60);
     const std::string unit = leftChars(prod.uCom, 3);
     if (own) {
-        s.CodProdAtual = prod.cProd;
-    } else if (!s.CodProdFornec.empty()) {
+        s.itemProductCode = prod.cProd;
+    } else if (!s.itemSupplierProductCode.empty()) {
         try {
-            if (auto codp = c.cache.historyCode(digitsOnly(nfe.emit.CNPJCPF), s.CodProdFornec))
-                s.CodProdAtual = std::to_string(*codp);
+            if (auto codp = c.cache.historyCode(digitsOnly(nfe.emit.CNPJCPF), s.itemSupplierProductCode))
+                s.itemProductCode = std::to_string(*codp);
         } catch (const std::exception& e) {
             throw ProductHistoryError("Erro: Verifique o código do produto " + prod.cProd + e.what());
         }
     }
-    if (s.CodProdAtual.empty())
+    if (s.itemProductCode.empty())
         registerProduct(c, ProductData{prod.cProd, description, unit, prod.cEAN, prod.NCM});
 
     // 3. CFOP conversion.
-    s.CfopConvertido = c.cache.cfopConversion(c.statements, prod.CFOP);
+    s.itemCfop = c.cache.cfopConversion(c.statements, prod.CFOP);
 
     // 4-8.
     db::Query& q = c.statements.get(sql::kInsertItem);
     RowBinder r(c, q, "LANCNF2");
     const std::int64_t nreg = c.cache.takeItemNumber();
     r.integer("NREG", nreg);
-    r.text("NLANC", s.NLancAtual);
-    if (s.CodProdAtual == "0") s.CodProdAtual.clear();
+    r.text("NLANC", s.ledgerNumber);
+    if (s.itemProductCode == "0") s.itemProductCode.clear();
     std::int64_t codp = 0;
-    if (!s.CodProdAtual.empty()) {
-        r.text("CODP", s.CodProdAtual);
-        codp = std::strtoll(s.CodProdAtual.c_str(), nullptr, 10);
+    if (!s.itemProductCode.empty()) {
+        r.text("CODP", s.itemProductCode);
+        codp = std::strtoll(s.itemProductCode.c_str(), nullptr, 10);
     }
-    if (!own) r.text("COD_FORNEC", s.CodProdFornec);
+    if (!own) r.text("COD_FORNEC", s.itemSupplierProductCode);
     r.text("DESCRICAO", description);
     r.text("Refcx", unit);
     r.amount("qtde", prod.qCom);
     r.amount("valor", realToMoney(prod.vUnCom));
     r.amount("valortotal", prod.vProd);
-    r.text("CFOP", s.CfopConvertido.empty() ? prod.CFOP : s.CfopConvertido);
+    r.text("CFOP", s.itemCfop.empty() ? prod.CFOP : s.itemCfop);
     r.text("nbm", prod.NCM);
     r.amount("DESCONTO_VALOR", prod.vDesc);
     r.amount("frete_it", prod.vFrete);
@@ -98,7 +98,7 @@ void writeLedgerItem(ImportContext& c, const nfe::TNFe& nfe, int i, const Compan
 
     // 10.
     r.execute("NREG", nreg, [&] { return c.cache.takeItemNumber(); });
-    if (!own) c.cache.itemWritten(std::strtoll(s.NLancAtual.c_str(), nullptr, 10), s.CodProdFornec, codp);
+    if (!own) c.cache.itemWritten(std::strtoll(s.ledgerNumber.c_str(), nullptr, 10), s.itemSupplierProductCode, codp);
 }
 
 } // namespace quiral::purchase_import

@@ -90,14 +90,14 @@ void importDocument(ImportContext& c, const nfe::TNFe& nfe, TreeBuilder& tree,
         q.close();
         company.cpfCgc = std::string(trimText(companyRaw));
     }
-    s.TipoNota = company.cpfCgc == nfe.emit.CNPJCPF ? "P" : "T";
+    s.issuer = company.cpfCgc == nfe.emit.CNPJCPF ? "P" : "T";
     // 8-9. The document number and the duplicate check.
-    s.NDocAtual = zeroPadded(9, 0, static_cast<std::int64_t>(nfe.ide.nNF));
-    const bool duplicate = s.TipoNota == "P" ? c.cache.ownDocumentExists(s.NDocAtual)
-                                             : c.cache.supplierDocumentExists(nfe.emit.CNPJCPF, s.NDocAtual);
-    if (duplicate) throw Refusal{"Nota: " + s.NDocAtual + " Já importada, VERIFIQUE!"};
+    s.documentNumber = zeroPadded(9, 0, static_cast<std::int64_t>(nfe.ide.nNF));
+    const bool duplicate = s.issuer == "P" ? c.cache.ownDocumentExists(s.documentNumber)
+                                             : c.cache.supplierDocumentExists(nfe.emit.CNPJCPF, s.documentNumber);
+    if (duplicate) throw Refusal{"Nota: " + s.documentNumber + " Já importada, VERIFIQUE!"};
     // 10.
-    if (accepted) accepted(s.NDocAtual);
+    if (accepted) accepted(s.documentNumber);
     // 11-16. The header.
     writeLedgerHeader(c, nfe, company);
     // 18-20. Tree and items.
@@ -333,7 +333,7 @@ FileOutcome PurchaseImport::importDocuments(const nfe::DocumentList& notas, cons
             importDocument(c, nfe, builder, beforeItem, documentAccepted, stopRequested);
             execute(sql::kReleaseSavepoint);
             inSavepoint = false;
-            r.highestEntry = std::max<std::int64_t>(r.highestEntry, std::stoll(state.NLancAtual));
+            r.highestEntry = std::max<std::int64_t>(r.highestEntry, std::stoll(state.ledgerNumber));
             if (std::find(r.filesInTransaction.begin(), r.filesInTransaction.end(), fileName) == r.filesInTransaction.end())
                 r.filesInTransaction.push_back(fileName);
             passNotes();

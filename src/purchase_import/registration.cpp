@@ -12,8 +12,8 @@ constexpr const char* kNoGtin = "SEM GTIN";
 
 std::string aliqSequence(ImportContext& c) {
     const char* sqlText = nullptr;
-    if (c.state.UFDestino == "MG") sqlText = sql::kAliqSequenceMG;
-    else if (c.state.UFDestino == "ES") sqlText = sql::kAliqSequenceES;
+    if (c.state.recipientState == "MG") sqlText = sql::kAliqSequenceMG;
+    else if (c.state.recipientState == "ES") sqlText = sql::kAliqSequenceES;
     if (!sqlText) return {};  // other states: no ALIQ row is named
     db::Query& q = c.statements.get(sqlText);
     q.open();
@@ -33,7 +33,7 @@ std::int64_t insertProduct(ImportContext& c, const ProductData& p, std::string b
     auto bindBarcode = [&] { r.text("CODIGOBARRA", generatedBarcode ? zeroPadded(13, 0, code) : barcode); };
     r.integer("NUMERO", number);
     r.integer("CODIGO", code);
-    r.integer("CODFOR", c.state.CodFornecAtual);
+    r.integer("CODFOR", c.state.documentSupplierCode);
     r.text("MODEL_EXTERNO", p.supplierCode);
     r.text("DESCRICAO", p.description);
     r.text("ABREVIACAO", leftChars(p.description, 28));
@@ -89,7 +89,7 @@ void registerSupplier(ImportContext& c, const SupplierData& s) {
     r.text("NOMEFANTASIA", name);
     r.text("CODIGOCIDADE", s.cityCode);
     code = r.execute("CODIGO", code, [&] { return c.cache.takeSupplierCode(); });
-    c.state.CodFornecAtual = static_cast<std::int32_t>(code);
+    c.state.documentSupplierCode = static_cast<std::int32_t>(code);
 }
 
 void registerProduct(ImportContext& c, const ProductData& p) {
@@ -111,7 +111,7 @@ void registerProduct(ImportContext& c, const ProductData& p) {
         code = insertProduct(c, p, barcode, c.options.registerAsTaxed, sequence);
     }
 
-    c.state.CodProdAtual = std::to_string(code);
+    c.state.itemProductCode = std::to_string(code);
 }
 
 } // namespace quiral::purchase_import

@@ -32,11 +32,11 @@ struct ProductData {
 };
 
 // Registers the supplier when no fornec row has its CNPJ/CPF text; the new code goes to
-// CodFornecAtual. Database errors are thrown.
+// documentSupplierCode. Database errors are thrown.
 void registerSupplier(ImportContext& c, const SupplierData& s);
 
 // Finds or registers a product for an item as the options allow; the code (or "0") goes to
-// CodProdAtual. Database errors are thrown.
+// itemProductCode. Database errors are thrown.
 void registerProduct(ImportContext& c, const ProductData& p);
 
 } // namespace quiral::purchase_import

@@ -34,10 +34,10 @@ TEST_F(ImportTest, SupplierDocumentWritesHeaderAndItems) {
                                         "<null>", "0", "N", "S", "Autorizado o uso da NF-e", inv.protocol,
                                         datagen::accessKeyOf(inv)}));
     EXPECT_EQ(value("select gen_id(lancnf1_nlanc_gen, 0) from rdb$database"), "1");
-    EXPECT_EQ(import->state.NLancAtual, "1");
-    EXPECT_EQ(import->state.NDocAtual, "000001234");
-    EXPECT_EQ(import->state.TipoNota, "T");
-    EXPECT_EQ(import->state.UFDestino, "MG");
+    EXPECT_EQ(import->state.ledgerNumber, "1");
+    EXPECT_EQ(import->state.documentNumber, "000001234");
+    EXPECT_EQ(import->state.issuer, "T");
+    EXPECT_EQ(import->state.recipientState, "MG");
 }
 
 TEST_F(ImportTest, HeaderTextsAreCutAndTaxSubstitutionIsFlagged) {
@@ -222,7 +222,7 @@ TEST_F(ImportTest, CommandStopsAtAFailureAndKeepsTheFolder) {
     c.number = 3;
     const auto pathA = writeXml(a), pathB = writeXml(b), pathC = writeXml(c);
     import->beforeItem = [&](int) {
-        if (import->state.NDocAtual == "000000002") throw std::runtime_error("sem conexão");
+        if (import->state.documentNumber == "000000002") throw std::runtime_error("sem conexão");
     };
     std::vector<std::string> listed;
     ui.messages.clear();

@@ -75,7 +75,7 @@ TEST_F(ImportTest, CfopConvertedThroughTabcfop) {
     ASSERT_EQ(importOne(writeXml(inv)), FileOutcome::Completed);
     EXPECT_EQ(value("select CFOP from lancnf2 where NREG = 1"), "1102");
     EXPECT_EQ(value("select CFOP from lancnf2 where NREG = 2"), "5405");
-    EXPECT_EQ(import->state.CfopConvertido, "");
+    EXPECT_EQ(import->state.itemCfop, "");
 }
 
 // The supplier's earlier items relate its product codes to ERP products.
@@ -134,7 +134,7 @@ TEST_F(ImportTest, OwnIssuedDocument) {
     erp.exec("insert into clientes (CODIGO, NOME, CPF) values (88, 'CLIENTE', '12345678000195')");
     import->options = ImportOptions{true, true, true};
     ASSERT_EQ(importOne(writeXml(inv)), FileOutcome::Completed) << ::testing::PrintToString(ui.messages);
-    EXPECT_EQ(import->state.TipoNota, "P");
+    EXPECT_EQ(import->state.issuer, "P");
     EXPECT_EQ(row("select ENTRADA_SAIDA, PROPRIO_TERCEIRO, TIPO_CLI_FOR, CONDPGTO, CFPO, CODFOR, NOME_DESTIN, CNPJ_DESTIN, NUM_END, UF_DESTIN from lancnf1"),
               (std::vector<std::string>{"S", "P", "C", "3", "6102", "88", "CLIENTE DE OUTRO ESTADO LTDA", "12345678000195", "1", "SP"}));
     EXPECT_EQ(row("select CODP, COD_FORNEC from lancnf2 where NREG = 1"), (std::vector<std::string>{"123", "<null>"}));

@@ -10,7 +10,7 @@ TEST_F(ImportTest, SupplierAlreadyOnFileIsNotRegisteredAgain) {
     inv.supplier.stateRegistration = "";
     EXPECT_EQ(importOne(writeXml(inv)), FileOutcome::Completed);
     EXPECT_EQ(count("fornec"), 1);
-    EXPECT_EQ(import->state.CodFornecAtual, 77);
+    EXPECT_EQ(import->state.documentSupplierCode, 77);
     EXPECT_EQ(row("select CODFOR, NOME_DESTIN, ENDERECO_DESTIN, INSCEST_DESTIN from lancnf1"),
               (std::vector<std::string>{"77", "FORNECEDOR ANTIGO", "RUA A", "123456789"}));
 }
@@ -30,7 +30,7 @@ TEST_F(ImportTest, NewSupplierTakesTheNextCodeInUpperCase) {
     inv.supplier.cep = "01310100";
     inv.supplier.district = "Jardim das acacias e palmeiras";
     EXPECT_EQ(importOne(writeXml(inv)), FileOutcome::Completed);
-    EXPECT_EQ(import->state.CodFornecAtual, 42);
+    EXPECT_EQ(import->state.documentSupplierCode, 42);
     EXPECT_EQ(row("select CODIGO, NOME, NOMEFANTASIA, BAIRRO, CEP, NUM_END, CPF_CGC from fornec where CODIGO = 42"),
               (std::vector<std::string>{"42", "DISTRIBUIDORA DE ALIMENTOS E BEBIDAS DO ", "DISTRIBUIDORA DE ALIMENTOS E BEBIDAS DO ",
                                         "JARDIM DAS ACACIAS E", "1310100", "<null>", inv.supplier.cnpj}));
