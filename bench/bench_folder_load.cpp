@@ -195,8 +195,8 @@ bool loadReadingTwice(nfe::DocumentList& notas, const std::string& path) {
     notas.Clear();
     {
         nfe::TxtReader leitor(notas);
-        leitor.CarregarTexto(nfe::txt::DecodificarArquivo(nfe::readFileBytes(path)));
-        if (leitor.LerTxt()) return true;
+        leitor.loadText(nfe::txt::decodeFileText(nfe::readFileBytes(path)));
+        if (leitor.read()) return true;
     }
     notas.Clear();
     return notas.LoadFromFile(path, false);
@@ -541,7 +541,7 @@ void BM_Parts(benchmark::State& state) {
                 notas.Clear();
                 notas.Add();
                 nfe::TxtReader reader(notas);
-                benchmark::DoNotOptimize(reader.CarregarArquivo(file.string()) && reader.LerTxt());
+                benchmark::DoNotOptimize(reader.loadFile(file.string()) && reader.read());
                 break;
             }
             case 1:

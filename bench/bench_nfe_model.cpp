@@ -33,7 +33,7 @@ void BM_VisitFields(benchmark::State& state) {
     DocumentList notas;
     TNFe& nfe = notas.Add().NFe;
     for (int i = 0; i < 5; ++i) nfe.det.New().prod.CFOP = "5102";
-    const TNFe reference = notas.NovoDocumento();
+    const TNFe reference = notas.newDocument();
     for (auto _ : state) {
         std::size_t changed = 0;
         visitFields(nfe, reference, [&](const std::string&, const FieldValue& v, const FieldValue& initial) {

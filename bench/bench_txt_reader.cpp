@@ -52,8 +52,8 @@ void LerNotaTxt(benchmark::State& state) {
     for (auto _ : state) {
         quiral::nfe::DocumentList notas;
         quiral::nfe::TxtReader leitor(notas);
-        leitor.CarregarTexto(texto);
-        benchmark::DoNotOptimize(leitor.LerTxt());
+        leitor.loadText(texto);
+        benchmark::DoNotOptimize(leitor.read());
         benchmark::DoNotOptimize(notas.Items(0).NFe.det.Count());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(texto.size()));

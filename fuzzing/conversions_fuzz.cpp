@@ -38,9 +38,9 @@ void amounts(std::string_view text, const quiral::FormatSettings& fs) {
             const int decimals = std::string_view(pattern).ends_with(".00") ? 2 : 0;
             check(quiral::parseAmount(shown, fs) == amount->roundedTo(decimals));
         }
-        quiral::ValorSQL(*amount);
-        quiral::FormatarZeros(9, 0, *amount, fs);
-        quiral::FormatarZeros(15, 2, *amount, fs);
+        quiral::sqlDecimalText(*amount);
+        quiral::zeroPadded(9, 0, *amount, fs);
+        quiral::zeroPadded(15, 2, *amount, fs);
         check(amount->truncatedTo(2) <= amount->roundedTo(4) || amount->raw() < 0);
     }
 }
@@ -57,24 +57,24 @@ void dates(std::string_view text, const quiral::FormatSettings& fs) {
 // The TXT reader's field conversions.
 void fieldValues(std::string_view text) {
     namespace txt = quiral::nfe::txt;
-    txt::NumeroInteiro(text);
-    txt::NumeroInteiroComSinal(text);
-    if (auto number = txt::NumeroDecimal(text)) quiral::Money::fromDouble(*number);
+    txt::parseInteger(text);
+    txt::parseSignedInteger(text);
+    if (auto number = txt::parseDecimal(text)) quiral::Money::fromDouble(*number);
     if (auto value = txt::DataHora(text, true)) value->toIsoString();
     if (auto value = txt::DataHora(text, false)) value->date();
     if (auto value = txt::Hora(text)) value->time();
-    txt::DecodificarEntidades(std::string(text));
+    txt::decodeEntities(std::string(text));
 }
 
 void texts(std::string_view text) {
     const std::string utf8 = quiral::win1252ToUtf8(text);
     check(quiral::isValidUtf8(utf8));
     quiral::utf8ToWin1252(text);
-    quiral::SoNumeros(text);
-    quiral::UpperAscii(text);
-    if (!text.empty()) quiral::TrocarCaractere(text, text.front(), "<>");
+    quiral::digitsOnly(text);
+    quiral::upperAscii(text);
+    if (!text.empty()) quiral::replaceChar(text, text.front(), "<>");
     // Widths count characters of the program's UTF-8 text.
-    const std::string aligned = quiral::AlinharDireita(utf8, 12, ' ');
+    const std::string aligned = quiral::alignRight(utf8, 12, ' ');
     std::size_t characters = 0;
     for (char c : aligned) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     check(characters == 12);

@@ -14,8 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     notas.Add();
     quiral::nfe::TxtReader leitor(notas);
     try {
-        leitor.CarregarBytes(quiral::fuzz::asText(data, size));
-        leitor.LerTxt();
+        leitor.loadBytes(quiral::fuzz::asText(data, size));
+        leitor.read();
     } catch (const std::exception&) {
         // Conversion errors and missing list entries are reported to the caller this way.
     }

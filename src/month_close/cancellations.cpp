@@ -27,7 +27,7 @@ CancellationResult findCancellations(std::span<const DocumentTotal> documents,
     for (std::size_t i = 0; i < documents.size(); ++i) {
         const DocumentTotal& doc = documents[i];
         r.xmlTotal += doc.total;
-        const std::string_view key = nfe::apara(doc.key);
+        const std::string_view key = nfe::stripBlanks(doc.key);
         const auto it = key.empty() ? byKey.end() : byKey.find(key);
         if (it == byKey.end()) {
             r.xmlTotalWithoutCancelled += doc.total;

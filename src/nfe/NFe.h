@@ -19,7 +19,7 @@ namespace quiral::nfe {
 // CNPJCPF fields hold the CNPJ or, when there is none, the CPF, as digits.
 
 // The settings a document list gives the documents it creates.
-struct TConfiguracoesNFe {
+struct DocumentDefaults {
     int ModeloDF = 65;  // 65 NFC-e, 55 NF-e
     std::string UF = "MG";
     TTipoAmbiente tpAmb = TTipoAmbiente::taProducao;
@@ -542,8 +542,8 @@ struct TProcNFe {
 // from the tag qMixGN.
 class TNFe {
 public:
-    TNFe() : TNFe(TConfiguracoesNFe{}) {}
-    explicit TNFe(const TConfiguracoesNFe& config) {
+    TNFe() : TNFe(DocumentDefaults{}) {}
+    explicit TNFe(const DocumentDefaults& config) {
         ide.mod = config.ModeloDF;
         ide.tpAmb = config.tpAmb;
         ide.tpEmis = config.tpEmis;

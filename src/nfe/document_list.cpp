@@ -6,15 +6,15 @@
 
 namespace quiral::nfe {
 
-DocumentEntry::DocumentEntry(const TConfiguracoesNFe& config) : NFe(config) {
+DocumentEntry::DocumentEntry(const DocumentDefaults& config) : NFe(config) {
     NFe.emit.enderEmit.nro = "SEM NUMERO";
 }
 
 DocumentEntry::~DocumentEntry() = default;
 
 DocumentEntry& DocumentList::Add() {
-    FItems.push_back(std::make_unique<DocumentEntry>(Configuracoes));
-    return *FItems.back();
+    items_.push_back(std::make_unique<DocumentEntry>(defaults));
+    return *items_.back();
 }
 
 DocumentEntry& DocumentList::Items(int i) {
@@ -22,13 +22,13 @@ DocumentEntry& DocumentList::Items(int i) {
 }
 
 const DocumentEntry& DocumentList::Items(int i) const {
-    if (i < 0 || static_cast<std::size_t>(i) >= FItems.size())
+    if (i < 0 || static_cast<std::size_t>(i) >= items_.size())
         throw std::out_of_range("Índice de lista fora dos limites (" + std::to_string(i) + ")");
-    return *FItems[static_cast<std::size_t>(i)];
+    return *items_[static_cast<std::size_t>(i)];
 }
 
-TNFe DocumentList::NovoDocumento() const {
-    DocumentEntry nota(Configuracoes);
+TNFe DocumentList::newDocument() const {
+    DocumentEntry nota(defaults);
     return std::move(nota.NFe);
 }
 

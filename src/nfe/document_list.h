@@ -16,7 +16,7 @@ class FieldSelection;
 class DocumentEntry {
 public:
     // A new document at its initial values for the list's configuration.
-    explicit DocumentEntry(const TConfiguracoesNFe& config);
+    explicit DocumentEntry(const DocumentDefaults& config);
     ~DocumentEntry();
     DocumentEntry(const DocumentEntry&) = delete;
     DocumentEntry& operator=(const DocumentEntry&) = delete;
@@ -25,39 +25,39 @@ public:
 
     // Reads one document's XML text into NFe. True on success; failures are exceptions
     // (std::exception with a Portuguese message).
-    bool LerXML(std::string_view AXML);
+    bool readXml(std::string_view AXML);
     // The XML reader bound to NFe, created on first use.
-    XmlReader& NFeR();
+    XmlReader& reader();
 
 private:
     // The reader is created by the XML-reading code, which supplies the deleter, so this
     // header does not need its definition.
-    std::unique_ptr<XmlReader, void (*)(XmlReader*)> FNFeR{nullptr, nullptr};
+    std::unique_ptr<XmlReader, void (*)(XmlReader*)> reader_{nullptr, nullptr};
 };
 
 // The document list. Owns its documents; Clear() destroys them.
 class DocumentList {
 public:
     DocumentList() = default;
-    explicit DocumentList(TConfiguracoesNFe config) : Configuracoes(std::move(config)) {}
+    explicit DocumentList(DocumentDefaults config) : defaults(std::move(config)) {}
     DocumentList(const DocumentList&) = delete;
     DocumentList& operator=(const DocumentList&) = delete;
 
     // Model, state, environment, emission form and layout version given to new documents
     // (by default the NFC-e model 65 of "MG", as the program uses it).
-    TConfiguracoesNFe Configuracoes;
+    DocumentDefaults defaults;
     // When set, the XML reads of the Load functions fill only these fields of each document
-    // (see TagScanner::LimitaCampos); a document that fails to read fails all the same.
-    const FieldSelection* CamposLidos = nullptr;
+    // (see TagScanner::limitFields); a document that fails to read fails all the same.
+    const FieldSelection* fieldsToRead = nullptr;
     // When set (the default), the Load functions read each plain document in one pass over its
     // text (one_pass_reader.h) and the others with the search reader; when cleared, every
     // document with the search reader. Both give the same documents.
-    bool UmaPassada = true;
+    bool onePass = true;
 
-    void Clear() noexcept { FItems.clear(); }
+    void Clear() noexcept { items_.clear(); }
     // Appends a new document at its initial values and returns it.
     DocumentEntry& Add();
-    int Count() const noexcept { return static_cast<int>(FItems.size()); }
+    int Count() const noexcept { return static_cast<int>(items_.size()); }
     // Document i, counted from 0; std::out_of_range when there is no such document.
     DocumentEntry& Items(int i);
     const DocumentEntry& Items(int i) const;
@@ -65,7 +65,7 @@ public:
     const DocumentEntry& operator[](int i) const { return Items(i); }
 
     // A document as Add() creates it, for comparing against the initial values.
-    TNFe NovoDocumento() const;
+    TNFe newDocument() const;
 
     // Reads an XML file holding one or more documents (one DocumentEntry each). True when the
     // list holds at least one document afterwards; false, without an exception, when the
@@ -77,7 +77,7 @@ public:
     bool LoadFromString(std::string_view AXMLString, bool AGerarNFe = false);
 
 private:
-    std::vector<std::unique_ptr<DocumentEntry>> FItems;
+    std::vector<std::unique_ptr<DocumentEntry>> items_;
 };
 
 } // namespace quiral::nfe

@@ -18,11 +18,11 @@ namespace {
 constexpr std::size_t npos = std::string_view::npos;
 constexpr std::string_view kDeclaracao = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
-bool somenteAscii(std::string_view s) { return primeiroNaoAscii(s) == npos; }
+bool somenteAscii(std::string_view s) { return firstNonAscii(s) == npos; }
 
 // Program text (UTF-8) to Windows-1252; the runs of ASCII characters are copied as they are.
 std::string paraAnsi(std::string_view texto) {
-    std::size_t i = primeiroNaoAscii(texto);
+    std::size_t i = firstNonAscii(texto);
     if (i == npos) return std::string(texto);
     std::string out;
     out.reserve(texto.size());
@@ -31,7 +31,7 @@ std::string paraAnsi(std::string_view texto) {
         std::size_t j = i;
         while (j < texto.size() && static_cast<unsigned char>(texto[j]) >= 0x80) ++j;
         out += utf8ToWin1252(texto.substr(i, j - i));
-        std::size_t k = primeiroNaoAscii(texto, j);
+        std::size_t k = firstNonAscii(texto, j);
         if (k == npos) k = texto.size();
         out.append(texto.substr(j, k - j));
         i = k;
@@ -55,31 +55,31 @@ bool temInstrucao(std::string_view s) {
 
 // Reads one document given as Windows-1252 text into `nota`.
 void lerDocumento(DocumentEntry& nota, std::string ansi, const FieldSelection* campos = nullptr) {
-    XmlReader& leitor = nota.NFeR();
-    leitor.Leitor.LimitaCampos(campos);
-    leitor.Leitor.SetArquivo(XmlReader::PreparaTexto(std::move(ansi)));
-    leitor.LerXml();
+    XmlReader& leitor = nota.reader();
+    leitor.scanner.limitFields(campos);
+    leitor.scanner.setDocumentText(XmlReader::prepareText(std::move(ansi)));
+    leitor.readDocument();
 }
 
 // Reads one document of a load into `nota`, a new document of `notas`: in one pass when the
 // text is plain, else with the search reader over a new document again.
 void lerDocumentoNovo(DocumentList& notas, DocumentEntry& nota, std::string ansi) {
-    if (!notas.UmaPassada) {
-        lerDocumento(nota, std::move(ansi), notas.CamposLidos);
+    if (!notas.onePass) {
+        lerDocumento(nota, std::move(ansi), notas.fieldsToRead);
         return;
     }
-    std::string texto = XmlReader::PreparaTexto(std::move(ansi));
-    if (readOnePass(nota.NFe, texto, notas.CamposLidos)) return;
-    nota.NFe = notas.NovoDocumento();
-    XmlReader& leitor = nota.NFeR();
-    leitor.Leitor.LimitaCampos(notas.CamposLidos);
-    leitor.Leitor.SetArquivo(std::move(texto));
-    leitor.LerXml();
+    std::string texto = XmlReader::prepareText(std::move(ansi));
+    if (readOnePass(nota.NFe, texto, notas.fieldsToRead)) return;
+    nota.NFe = notas.newDocument();
+    XmlReader& leitor = nota.reader();
+    leitor.scanner.limitFields(notas.fieldsToRead);
+    leitor.scanner.setDocumentText(std::move(texto));
+    leitor.readDocument();
 }
 
 // The documents of a text given as Windows-1252 bytes.
 bool carregaTexto(DocumentList& notas, std::string texto) {
-    if (XmlReader::DeclaraUtf8(texto)) {
+    if (XmlReader::declaresUtf8(texto)) {
         if (!somenteAscii(texto) && isValidUtf8(texto)) {
             removeInstrucao(texto);  // on the decoded text, before characters become "?"
             texto = paraAnsi(texto);
@@ -92,10 +92,10 @@ bool carregaTexto(DocumentList& notas, std::string texto) {
     // A closing tag absent from the buffer is absent from every tail of it.
     bool semNfeProc = false;
     bool semProcNFe = false;
-    for (std::size_t p = buscaTexto(buffer, "</NFe>"); p != npos; p = buscaTexto(buffer, "</NFe>")) {
+    for (std::size_t p = findText(buffer, "</NFe>"); p != npos; p = findText(buffer, "</NFe>")) {
         std::size_t q = npos;
-        if (!semNfeProc && (q = buscaTexto(buffer, "</nfeProc>")) == npos) semNfeProc = true;
-        if (q == npos && !semProcNFe && (q = buscaTexto(buffer, "</procNFe>")) == npos) semProcNFe = true;
+        if (!semNfeProc && (q = findText(buffer, "</nfeProc>")) == npos) semNfeProc = true;
+        if (q == npos && !semProcNFe && (q = findText(buffer, "</procNFe>")) == npos) semProcNFe = true;
 
         std::string_view documento;
         std::string_view resto;
@@ -122,12 +122,12 @@ bool carregaBytes(DocumentList& notas, std::string bytes) {
 
 } // namespace
 
-XmlReader& DocumentEntry::NFeR() {
-    if (!FNFeR) FNFeR = std::unique_ptr<XmlReader, void (*)(XmlReader*)>(new XmlReader(NFe), [](XmlReader* r) { delete r; });
-    return *FNFeR;
+XmlReader& DocumentEntry::reader() {
+    if (!reader_) reader_ = std::unique_ptr<XmlReader, void (*)(XmlReader*)>(new XmlReader(NFe), [](XmlReader* r) { delete r; });
+    return *reader_;
 }
 
-bool DocumentEntry::LerXML(std::string_view AXML) {
+bool DocumentEntry::readXml(std::string_view AXML) {
     lerDocumento(*this, paraAnsi(AXML));
     return true;
 }

@@ -17,15 +17,15 @@ public:
     // document, so a selection without them skips them whole, whatever names it holds.
     enum class Taxes { Read, Skipped };
 
-    FieldSelection(std::initializer_list<NomeTag> names, Taxes taxes = Taxes::Read) : names_(names), taxes_(taxes) {
-        for (const NomeTag& n : names_) filter_ |= std::uint64_t{1} << (n.hash & 63);
+    FieldSelection(std::initializer_list<TagName> names, Taxes taxes = Taxes::Read) : names_(names), taxes_(taxes) {
+        for (const TagName& n : names_) filter_ |= std::uint64_t{1} << (n.hash & 63);
     }
 
-    bool contains(const NomeTag& name) const {
+    bool contains(const TagName& name) const {
         if (!((filter_ >> (name.hash & 63)) & 1u)) return false;
-        for (const NomeTag& n : names_)
+        for (const TagName& n : names_)
             if (n.hash == name.hash && n.nome.size() == name.nome.size() &&
-                mesmosBytesSemCaixa(n.nome.data(), name.nome.data(), n.nome.size()))
+                sameBytesIgnoringCase(n.nome.data(), name.nome.data(), n.nome.size()))
                 return true;
         return false;
     }
@@ -33,7 +33,7 @@ public:
     bool readsTaxes() const { return taxes_ == Taxes::Read; }
 
 private:
-    std::vector<NomeTag> names_;
+    std::vector<TagName> names_;
     Taxes taxes_;
     std::uint64_t filter_ = 0;  // a bit per name, by its hash: most other names are told apart at once
 };

@@ -21,7 +21,7 @@ bool oneOf(std::string_view name, std::initializer_list<std::string_view> names)
 std::string text(const XmlElement* group, std::string_view name) {
     if (!group) return {};
     const XmlElement* e = group->child(name);
-    return e ? std::string(apara(e->text)) : std::string{};
+    return e ? std::string(stripBlanks(e->text)) : std::string{};
 }
 
 bool allDigits(std::string_view s) {

@@ -27,7 +27,7 @@ int dumpFiles(const std::vector<std::string>& files, bool all, std::ostream& out
             continue;
         }
         if (notas.Count() == 0) err << "Nenhum documento NF-e em " << file << '\n';
-        const TNFe reference = notas.NovoDocumento();
+        const TNFe reference = notas.newDocument();
         for (int i = 0; i < notas.Count(); ++i) {
             out << "# document " << (i + 1) << " of " << file << '\n';
             dumpFields(out, notas.Items(i).NFe, reference, all);

@@ -41,7 +41,7 @@ using FieldPairCallback =
 void visitFields(const TNFe& nfe, const FieldCallback& callback);
 
 // The same walk, pairing each field with its initial value: the value the same path has in
-// `reference` (normally DocumentList::NovoDocumento()), and for the fields of list items
+// `reference` (normally DocumentList::newDocument()), and for the fields of list items
 // the value in a new item of that list.
 void visitFields(const TNFe& nfe, const TNFe& reference, const FieldPairCallback& callback);
 

@@ -9,7 +9,7 @@
 namespace quiral::nfe {
 
 NfeFileFormat nfeFileFormat(std::string_view bytes) {
-    return txt::CabecalhoTxt(bytes) ? NfeFileFormat::Txt : NfeFileFormat::Xml;
+    return txt::hasTxtHeader(bytes) ? NfeFileFormat::Txt : NfeFileFormat::Xml;
 }
 
 bool loadNfeBytes(DocumentList& notas, std::string_view bytes) {
@@ -17,8 +17,8 @@ bool loadNfeBytes(DocumentList& notas, std::string_view bytes) {
     if (nfeFileFormat(bytes) == NfeFileFormat::Txt) {
         // Its errors go to the caller like those of the XML reader.
         TxtReader leitor(notas);
-        leitor.CarregarBytes(bytes);
-        if (leitor.LerTxt()) return true;
+        leitor.loadBytes(bytes);
+        if (leitor.read()) return true;
         notas.Clear();
     }
     return notas.LoadFromBytes(bytes, false);

@@ -103,18 +103,18 @@ public:
 private:
     bool start() {
         const std::string_view T = text_;
-        quote_ = buscaTexto(T, "versao=\"") != npos ? '"' : '\'';
+        quote_ = findText(T, "versao=\"") != npos ? '"' : '\'';
         std::string id = one_pass::attributeValue(T, "Id=", "infNFe");
         if (!hasDigit(id)) return false;
         const std::string versao = one_pass::attributeValue(T, "versao=", "infNFe");
         double v = 0;
-        if (apara(versao).empty() || !valor::decimal(versao, v)) return false;
+        if (stripBlanks(versao).empty() || !valor::decimal(versao, v)) return false;
         nfe_->infNFe.Id = std::move(id);
         nfe_->infNFe.versao = v;
         schema_ = &one_pass::schemaFor(nfe_->infNFe.GetVersao());
         selected_.reset(selection_, schema_);
-        const std::size_t first = buscaTexto(T, "<det nItem=");
-        totalAt_ = buscaTexto(T, "<total");
+        const std::size_t first = findText(T, "<det nItem=");
+        totalAt_ = findText(T, "<total");
         itemsRead_ = first != npos && totalAt_ != npos && totalAt_ > first;
         openInstance(&schema_->root, nfe_);
         return true;
@@ -235,7 +235,7 @@ private:
         if (openNames_[hash & 63] > 0)
             for (const OpenElement& e : elements_)
                 if (e.hash == hash && e.name.size() == name.size() &&
-                    mesmosBytesSemCaixa(e.name.data(), name.data(), name.size()))
+                    sameBytesIgnoringCase(e.name.data(), name.data(), name.size()))
                     throw NotPlain{};
         const one_pass::NameInfo info = schema_->classify(name, hash);
         if (info.reform >= 0 && readsReform(info.reform)) throw NotPlain{};
@@ -340,7 +340,7 @@ private:
         elements_.pop_back();
         --openNames_[e.hash & 63];
         if (e.pendingBegin < pending_.size()) {
-            const std::string_view value = apara(text_.substr(e.contentStart, endTag - e.contentStart));
+            const std::string_view value = stripBlanks(text_.substr(e.contentStart, endTag - e.contentStart));
             // The search reader drops the line breaks of the item block before reading it.
             if (items_ > 0 && value.find('\r') != npos && insideItem()) throw NotPlain{};
             for (std::size_t i = e.pendingBegin; i < pending_.size(); ++i) {

@@ -20,9 +20,9 @@ class FieldSelection;
 // other text, and wherever the search reader would raise an error, it returns false and the
 // caller reads the text with XmlReader.
 //
-// `text` is a document's text as XmlReader::PreparaTexto gives it; `nfe` a new document at
+// `text` is a document's text as XmlReader::prepareText gives it; `nfe` a new document at
 // its initial values, which holds what was read on true and must be thrown away on false.
-// `selection` limits the fields read as TagScanner::LimitaCampos does.
+// `selection` limits the fields read as TagScanner::limitFields does.
 bool readOnePass(TNFe& nfe, std::string_view text, const FieldSelection* selection);
 
 } // namespace quiral::nfe

@@ -126,9 +126,9 @@ std::string numberText(double v) {
 template <typename T>
 T convert(Kind kind, const GroupValues& v, std::uint8_t s0, std::uint8_t s1) {
     if constexpr (std::is_same_v<T, std::string>) {
-        if (kind == Kind::Raw) return valor::paraUtf8(v.selected(s0));
+        if (kind == Kind::Raw) return valor::ansiToUtf8(v.selected(s0));
         std::string r = textValue(v.selected(s0));
-        if (kind == Kind::CnpjCpf && apara(r).empty()) r = textValue(v.selected(s1));
+        if (kind == Kind::CnpjCpf && stripBlanks(r).empty()) r = textValue(v.selected(s1));
         return r;
     } else if constexpr (std::is_same_v<T, std::int32_t>) {
         if (kind == Kind::StrictInteger) return valor::strToInt(textValue(v.selected(s0)));
@@ -290,7 +290,7 @@ void buildReferences(Group& ide) {
     Field f;
     f.apply = [=](void* p, const GroupValues& v) {
         TNFref& ref = *static_cast<TNFref*>(p);
-        auto raw = [&](std::uint8_t s) { return valor::paraUtf8(v.selected(s)); };
+        auto raw = [&](std::uint8_t s) { return valor::ansiToUtf8(v.selected(s)); };
         auto text = [&](std::uint8_t s) { return textValue(v.selected(s)); };
         auto integer = [&](std::uint8_t s) { return valor::inteiro(v.selected(s)); };
         ref.refNFe = raw(refNFe);
@@ -309,7 +309,7 @@ void buildReferences(Group& ide) {
             ref.refNFP.cUF = integer(cUF);
             ref.refNFP.AAMM = raw(AAMM);
             std::string cnpjCpf = text(CNPJ);
-            if (apara(cnpjCpf).empty()) cnpjCpf = text(CPF);
+            if (stripBlanks(cnpjCpf).empty()) cnpjCpf = text(CPF);
             ref.refNFP.CNPJCPF = std::move(cnpjCpf);
             ref.refNFP.IE = raw(IE);
             ref.refNFP.mod = std::to_string(integer(mod));
@@ -335,7 +335,7 @@ void buildObservation(Group& parent, std::string path, std::string_view element,
 
 std::string folded(std::string_view name) {
     std::string f(name);
-    for (char& c : f) c = static_cast<char>(dobraCaixa(c));
+    for (char& c : f) c = static_cast<char>(foldCase(c));
     return f;
 }
 
@@ -386,7 +386,7 @@ void markEmptyKeeps(Group& g, const std::vector<void*>& objects) {
 // The field names read in every group opened by the reform name `r` (letter case ignored).
 void addReformFields(const Group& g, Schema::ReformName& r, bool inside) {
     const bool here = inside || (g.element.size() == r.name.size() &&
-                                 mesmosBytesSemCaixa(g.element.data(), r.name.data(), r.name.size()));
+                                 sameBytesIgnoringCase(g.element.data(), r.name.data(), r.name.size()));
     if (here) r.fieldIds.insert(r.fieldIds.end(), g.watchIds.begin(), g.watchIds.end());
     for (const auto& c : g.children) addReformFields(*c, r, here);
 }
@@ -394,15 +394,15 @@ void addReformFields(const Group& g, Schema::ReformName& r, bool inside) {
 void finishSchema(Schema& s) {
     {
         DocumentList plain;
-        TConfiguracoesNFe other;
+        DocumentDefaults other;
         other.ModeloDF = 55;
         other.UF = "SP";
         other.tpAmb = TTipoAmbiente::taHomologacao;
         other.tpEmis = TTipoEmissao::teContingencia;
         other.VersaoDF = 3.10;
         DocumentList otherList(other);
-        TNFe a = plain.NovoDocumento();
-        TNFe b = otherList.NovoDocumento();
+        TNFe a = plain.newDocument();
+        TNFe b = otherList.newDocument();
         markEmptyKeeps(s.root, {&a, &b});
     }
     collectNames(s.root, s);
@@ -581,13 +581,13 @@ void SelectedFields::reset(const FieldSelection* selection, const Schema* schema
 
 bool SelectedFields::lookUp(std::int16_t id) const {
     signed char& m = memo_[static_cast<std::size_t>(id)];
-    m = selection_->contains(NomeTag(std::string_view(schema_->fieldNames[static_cast<std::size_t>(id)]))) ? 1 : 0;
+    m = selection_->contains(TagName(std::string_view(schema_->fieldNames[static_cast<std::size_t>(id)]))) ? 1 : 0;
     return m != 0;
 }
 
 std::uint8_t Group::watch(std::string_view name) {
     for (std::size_t i = 0; i < watchedNames.size(); ++i)
-        if (watchedNames[i].size() == name.size() && mesmosBytesSemCaixa(watchedNames[i].data(), name.data(), name.size()))
+        if (watchedNames[i].size() == name.size() && sameBytesIgnoringCase(watchedNames[i].data(), name.data(), name.size()))
             return static_cast<std::uint8_t>(i);
     if (watchedNames.size() >= 255) throw std::logic_error("one-pass schema: too many fields in " + path);
     watchedNames.emplace_back(name);
@@ -607,7 +607,7 @@ NameInfo Schema::classify(std::string_view name, std::uint32_t hash) const {
         if (slot.entry < 0) return {};
         if (slot.hash != hash) continue;
         const Entry& entry = entries[static_cast<std::size_t>(slot.entry)];
-        if (entry.folded.size() != name.size() || !mesmosBytesSemCaixa(entry.folded.data(), name.data(), name.size()))
+        if (entry.folded.size() != name.size() || !sameBytesIgnoringCase(entry.folded.data(), name.data(), name.size()))
             continue;
         NameInfo info = entry.info;
         if (info.group) {
@@ -633,43 +633,43 @@ const Schema& schemaFor(double versao) {
 }
 
 std::string textValue(std::string_view raw) {
-    if (raw.find('&') == npos && raw.find('<') == npos) return valor::paraUtf8(raw);  // nothing to decode
-    return valor::paraUtf8(valor::texto(raw));
+    if (raw.find('&') == npos && raw.find('<') == npos) return valor::ansiToUtf8(raw);  // nothing to decode
+    return valor::ansiToUtf8(valor::texto(raw));
 }
 
 std::string attributeValue(std::string_view G, std::string_view name, std::string_view tag) {
-    const std::string_view A = apara(name);
+    const std::string_view A = stripBlanks(name);
     if (A.empty()) return {};
-    const std::string_view Tg = apara(tag);
-    const std::size_t t = Tg.empty() ? npos : buscaTexto(G, Tg);
+    const std::string_view Tg = stripBlanks(tag);
+    const std::size_t t = Tg.empty() ? npos : findText(G, Tg);
     const std::string withEquals = std::string(A) + "=";
     const std::string withBlank = std::string(A) + " ";
     auto search = [&](std::size_t from, std::size_t& length) {
         if (A.back() == '=') {
             length = A.size();
-            return buscaTexto(G, A, from);
+            return findText(G, A, from);
         }
-        std::size_t p = buscaTexto(G, withEquals, from);
+        std::size_t p = findText(G, withEquals, from);
         if (p != npos) {
             length = withEquals.size();
             return p;
         }
         length = withBlank.size();
-        return buscaTexto(G, withBlank, from);
+        return findText(G, withBlank, from);
     };
     std::size_t length = 0;
     std::size_t a = search(0, length);
     if (t != npos && (a == npos || a < t)) a = search(t, length);
     if (a == npos) return {};
-    const std::string_view rest = apara(G.substr(a + length));
+    const std::string_view rest = stripBlanks(G.substr(a + length));
     const std::size_t dq = rest.find('"');
     const std::size_t sq = rest.find('\'');
     const char quote = (dq == npos || (sq != npos && sq < dq)) ? '\'' : '"';
     const std::size_t q1 = rest.find(quote);
-    const std::string_view after = apara(q1 == npos ? rest : rest.substr(q1 + 1));
+    const std::string_view after = stripBlanks(q1 == npos ? rest : rest.substr(q1 + 1));
     const std::size_t q2 = after.find(quote);
     if (q2 == npos || q2 == 0) return {};
-    return valor::paraUtf8(valor::texto(after.substr(0, q2)));
+    return valor::ansiToUtf8(valor::texto(after.substr(0, q2)));
 }
 
 void removeCdata(std::string& s) {

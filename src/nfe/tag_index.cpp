@@ -96,7 +96,7 @@ TagIndex::TagIndex(std::string_view text) : text_(text) {
             const Aberta& topo = abertas[profundidade - 1];
             if (inicio + topo.len < n && kDelimitador[static_cast<unsigned char>(d[inicio + topo.len])] &&
                 primeirosOito(d + inicio, topo.len, d + n) == topo.primeiros &&
-                (topo.len <= 8 || mesmosBytes(d + inicio + 8, d + topo.inicio + 8, topo.len - 8))) {
+                (topo.len <= 8 || sameBytes(d + inicio + 8, d + topo.inicio + 8, topo.len - 8))) {
                 --profundidade;
                 const unsigned forma = 3u + kForma[static_cast<unsigned char>(d[inicio + topo.len])];
                 ++chaves_[topo.chave].quantos;
@@ -174,7 +174,7 @@ inline std::uint32_t TagIndex::chave(std::uint32_t hash, std::uint32_t len) {
     return static_cast<std::uint32_t>(chaves_.size() - 1);
 }
 
-const TagIndex::Chave* TagIndex::procura(const NomeTag& nome, std::uint32_t len) const {
+const TagIndex::Chave* TagIndex::procura(const TagName& nome, std::uint32_t len) const {
     const std::size_t mask = tabela_.size() - 1;
     for (std::size_t slot = (nome.hash ^ len) & mask;; slot = (slot + 1) & mask) {
         const std::uint32_t k = tabela_[slot];
@@ -193,7 +193,7 @@ const std::uint32_t* TagIndex::primeiraEntrada(const Chave& c, std::size_t from)
     return it;
 }
 
-bool TagIndex::busca(std::size_t from, std::size_t to, const NomeTag& nome, unsigned formas, bool ignoraCaixa,
+bool TagIndex::busca(std::size_t from, std::size_t to, const TagName& nome, unsigned formas, bool ignoraCaixa,
                      std::size_t (&pos)[6]) const {
     if (!nome.indexavel) return false;
     const std::string_view nm = nome.nome;
@@ -210,7 +210,7 @@ bool TagIndex::busca(std::size_t from, std::size_t to, const NomeTag& nome, unsi
         const std::size_t fecha = forma >= 3 ? 1 : 0;
         if (p + len + 2 + fecha > to) continue;
         const char* t = text_.data() + p + 1 + fecha;
-        if (!mesmosBytes(t, nm.data(), len) && !(ignoraCaixa && mesmosBytesSemCaixa(t, nm.data(), len))) continue;
+        if (!sameBytes(t, nm.data(), len) && !(ignoraCaixa && sameBytesIgnoringCase(t, nm.data(), len))) continue;
         pos[forma] = p - from;
         formas &= ~(1u << forma);
         if (formas == 0) break;
@@ -218,7 +218,7 @@ bool TagIndex::busca(std::size_t from, std::size_t to, const NomeTag& nome, unsi
     return true;
 }
 
-bool TagIndex::buscaCampo(std::size_t from, std::size_t to, const NomeTag& nome, std::size_t& abre,
+bool TagIndex::buscaCampo(std::size_t from, std::size_t to, const TagName& nome, std::size_t& abre,
                           std::size_t& fecha) const {
     abre = fecha = npos;
     if (!nome.indexavel) return false;
@@ -236,7 +236,7 @@ bool TagIndex::buscaCampo(std::size_t from, std::size_t to, const NomeTag& nome,
         else if (forma == kFechaMaior && fecha == npos && p + len + 3 <= to) alvo = &fecha;
         else continue;
         const char* t = text_.data() + p + 1 + (forma == kFechaMaior ? 1 : 0);
-        if (!mesmosBytes(t, nome.nome.data(), len) && !mesmosBytesSemCaixa(t, nome.nome.data(), len)) continue;
+        if (!sameBytes(t, nome.nome.data(), len) && !sameBytesIgnoringCase(t, nome.nome.data(), len)) continue;
         *alvo = p - from;
         if (abre != npos && fecha != npos) break;
     }

@@ -35,21 +35,21 @@ public:
 
     // pos[f] = first position p >= from of form f (of `formas`) of `nome` whose text ends
     // by `to`; npos when none. False when the name cannot be looked up in the index.
-    bool busca(std::size_t from, std::size_t to, const NomeTag& nome, unsigned formas, bool ignoraCaixa,
+    bool busca(std::size_t from, std::size_t to, const TagName& nome, unsigned formas, bool ignoraCaixa,
                std::size_t (&pos)[6]) const;
     // The first "<nome>" and the first "</nome>" in [from, to), letter case ignored, as
     // offsets from `from`; false when the name cannot be looked up in the index.
-    bool buscaCampo(std::size_t from, std::size_t to, const NomeTag& nome, std::size_t& abre,
+    bool buscaCampo(std::size_t from, std::size_t to, const TagName& nome, std::size_t& abre,
                     std::size_t& fecha) const;
     // The same answer as podeConter from a filter of the names' hashes, without a look-up:
     // false only when there is no such tag; true also for some names that are absent.
-    bool talvezContenha(const NomeTag& nome) const {
+    bool talvezContenha(const TagName& nome) const {
         return !nome.indexavel || ((filtro_[(nome.hash >> 6) % kFiltro] >> (nome.hash & 63)) & 1u) != 0;
     }
     // False when the text has no tag named `nome` (letter case respected or not) in any form;
     // true when it may have one or the name cannot be looked up in the index. Most absent
     // names are told by the filter, inline.
-    bool podeConter(const NomeTag& nome) const {
+    bool podeConter(const TagName& nome) const {
         return talvezContenha(nome) &&
                (!nome.indexavel || procura(nome, static_cast<std::uint32_t>(nome.nome.size())) != nullptr);
     }
@@ -66,7 +66,7 @@ private:
     std::uint32_t chave(std::uint32_t hash, std::uint32_t len);
     void cresce();
     // The key of a name, or null when the text has no tag of that name.
-    const Chave* procura(const NomeTag& nome, std::uint32_t len) const;
+    const Chave* procura(const TagName& nome, std::uint32_t len) const;
     // The first entry of the key at or after `from`.
     const std::uint32_t* primeiraEntrada(const Chave& c, std::size_t from) const;
 

@@ -40,16 +40,16 @@ constexpr bool nomeIndexavel(std::string_view nome) {
 } // namespace detail
 
 // A tag or attribute name with its hash; a string literal gets its hash at compile time.
-struct NomeTag {
+struct TagName {
     std::string_view nome;
     std::uint32_t hash = detail::hashNome({});
     bool indexavel = true;
 
-    constexpr NomeTag() = default;
+    constexpr TagName() = default;
     template <std::size_t N>
-    consteval NomeTag(const char (&s)[N])
+    consteval TagName(const char (&s)[N])
         : nome(s, N - 1), hash(detail::hashNome(nome)), indexavel(detail::nomeIndexavel(nome)) {}
-    constexpr NomeTag(std::string_view s)
+    constexpr TagName(std::string_view s)
         : nome(s), hash(detail::hashNome(s)), indexavel(detail::nomeIndexavel(s)) {}
 };
 

@@ -12,10 +12,10 @@ namespace {
 constexpr std::size_t npos = std::string_view::npos;
 } // namespace
 
-TagScanner::TagScanner() { SetArquivo({}); }
+TagScanner::TagScanner() { setDocumentText({}); }
 TagScanner::~TagScanner() = default;
 
-void TagScanner::SetArquivo(std::string texto) {
+void TagScanner::setDocumentText(std::string texto) {
     // Level texts left by a previous read stay readable: they are kept as copies.
     std::deque<Buffer> antigos;
     auto conserva = [&](std::string_view& v) {
@@ -23,7 +23,7 @@ void TagScanner::SetArquivo(std::string texto) {
         antigos.push_back(Buffer{std::string(v), nullptr});
         v = antigos.back().text;
     };
-    for (int n = 1; n < kNiveis; ++n) conserva(nivel_[n]);
+    for (int n = 1; n < kLevels; ++n) conserva(nivel_[n]);
     for (auto& g : group_) conserva(g);
 
     buffers_.clear();
@@ -37,17 +37,17 @@ void TagScanner::SetArquivo(std::string texto) {
     skip_.fill(SkipCache{});
 }
 
-std::string_view TagScanner::GuardaTexto(std::string texto) {
+std::string_view TagScanner::keepText(std::string texto) {
     buffers_.push_back(Buffer{std::move(texto), nullptr});
     return buffers_.back().text;
 }
 
-void TagScanner::UsaArquivo(std::string_view texto) { arquivo_ = texto; }
+void TagScanner::setBaseText(std::string_view texto) { arquivo_ = texto; }
 
-void TagScanner::RestauraArquivo() { arquivo_ = buffers_.front().text; }
+void TagScanner::restoreBaseText() { arquivo_ = buffers_.front().text; }
 
-std::string_view TagScanner::Nivel(int n) const {
-    if (n < 0 || n >= kNiveis) return {};
+std::string_view TagScanner::level(int n) const {
+    if (n < 0 || n >= kLevels) return {};
     return nivel_[static_cast<std::size_t>(n)];
 }
 
@@ -73,7 +73,7 @@ const detail::TagIndex* TagScanner::indexOf(std::string_view view) const {
     return b->index.get();
 }
 
-void TagScanner::buscaFormas(std::string_view in, const NomeTag& nome, unsigned formas, bool ignoraCaixa,
+void TagScanner::findForms(std::string_view in, const TagName& nome, unsigned formas, bool ignoraCaixa,
                           std::size_t (&pos)[6]) const {
     for (std::size_t& p : pos) p = npos;
     if (in.size() < nome.nome.size() + 2) return;
@@ -88,27 +88,27 @@ void TagScanner::buscaFormas(std::string_view in, const NomeTag& nome, unsigned 
         padrao.assign(f >= 3 ? "</" : "<");
         padrao.append(nome.nome);
         padrao += kDelim[f % 3];
-        pos[f] = ignoraCaixa ? buscaTextoSemCaixa(in, padrao) : buscaTexto(in, padrao);
+        pos[f] = ignoraCaixa ? findTextIgnoringCase(in, padrao) : findText(in, padrao);
     }
 }
 
-std::size_t TagScanner::buscaForma(std::string_view in, const NomeTag& nome, unsigned forma, bool ignoraCaixa) const {
+std::size_t TagScanner::findForm(std::string_view in, const TagName& nome, unsigned forma, bool ignoraCaixa) const {
     std::size_t pos[6];
-    buscaFormas(in, nome, 1u << forma, ignoraCaixa, pos);
+    findForms(in, nome, 1u << forma, ignoraCaixa, pos);
     return pos[forma];
 }
 
 namespace {
 
-bool precisaAparar(const NomeTag& t) {
+bool precisaAparar(const TagName& t) {
     return !t.nome.empty() && (branco(t.nome.front()) || branco(t.nome.back()));
 }
 
 // `dado` with the blanks around its name removed: `dado` itself when it has none, else `copia`
 // made from it. The copy is made only when there is something to trim.
-inline const NomeTag& aparado(const NomeTag& dado, NomeTag& copia) {
+inline const TagName& aparado(const TagName& dado, TagName& copia) {
     if (!precisaAparar(dado)) return dado;
-    copia = NomeTag(apara(dado.nome));
+    copia = TagName(stripBlanks(dado.nome));
     return copia;
 }
 
@@ -116,19 +116,19 @@ constexpr unsigned bit(unsigned forma) { return 1u << forma; }
 
 } // namespace
 
-std::string_view TagScanner::rExtrai(int nivel, const NomeTag& TagInicioDado, const NomeTag& TagFimDado, int item) {
+std::string_view TagScanner::extractGroup(int nivel, const TagName& TagInicioDado, const TagName& TagFimDado, int item) {
     using namespace detail;
     nivel_[0] = arquivo_;
     grupo_ = {};
-    if (nivel < 1 || nivel >= kNiveis) return {};
+    if (nivel < 1 || nivel >= kLevels) return {};
     const std::string_view S = nivel_[static_cast<std::size_t>(nivel - 1)];
-    NomeTag inicioAparado;
-    const NomeTag& TagInicio = aparado(TagInicioDado, inicioAparado);
+    TagName inicioAparado;
+    const TagName& TagInicio = aparado(TagInicioDado, inicioAparado);
     // Most groups the reader asks for are not in a given document: without a start tag of
     // the name anywhere in the text there is no group.
     if (const detail::TagIndex* idx = indexOf(S); idx && !idx->podeConter(TagInicio)) return {};
-    NomeTag fimAparado;
-    const NomeTag& TagFim = aparado(apara(TagFimDado.nome).empty() ? TagInicioDado : TagFimDado, fimAparado);
+    TagName fimAparado;
+    const TagName& TagFim = aparado(stripBlanks(TagFimDado.nome).empty() ? TagInicioDado : TagFimDado, fimAparado);
     const std::size_t lf = TagFim.nome.size();
     const std::size_t li = TagInicio.nome.size();
 
@@ -143,7 +143,7 @@ std::string_view TagScanner::rExtrai(int nivel, const NomeTag& TagInicioDado, co
             s = c.offset;
         }
         for (; done < skips; ++done) {
-            std::size_t p = buscaForma(S.substr(s), TagFim, kFechaMaior, false);
+            std::size_t p = findForm(S.substr(s), TagFim, kFechaMaior, false);
             s = (p != npos) ? s + p + lf + 3 : std::min(S.size(), s + lf + 2);
         }
         c.level = S.data();
@@ -158,7 +158,7 @@ std::string_view TagScanner::rExtrai(int nivel, const NomeTag& TagInicioDado, co
     const std::string_view U = S.substr(s);
     const bool mesmoNome = TagInicio.nome == TagFim.nome;
     std::size_t pos[6];
-    buscaFormas(U, TagFim, bit(kFechaMaior) | bit(kFechaDoisPontos) |
+    findForms(U, TagFim, bit(kFechaMaior) | bit(kFechaDoisPontos) |
                                (mesmoNome ? bit(kAbreMaior) | bit(kAbreEspaco) | bit(kAbreDoisPontos) : 0u),
                 false, pos);
     const std::size_t c = pos[kFechaMaior] != npos ? pos[kFechaMaior] : pos[kFechaDoisPontos];
@@ -172,7 +172,7 @@ std::string_view TagScanner::rExtrai(int nivel, const NomeTag& TagInicioDado, co
             for (unsigned f : {kAbreMaior, kAbreEspaco, kAbreDoisPontos})
                 abre[f] = pos[f] != npos && pos[f] + li + 2 <= T.size() ? pos[f] : npos;
         } else {
-            buscaFormas(T, TagInicio, bit(kAbreMaior) | bit(kAbreEspaco) | bit(kAbreDoisPontos), false, abre);
+            findForms(T, TagInicio, bit(kAbreMaior) | bit(kAbreEspaco) | bit(kAbreDoisPontos), false, abre);
         }
         st = abre[kAbreMaior];
         if (st == npos) st = abre[kAbreEspaco];
@@ -180,7 +180,7 @@ std::string_view TagScanner::rExtrai(int nivel, const NomeTag& TagInicioDado, co
     } else {
         // A name the index cannot look up is searched in the text, one form at a time.
         for (unsigned f : {kAbreMaior, kAbreEspaco, kAbreDoisPontos})
-            if ((st = buscaForma(T, TagInicio, f, false)) != npos) break;
+            if ((st = findForm(T, TagInicio, f, false)) != npos) break;
     }
     if (st == npos) return {};
 
@@ -189,7 +189,7 @@ std::string_view TagScanner::rExtrai(int nivel, const NomeTag& TagInicioDado, co
     if (c != npos && c >= st) {
         c2 = c - st;  // the first closing tag of U is also the first one after the start tag
     } else {
-        buscaFormas(T, TagFim, bit(kFechaMaior) | bit(kFechaDoisPontos), false, pos);
+        findForms(T, TagFim, bit(kFechaMaior) | bit(kFechaDoisPontos), false, pos);
         c2 = pos[kFechaMaior] != npos ? pos[kFechaMaior] : pos[kFechaDoisPontos];
     }
     const std::size_t comprimento = (c2 != npos ? c2 + 1 : 0) + lf + 2;
@@ -201,7 +201,7 @@ std::string_view TagScanner::rExtrai(int nivel, const NomeTag& TagInicioDado, co
     return resultado;
 }
 
-std::string_view TagScanner::campoBruto(const NomeTag& TAG, const NomeTag& TAGparada) const {
+std::string_view TagScanner::rawField(const TagName& TAG, const TagName& TAGparada) const {
     using namespace detail;
     const std::string_view G = grupo_;
     // The index and offset of the group are looked up once per group.
@@ -218,13 +218,13 @@ std::string_view TagScanner::campoBruto(const NomeTag& TAG, const NomeTag& TAGpa
         s = fecha = npos;
     } else if (!grupoIdx_.idx || !grupoIdx_.idx->buscaCampo(grupoIdx_.de, grupoIdx_.de + G.size(), TAG, s, fecha)) {
         std::size_t pos[6];
-        buscaFormas(G, TAG, bit(kAbreMaior) | bit(kFechaMaior), true, pos);
+        findForms(G, TAG, bit(kAbreMaior) | bit(kFechaMaior), true, pos);
         s = pos[kAbreMaior];
         fecha = pos[kFechaMaior];
     }
     std::size_t e = fecha;
-    if (!TAGparada.nome.empty() && !apara(TAGparada.nome).empty()) {
-        e = buscaForma(G, TAGparada, kAbreMaior, true);
+    if (!TAGparada.nome.empty() && !stripBlanks(TAGparada.nome).empty()) {
+        e = findForm(G, TAGparada, kAbreMaior, true);
         if (e == npos) e = s;
     }
     auto pos1 = [](std::size_t p) { return p == npos ? std::size_t{0} : p + 1; };
@@ -238,124 +238,124 @@ std::string_view TagScanner::campoBruto(const NomeTag& TAG, const NomeTag& TAGpa
         inicio = gt == npos ? 0 : gt + 1;
     }
     if (fecha == npos || fecha <= inicio) return {};
-    return apara(G.substr(inicio, fecha - inicio));
+    return stripBlanks(G.substr(inicio, fecha - inicio));
 }
 
-std::string_view TagScanner::rValor(const NomeTag& TAG, const NomeTag& TAGparada) const {
-    return campoBruto(TAG, TAGparada);
+std::string_view TagScanner::rawValue(const TagName& TAG, const TagName& TAGparada) const {
+    return rawField(TAG, TAGparada);
 }
 
-TagScanner::Valor TagScanner::rCampo(TTipoCampo Tipo, const NomeTag& TAG, const NomeTag& TAGparada) const {
-    const bool data = Tipo == TTipoCampo::Data || Tipo == TTipoCampo::DataHora || Tipo == TTipoCampo::Hora;
-    const std::string_view bruto = !data && foraDosCampos(TAG) ? std::string_view{} : campoBruto(TAG, TAGparada);
+TagScanner::Valor TagScanner::readField(FieldKind Tipo, const TagName& TAG, const TagName& TAGparada) const {
+    const bool data = Tipo == FieldKind::Date || Tipo == FieldKind::DateTime || Tipo == FieldKind::Time;
+    const std::string_view bruto = !data && outsideSelection(TAG) ? std::string_view{} : rawField(TAG, TAGparada);
     switch (Tipo) {
-    case TTipoCampo::Texto: return valor::paraUtf8(ConverteTexto(bruto));
-    case TTipoCampo::TextoBruto: return valor::paraUtf8(bruto);
-    case TTipoCampo::Inteiro: return ConverteInteiro(bruto);
-    case TTipoCampo::Decimal: {
+    case FieldKind::Text: return valor::ansiToUtf8(convertText(bruto));
+    case FieldKind::RawText: return valor::ansiToUtf8(bruto);
+    case FieldKind::Integer: return convertInteger(bruto);
+    case FieldKind::Decimal: {
         double v = 0;
-        ConverteDecimal(bruto, v);
+        convertDecimal(bruto, v);
         return v;
     }
-    case TTipoCampo::Data: return ConverteData(bruto);
-    case TTipoCampo::DataHora: return ConverteDataHora(bruto);
-    case TTipoCampo::Hora: return ConverteHora(bruto);
+    case FieldKind::Date: return convertDate(bruto);
+    case FieldKind::DateTime: return convertDateTime(bruto);
+    case FieldKind::Time: return convertTime(bruto);
     }
     return std::string{};
 }
 
-std::string TagScanner::rTexto(const NomeTag& TAG, const NomeTag& TAGparada) const {
-    if (foraDosCampos(TAG)) return {};
-    const std::string_view bruto = campoBruto(TAG, TAGparada);
-    if (bruto.find('&') == npos && bruto.find('<') == npos) return valor::paraUtf8(bruto);  // nothing to decode
-    return valor::paraUtf8(ConverteTexto(bruto));
+std::string TagScanner::readText(const TagName& TAG, const TagName& TAGparada) const {
+    if (outsideSelection(TAG)) return {};
+    const std::string_view bruto = rawField(TAG, TAGparada);
+    if (bruto.find('&') == npos && bruto.find('<') == npos) return valor::ansiToUtf8(bruto);  // nothing to decode
+    return valor::ansiToUtf8(convertText(bruto));
 }
 
-std::string TagScanner::rTextoBruto(const NomeTag& TAG, const NomeTag& TAGparada) const {
-    if (foraDosCampos(TAG)) return {};
-    return valor::paraUtf8(campoBruto(TAG, TAGparada));
+std::string TagScanner::readRawText(const TagName& TAG, const TagName& TAGparada) const {
+    if (outsideSelection(TAG)) return {};
+    return valor::ansiToUtf8(rawField(TAG, TAGparada));
 }
 
-std::int32_t TagScanner::rInteiro(const NomeTag& TAG, const NomeTag& TAGparada) const {
-    if (foraDosCampos(TAG)) return 0;
-    return ConverteInteiro(campoBruto(TAG, TAGparada));
+std::int32_t TagScanner::readInteger(const TagName& TAG, const TagName& TAGparada) const {
+    if (outsideSelection(TAG)) return 0;
+    return convertInteger(rawField(TAG, TAGparada));
 }
 
-double TagScanner::rReal(const NomeTag& TAG, const NomeTag& TAGparada) const {
+double TagScanner::readReal(const TagName& TAG, const TagName& TAGparada) const {
     double v = 0;
-    if (foraDosCampos(TAG)) return v;
-    ConverteDecimal(campoBruto(TAG, TAGparada), v);
+    if (outsideSelection(TAG)) return v;
+    convertDecimal(rawField(TAG, TAGparada), v);
     return v;
 }
 
-Money TagScanner::rDecimal(const NomeTag& TAG, int casas) const {
-    if (foraDosCampos(TAG)) return Money{};
-    std::string_view bruto = campoBruto(TAG, {});
-    if (!FloatIsIntString || bruto.empty()) return ConverteDecimalMoney(bruto);
+Money TagScanner::readDecimal(const TagName& TAG, int casas) const {
+    if (outsideSelection(TAG)) return Money{};
+    std::string_view bruto = rawField(TAG, {});
+    if (!impliedDecimals || bruto.empty()) return convertDecimalMoney(bruto);
     const std::size_t n = static_cast<std::size_t>(std::max(casas, 0));
     std::string digitos(bruto);
     if (digitos.size() < n) digitos.insert(0, n - digitos.size(), '0');
     digitos.insert(digitos.size() - n, 1, '.');
-    return ConverteDecimalMoney(digitos);
+    return convertDecimalMoney(digitos);
 }
 
-DateTime TagScanner::rData(const NomeTag& TAG) const { return ConverteData(campoBruto(TAG, {})); }
-DateTime TagScanner::rDataHora(const NomeTag& TAG) const { return ConverteDataHora(campoBruto(TAG, {})); }
-DateTime TagScanner::rHora(const NomeTag& TAG) const { return ConverteHora(campoBruto(TAG, {})); }
+DateTime TagScanner::readDate(const TagName& TAG) const { return convertDate(rawField(TAG, {})); }
+DateTime TagScanner::readDateTime(const TagName& TAG) const { return convertDateTime(rawField(TAG, {})); }
+DateTime TagScanner::readTime(const TagName& TAG) const { return convertTime(rawField(TAG, {})); }
 
-std::string TagScanner::rAtributo(std::string_view Atributo, std::string_view Tag) const {
-    const std::string_view A = apara(Atributo);
+std::string TagScanner::readAttribute(std::string_view Atributo, std::string_view Tag) const {
+    const std::string_view A = stripBlanks(Atributo);
     if (A.empty()) return {};
-    const std::string_view Tg = apara(Tag);
+    const std::string_view Tg = stripBlanks(Tag);
     const std::string_view G = grupo_;
-    const std::size_t t = Tg.empty() ? npos : buscaTexto(G, Tg);
+    const std::size_t t = Tg.empty() ? npos : findText(G, Tg);
 
     std::string comIgual = std::string(A) + "=";
     std::string comBranco = std::string(A) + " ";
     auto busca = [&](std::size_t from, std::size_t& tamanho) {
         if (A.back() == '=') {
             tamanho = A.size();
-            return buscaTexto(G, A, from);
+            return findText(G, A, from);
         }
-        std::size_t p = buscaTexto(G, comIgual, from);
+        std::size_t p = findText(G, comIgual, from);
         if (p != npos) {
             tamanho = comIgual.size();
             return p;
         }
         tamanho = comBranco.size();
-        return buscaTexto(G, comBranco, from);
+        return findText(G, comBranco, from);
     };
     std::size_t tamanho = 0;
     std::size_t a = busca(0, tamanho);
     if (t != npos && (a == npos || a < t)) a = busca(t, tamanho);
     if (a == npos) return {};
 
-    const std::string_view resto = apara(G.substr(a + tamanho));
+    const std::string_view resto = stripBlanks(G.substr(a + tamanho));
     const std::size_t dupla = resto.find('"');
     const std::size_t simples = resto.find('\'');
     const char aspa = (dupla == npos || (simples != npos && simples < dupla)) ? '\'' : '"';
     const std::size_t q1 = resto.find(aspa);
-    const std::string_view depois = apara(q1 == npos ? resto : resto.substr(q1 + 1));
+    const std::string_view depois = stripBlanks(q1 == npos ? resto : resto.substr(q1 + 1));
     const std::size_t q2 = depois.find(aspa);
     if (q2 == npos || q2 == 0) return {};
-    return valor::paraUtf8(ConverteTexto(depois.substr(0, q2)));
+    return valor::ansiToUtf8(convertText(depois.substr(0, q2)));
 }
 
-std::string TagScanner::rCampoCNPJCPF(const NomeTag& TAGparada) const {
-    std::string r = rTexto("CNPJ", TAGparada);
-    if (apara(r).empty()) r = rTexto("CPF", TAGparada);
+std::string TagScanner::readCnpjOrCpf(const TagName& TAGparada) const {
+    std::string r = readText("CNPJ", TAGparada);
+    if (stripBlanks(r).empty()) r = readText("CPF", TAGparada);
     return r;
 }
 
-int TagScanner::PosLast(std::string_view SubStr, std::string_view S) {
+int TagScanner::lastPosition(std::string_view SubStr, std::string_view S) {
     if (SubStr.empty()) return 0;
     std::size_t p = S.rfind(SubStr);
     return p == npos ? 0 : static_cast<int>(p + 1);
 }
 
-void TagScanner::GroupStore() { group_.push_back(grupo_); }
+void TagScanner::storeGroup() { group_.push_back(grupo_); }
 
-void TagScanner::GroupRestore(bool ARemoveLast) {
+void TagScanner::restoreGroup(bool ARemoveLast) {
     if (group_.empty()) {
         grupo_ = arquivo_;
         return;

@@ -23,9 +23,9 @@ bool temAvx2() {
     return sim;
 }
 
-// The candidate filter of buscaTexto over 64, then 32 positions at a time, on processors that
+// The candidate filter of findText over 64, then 32 positions at a time, on processors that
 // have it. Advances `i` over the blocks it looked at; the position found, or npos.
-__attribute__((target("avx2"))) std::size_t buscaBlocos(const char* s, std::size_t n, std::string_view agulha,
+__attribute__((target("avx2"))) std::size_t findInBlocks(const char* s, std::size_t n, std::string_view agulha,
                                                         std::size_t a, std::size_t b, std::size_t& i) {
     const std::size_t m = agulha.size();
     const __m256i primeiro = _mm256_set1_epi8(agulha[a]);
@@ -62,18 +62,18 @@ __attribute__((target("avx2"))) std::size_t buscaBlocos(const char* s, std::size
 #endif
 } // namespace
 
-std::size_t buscaTextoSemCaixa(std::string_view hay, std::string_view needle) {
+std::size_t findTextIgnoringCase(std::string_view hay, std::string_view needle) {
     if (needle.empty()) return 0;
     if (needle.size() > hay.size()) return npos;
-    const unsigned char first = dobraCaixa(needle[0]);
+    const unsigned char first = foldCase(needle[0]);
     const std::size_t last = hay.size() - needle.size();
     for (std::size_t i = 0; i <= last; ++i)
-        if (dobraCaixa(hay[i]) == first && mesmosBytesSemCaixa(hay.data() + i + 1, needle.data() + 1, needle.size() - 1))
+        if (foldCase(hay[i]) == first && sameBytesIgnoringCase(hay.data() + i + 1, needle.data() + 1, needle.size() - 1))
             return i;
     return npos;
 }
 
-std::size_t buscaTexto(std::string_view texto, std::string_view agulha, std::size_t de) {
+std::size_t findText(std::string_view texto, std::string_view agulha, std::size_t de) {
     if (de > texto.size()) return npos;
     const std::size_t n = texto.size() - de;
     const std::size_t m = agulha.size();
@@ -99,7 +99,7 @@ std::size_t buscaTexto(std::string_view texto, std::string_view agulha, std::siz
     }
 #ifdef QUIRAL_AVX2_SEARCH
     if (temAvx2())
-        if (const std::size_t r = buscaBlocos(s, n, agulha, a, b, i); r != npos) return de + r;
+        if (const std::size_t r = findInBlocks(s, n, agulha, a, b, i); r != npos) return de + r;
 #endif
     const __m128i primeiro = _mm_set1_epi8(agulha[a]);
     const __m128i ultimo = _mm_set1_epi8(agulha[b]);
@@ -120,8 +120,8 @@ std::size_t buscaTexto(std::string_view texto, std::string_view agulha, std::siz
     return npos;
 }
 
-void substituiTodos(std::string& s, std::string_view de, std::string_view para) {
-    std::size_t p = buscaTexto(s, de);
+void replaceEvery(std::string& s, std::string_view de, std::string_view para) {
+    std::size_t p = findText(s, de);
     if (p == npos) return;
     std::string out;
     out.reserve(s.size());
@@ -130,13 +130,13 @@ void substituiTodos(std::string& s, std::string_view de, std::string_view para) 
         out.append(s, ultimo, p - ultimo);
         out.append(para);
         ultimo = p + de.size();
-        p = buscaTexto(s, de, ultimo);
+        p = findText(s, de, ultimo);
     }
     out.append(s, ultimo, npos);
     s.swap(out);
 }
 
-std::size_t primeiroNaoAscii(std::string_view texto, std::size_t de) {
+std::size_t firstNonAscii(std::string_view texto, std::size_t de) {
     std::size_t i = de;
 #ifdef __SSE2__
     // The byte mask gives each byte's high bit: sixteen bytes at a time.

@@ -10,7 +10,7 @@ namespace quiral::nfe {
 namespace {
 
 // One record line: its id and its field names in order, separated by ", ".
-struct RegistroLayout {
+struct LayoutRecord {
     std::string_view id;
     std::string_view campos;
 };
@@ -18,7 +18,7 @@ struct RegistroLayout {
 // Layout 4.00 in table order. The older layouts are this table with their own field lists
 // put in (replacing a record or adding one after the previously changed record) and their
 // missing records taken out.
-constexpr RegistroLayout kLayout400[] = {
+constexpr LayoutRecord kLayout400[] = {
     {"B", "cUF, cNF, NatOp, mod, serie, nNF, dhEmi, dhSaiEnt, tpNF, idDest, cMunFG, tpImp, tpEmis, CDV, tpAmb, finNFe, indFinal, indPres, procEmi, verProc, dhCont, xJust"},
     {"BA02", "refNFe"},
     {"BA03", "cUF, AAMM, CNPJ, Mod, serie, nNF"},
@@ -152,7 +152,7 @@ constexpr RegistroLayout kLayout400[] = {
 // known to layout 4.00 only. The B forms and the long or flat forms of a record are looked up
 // under an id of their own ("B#27"), which no record of a file can name: the reader picks the
 // form from the record's own fields (txt_reform_form.h).
-constexpr RegistroLayout kReforma400[] = {
+constexpr LayoutRecord kReforma400[] = {
     {"B#23", "cUF, cNF, NatOp, mod, serie, nNF, dhEmi, dhSaiEnt, tpNF, idDest, cMunFG, tpImp, tpEmis, CDV, tpAmb, finNFe, indFinal, indPres, indIntermed, procEmi, verProc, dhCont, xJust"},
     {"B#25", "cUF, cNF, NatOp, mod, serie, nNF, dhEmi, dhSaiEnt, tpNF, idDest, cMunFG, tpImp, tpEmis, CDV, tpAmb, finNFe, tpNFDebito, tpNFCredito, indFinal, indPres, indIntermed, procEmi, verProc, dhCont, xJust"},
     {"B#26", "cUF, cNF, NatOp, mod, serie, nNF, dhEmi, dhSaiEnt, tpNF, idDest, cMunFG, cMunFGIBS, tpImp, tpEmis, CDV, tpAmb, finNFe, tpNFDebito, tpNFCredito, indFinal, indPres, indIntermed, procEmi, verProc, dhCont, xJust"},
@@ -199,7 +199,7 @@ constexpr RegistroLayout kReforma400[] = {
     {"W60", "vNFTot"},
 };
 
-constexpr RegistroLayout kDiferencas310[] = {
+constexpr LayoutRecord kDiferencas310[] = {
     {"B", "cUF, cNF, NatOp, indPag, mod, serie, nNF, dhEmi, dhSaiEnt, tpNF, idDest, cMunFG, tpImp, tpEmis, CDV, tpAmb, finNFe, indFinal, indPres, procEmi, verProc, dhCont, xJust"},
     {"F", "XLgr, Nro, XCpl, XBairro, CMun, XMun, UF"},
     {"G", "XLgr, Nro, XCpl, XBairro, CMun, XMun, UF"},
@@ -231,7 +231,7 @@ constexpr RegistroLayout kDiferencas310[] = {
 constexpr std::string_view kAusentes310[] = {
     "F02b", "G02b", "I80", "LA11", "UA3", "X25a", "X25b", "YA01", "YA04", "YA09", "ZD01", "ZD07",
 };
-constexpr RegistroLayout kDiferencas200[] = {
+constexpr LayoutRecord kDiferencas200[] = {
     {"B", "cUF, cNF, NatOp, indPag, mod, serie, nNF, dEmi, dSaiEnt, hSaiEnt, tpNF, cMunFG, TpImp, TpEmis, CDV, TpAmb, FinNFe, ProcEmi, VerProc, dhCont, xJust"},
     {"B13", "refNFe"},
     {"B14", "cUF, AAMM, CNPJ, Mod, serie, nNF"},
@@ -283,7 +283,7 @@ constexpr RegistroLayout kDiferencas200[] = {
 constexpr std::string_view kAusentes200[] = {
     "BA02", "BA03", "BA10", "BA13", "BA14", "BA20", "E03a", "F02b", "G02b", "GA02", "GA03", "I05a", "I05c", "I50", "I52", "I80", "JA", "LA", "LA07", "LA11", "LB", "NA", "UA", "UA3", "W04c", "W04e", "W04g", "X25a", "X25b", "YA", "YA01", "YA04", "YA09", "ZC", "ZC04", "ZC10", "ZD01", "ZD07",
 };
-constexpr RegistroLayout kDiferencas110[] = {
+constexpr LayoutRecord kDiferencas110[] = {
     {"B", "cUF, cNF, NatOp, indPag, mod, serie, nNF, dEmi, dSaiEnt, tpNF, cMunFG, TpImp, TpEmis, CDV, TpAmb, FinNFe, ProcEmi, VerProc"},
     {"B13", "refNFe"},
     {"B14", "cUF, AAMM, CNPJ, Mod, serie, nNF"},
@@ -328,9 +328,9 @@ constexpr std::string_view kAusentes110[] = {
 
 struct Versao {
     std::string_view nome;
-    std::span<const RegistroLayout> diferencas;
+    std::span<const LayoutRecord> diferencas;
     std::span<const std::string_view> ausentes;
-    std::span<const RegistroLayout> acrescimos = {};  // records added after the table's
+    std::span<const LayoutRecord> acrescimos = {};  // records added after the table's
 };
 
 const Versao kVersoes[] = {
@@ -346,9 +346,9 @@ const Versao* AcharVersao(std::string_view versao) {
     return nullptr;
 }
 
-bool MesmoId(std::string_view a, std::string_view b) { return upperAscii(a) == upperAscii(b); }
+bool sameId(std::string_view a, std::string_view b) { return upperAscii(a) == upperAscii(b); }
 
-std::string MontarLinha(const RegistroLayout& registro) {
+std::string MontarLinha(const LayoutRecord& registro) {
     std::string id = upperAscii(registro.id);
     std::string linha = "<" + id + ">" + id + "|";
     std::string_view resto = registro.campos;
@@ -367,12 +367,12 @@ std::string MontarLinha(const RegistroLayout& registro) {
 }
 
 std::vector<std::string> MontarLayout(const Versao& versao) {
-    std::vector<RegistroLayout> registros(std::begin(kLayout400), std::end(kLayout400));
+    std::vector<LayoutRecord> registros(std::begin(kLayout400), std::end(kLayout400));
     registros.insert(registros.end(), versao.acrescimos.begin(), versao.acrescimos.end());
     std::size_t inserirApos = registros.size();
-    for (const RegistroLayout& diferenca : versao.diferencas) {
+    for (const LayoutRecord& diferenca : versao.diferencas) {
         auto it = std::find_if(registros.begin(), registros.end(),
-                               [&](const RegistroLayout& r) { return MesmoId(r.id, diferenca.id); });
+                               [&](const LayoutRecord& r) { return sameId(r.id, diferenca.id); });
         if (it != registros.end()) {
             it->campos = diferenca.campos;
             inserirApos = static_cast<std::size_t>(it - registros.begin());
@@ -382,21 +382,21 @@ std::vector<std::string> MontarLayout(const Versao& versao) {
             inserirApos = posicao;
         }
     }
-    std::erase_if(registros, [&](const RegistroLayout& r) {
+    std::erase_if(registros, [&](const LayoutRecord& r) {
         return std::any_of(versao.ausentes.begin(), versao.ausentes.end(),
-                           [&](std::string_view ausente) { return MesmoId(r.id, ausente); });
+                           [&](std::string_view ausente) { return sameId(r.id, ausente); });
     });
     std::vector<std::string> linhas;
     linhas.reserve(registros.size());
-    for (const RegistroLayout& r : registros) linhas.push_back(MontarLinha(r));
+    for (const LayoutRecord& r : registros) linhas.push_back(MontarLinha(r));
     return linhas;
 }
 
 } // namespace
 
-bool VersaoLayoutTXTConhecida(std::string_view versao) { return AcharVersao(versao) != nullptr; }
+bool isKnownTxtLayoutVersion(std::string_view versao) { return AcharVersao(versao) != nullptr; }
 
-const std::vector<std::string>& LayoutTXT(std::string_view versao) {
+const std::vector<std::string>& txtLayout(std::string_view versao) {
     // Built once per version on first use; the tables never change afterwards.
     static const std::map<std::string_view, std::vector<std::string>> layouts = [] {
         std::map<std::string_view, std::vector<std::string>> m;
@@ -408,13 +408,13 @@ const std::vector<std::string>& LayoutTXT(std::string_view versao) {
     return it == layouts.end() ? vazio : it->second;
 }
 
-std::string PrepararLinhaLayout(std::string_view linha) {
+std::string prepareLayoutLine(std::string_view linha) {
     std::size_t maior = linha.find('>');
     std::string_view resto = maior == std::string_view::npos ? linha : linha.substr(maior + 1);
     return "§" + std::string(trimText(resto));
 }
 
-IndiceLayoutTXT::IndiceLayoutTXT(const std::vector<std::string>& linhasPreparadas) {
+TxtLayoutIndex::TxtLayoutIndex(const std::vector<std::string>& linhasPreparadas) {
     static constexpr std::string_view kInicio = "§";
     static constexpr std::string_view kFimNome = "¨";
     for (const std::string& linha : linhasPreparadas) {
@@ -440,7 +440,7 @@ IndiceLayoutTXT::IndiceLayoutTXT(const std::vector<std::string>& linhasPreparada
     }
 }
 
-int IndiceLayoutTXT::Posicao(std::string_view id, std::string_view campo) const {
+int TxtLayoutIndex::Posicao(std::string_view id, std::string_view campo) const {
     auto registro = registros_.find(id);
     if (registro == registros_.end()) return 0;
     auto posicao = registro->second.find(campo);
@@ -451,13 +451,13 @@ namespace {
 char Maiuscula(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 } // namespace
 
-std::size_t IndiceLayoutTXT::Hash::operator()(std::string_view s) const noexcept {
+std::size_t TxtLayoutIndex::Hash::operator()(std::string_view s) const noexcept {
     std::size_t h = 1469598103934665603ull;
     for (char c : s) h = (h ^ static_cast<unsigned char>(Maiuscula(c))) * 1099511628211ull;
     return h;
 }
 
-bool IndiceLayoutTXT::Igual::operator()(std::string_view a, std::string_view b) const noexcept {
+bool TxtLayoutIndex::Igual::operator()(std::string_view a, std::string_view b) const noexcept {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (Maiuscula(a[i]) != Maiuscula(b[i])) return false;

@@ -14,19 +14,19 @@ namespace quiral::nfe {
 //     <C>C|XNOME¨|XFANT¨|IE¨|IEST¨|IM¨|CNAE¨|CRT¨
 
 // Whether `versao` ("1.10", "2.00", "3.10", "4.00") names a known layout.
-bool VersaoLayoutTXTConhecida(std::string_view versao);
+bool isKnownTxtLayoutVersion(std::string_view versao);
 
 // The layout lines of a version; empty for an unknown version.
-const std::vector<std::string>& LayoutTXT(std::string_view versao);
+const std::vector<std::string>& txtLayout(std::string_view versao);
 
 // Field positions of a layout, looked up by record id and field name in any letter case.
 // The position is the field's number in the record line: 1 for the first field after the id.
-class IndiceLayoutTXT {
+class TxtLayoutIndex {
 public:
-    IndiceLayoutTXT() = default;
+    TxtLayoutIndex() = default;
     // Indexes prepared lines: "§" + id + "|" + "NAME¨|NAME¨...". Only the first line of an
     // id counts, and within it the first occurrence of a name.
-    explicit IndiceLayoutTXT(const std::vector<std::string>& linhasPreparadas);
+    explicit TxtLayoutIndex(const std::vector<std::string>& linhasPreparadas);
 
     // 0 when the record id or the field name is not in the layout.
     int Posicao(std::string_view id, std::string_view campo) const;
@@ -46,6 +46,6 @@ private:
 };
 
 // A layout line as the reader holds it: "§" + the line after its first ">", trimmed.
-std::string PrepararLinhaLayout(std::string_view linha);
+std::string prepareLayoutLine(std::string_view linha);
 
 } // namespace quiral::nfe

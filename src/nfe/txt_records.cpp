@@ -9,7 +9,7 @@
 namespace quiral::nfe::txt {
 namespace {
 
-void LerEndereco(const Leitura& c, TEndereco& e) {
+void LerEndereco(const RecordContext& c, TEndereco& e) {
     c.Le(e.xLgr, "xLgr");
     c.Le(e.nro, "nro");
     c.Le(e.xCpl, "xCpl");
@@ -27,7 +27,7 @@ void LerEndereco(const Leitura& c, TEndereco& e) {
     }
 }
 
-void LerLocal(const Leitura& c, TLocal& l) {
+void LerLocal(const RecordContext& c, TLocal& l) {
     if (c.id == "F" || c.id == "G") {
         c.Le(l.xLgr, "xLgr");
         c.Le(l.nro, "nro");
@@ -51,7 +51,7 @@ void LerLocal(const Leitura& c, TLocal& l) {
     }
 }
 
-void LerB(const Leitura& c) {
+void LerB(const RecordContext& c) {
     TIde& ide = c.nfe.ide;
     c.Le(ide.cUF, "cUF");
     c.Le(ide.cNF, "cNF");
@@ -95,9 +95,9 @@ void LerB(const Leitura& c) {
     }
 }
 
-void LerRefNFe(const Leitura& c) { c.LeBruto(c.nfe.ide.NFref.New().refNFe, "refNFe"); }
+void LerRefNFe(const RecordContext& c) { c.LeBruto(c.nfe.ide.NFref.New().refNFe, "refNFe"); }
 
-void LerRefNF(const Leitura& c) {
+void LerRefNF(const RecordContext& c) {
     TRefNF& ref = c.nfe.ide.NFref.New().refNF;
     c.Le(ref.cUF, "cUF");
     c.LeBruto(ref.AAMM, "AAMM");
@@ -107,7 +107,7 @@ void LerRefNF(const Leitura& c) {
     c.Le(ref.nNF, "nNF");
 }
 
-void LerRefNFP(const Leitura& c) {
+void LerRefNFP(const RecordContext& c) {
     TNFref& nfref = c.nfe.ide.NFref.New();
     TRefNFP& ref = nfref.refNFP;
     c.Le(ref.cUF, "cUF");
@@ -119,21 +119,21 @@ void LerRefNFP(const Leitura& c) {
     if (c.versao >= 3.1) c.LeBruto(nfref.refCTe, "refCTe");
 }
 
-void LerRefNFPCNPJ(const Leitura& c) {
+void LerRefNFPCNPJ(const RecordContext& c) {
     if (c.nfe.ide.NFref.IsEmpty()) return;
     c.Le(c.nfe.ide.NFref.Last().refNFP.CNPJCPF, c.id == "B20D" || c.id == "BA13" ? "CNPJ" : "CPF");
 }
 
-void LerRefCTe(const Leitura& c) { c.LeBruto(c.nfe.ide.NFref.New().refCTe, "refCTe"); }
+void LerRefCTe(const RecordContext& c) { c.LeBruto(c.nfe.ide.NFref.New().refCTe, "refCTe"); }
 
-void LerRefECF(const Leitura& c) {
+void LerRefECF(const RecordContext& c) {
     TRefECF& ref = c.nfe.ide.NFref.New().refECF;
     c.Le(ref.mod, "mod");
     c.Le(ref.nECF, "nECF");
     c.Le(ref.nCOO, "nCOO");
 }
 
-void LerC(const Leitura& c) {
+void LerC(const RecordContext& c) {
     TEmit& emit = c.nfe.emit;
     c.Le(emit.xNome, "xNome");
     c.Le(emit.xFant, "xFant");
@@ -145,13 +145,13 @@ void LerC(const Leitura& c) {
     emit.CNPJCPF = c.CNPJouCPF();
 }
 
-void LerC02(const Leitura& c) {
+void LerC02(const RecordContext& c) {
     if (c.nfe.emit.CNPJCPF.empty()) c.Le(c.nfe.emit.CNPJCPF, c.id == "C02" ? "CNPJ" : "CPF");
 }
 
-void LerC05(const Leitura& c) { LerEndereco(c, c.nfe.emit.enderEmit); }
+void LerC05(const RecordContext& c) { LerEndereco(c, c.nfe.emit.enderEmit); }
 
-void LerD(const Leitura& c) {
+void LerD(const RecordContext& c) {
     TAvulsa& a = c.nfe.avulsa;
     c.Le(a.CNPJ, "CNPJ");
     c.Le(a.xOrgao, "xOrgao");
@@ -166,7 +166,7 @@ void LerD(const Leitura& c) {
     c.LeData(a.dPag, "dPag");
 }
 
-void LerE(const Leitura& c) {
+void LerE(const RecordContext& c) {
     TDest& dest = c.nfe.dest;
     c.Le(dest.xNome, "xNome");
     c.Le(dest.indIEDest, "indIEDest");
@@ -176,26 +176,26 @@ void LerE(const Leitura& c) {
     c.Le(dest.email, "email");
 }
 
-void LerE02(const Leitura& c) {
+void LerE02(const RecordContext& c) {
     if (c.id == "E02") c.Le(c.nfe.dest.CNPJCPF, "CNPJ");
     else if (c.id == "E03") c.Le(c.nfe.dest.CNPJCPF, "CPF");
     else c.Le(c.nfe.dest.idEstrangeiro, "idEstrangeiro");
 }
 
-void LerE05(const Leitura& c) { LerEndereco(c, c.nfe.dest.enderDest); }
-void LerF(const Leitura& c) { LerLocal(c, c.nfe.retirada); }
-void LerG(const Leitura& c) { LerLocal(c, c.nfe.entrega); }
+void LerE05(const RecordContext& c) { LerEndereco(c, c.nfe.dest.enderDest); }
+void LerF(const RecordContext& c) { LerLocal(c, c.nfe.retirada); }
+void LerG(const RecordContext& c) { LerLocal(c, c.nfe.entrega); }
 
-void LerGA(const Leitura& c) { c.Le(c.nfe.autXML.New().CNPJCPF, c.id == "GA02" ? "CNPJ" : "CPF"); }
+void LerGA(const RecordContext& c) { c.Le(c.nfe.autXML.New().CNPJCPF, c.id == "GA02" ? "CNPJ" : "CPF"); }
 
-void LerH(const Leitura& c) {
+void LerH(const RecordContext& c) {
     TDet& det = c.nfe.det.New();
     // Items are numbered by their position; the NItem field of the record is not read.
     det.prod.nItem = c.nfe.det.Count();
     c.Le(det.infAdProd, "infAdProd");
 }
 
-void LerI(const Leitura& c) {
+void LerI(const RecordContext& c) {
     TProd& p = c.Prod();
     c.Le(p.cProd, "cProd");
     c.Le(p.cEAN, "cEAN");
@@ -226,10 +226,10 @@ void LerI(const Leitura& c) {
     }
 }
 
-void LerI05A(const Leitura& c) { c.Le(c.Prod().NVE.New().NVE, "NVE"); }
-void LerI05C(const Leitura& c) { c.Le(c.Prod().CEST, "CEST"); }
+void LerI05A(const RecordContext& c) { c.Le(c.Prod().NVE.New().NVE, "NVE"); }
+void LerI05C(const RecordContext& c) { c.Le(c.Prod().CEST, "CEST"); }
 
-void LerI18(const Leitura& c) {
+void LerI18(const RecordContext& c) {
     TDI& di = c.Prod().DI.New();
     c.Le(di.nDI, "nDI");
     c.LeData(di.dDI, "dDI");
@@ -244,7 +244,7 @@ void LerI18(const Leitura& c) {
     c.Le(di.cExportador, "cExportador");
 }
 
-void LerI25(const Leitura& c) {
+void LerI25(const RecordContext& c) {
     TAdi& adi = c.Prod().DI.Last().adi.New();
     c.Le(adi.nAdicao, "nAdicao");
     c.Le(adi.nSeqAdic, "nSeqAdic");
@@ -253,16 +253,16 @@ void LerI25(const Leitura& c) {
     c.Le(adi.nDraw, "nDraw");
 }
 
-void LerI50(const Leitura& c) { c.Le(c.Prod().detExport.New().nDraw, "nDraw"); }
+void LerI50(const RecordContext& c) { c.Le(c.Prod().detExport.New().nDraw, "nDraw"); }
 
-void LerI52(const Leitura& c) {
+void LerI52(const RecordContext& c) {
     TDetExport& d = c.Prod().detExport.Last();
     c.Le(d.nRE, "nRE");
     c.Le(d.chNFe, "chNFe");
     c.Le(d.qExport, "qExport");
 }
 
-void LerI80(const Leitura& c) {
+void LerI80(const RecordContext& c) {
     TRastro& r = c.Prod().rastro.New();
     c.Le(r.nLote, "nLote");
     c.Le(r.qLote, "qLote");
@@ -271,7 +271,7 @@ void LerI80(const Leitura& c) {
     c.Le(r.cAgreg, "cAgreg");
 }
 
-void LerJ(const Leitura& c) {
+void LerJ(const RecordContext& c) {
     TVeicProd& v = c.Prod().veicProd;
     c.Le(v.tpOp, "tpOp");
     c.Le(v.chassi, "chassi");
@@ -299,7 +299,7 @@ void LerJ(const Leitura& c) {
     c.Le(v.tpRest, "tpRest");
 }
 
-void LerK(const Leitura& c) {
+void LerK(const RecordContext& c) {
     TMed& m = c.Prod().med.New();
     c.Le(m.cProdANVISA, "cProdANVISA");
     c.Le(m.xMotivoIsencao, "xMotivoIsencao");
@@ -310,15 +310,15 @@ void LerK(const Leitura& c) {
     c.Le(m.vPMC, "vPMC");
 }
 
-void LerL(const Leitura& c) {
+void LerL(const RecordContext& c) {
     TArma& a = c.Prod().arma.New();
     c.Le(a.tpArma, "tpArma");
-    a.nSerie = std::to_string(c.r.LerInteiro("nSerie"));
-    a.nCano = std::to_string(c.r.LerInteiro("nCano"));
+    a.nSerie = std::to_string(c.r.readInteger("nSerie"));
+    a.nCano = std::to_string(c.r.readInteger("nCano"));
     c.Le(a.descr, "descr");
 }
 
-void LerComb(const Leitura& c) {
+void LerComb(const RecordContext& c) {
     TComb& comb = c.Prod().comb;
     c.Le(comb.cProdANP, "cProdANP");
     c.Le(comb.descANP, "descANP");
@@ -332,14 +332,14 @@ void LerComb(const Leitura& c) {
     c.Le(comb.UFCons, "UFCons");
 }
 
-void LerCIDE(const Leitura& c) {
+void LerCIDE(const RecordContext& c) {
     TCIDE& cide = c.Prod().comb.CIDE;
     c.Le(cide.qBCProd, "qBCProd");
     c.Le(cide.vAliqProd, "vAliqProd");
     c.Le(cide.vCIDE, "vCIDE");
 }
 
-void LerEncerrante(const Leitura& c) {
+void LerEncerrante(const RecordContext& c) {
     TEncerrante& e = c.Prod().comb.encerrante;
     c.Le(e.nBico, "nBico");
     c.Le(e.nBomba, "nBomba");
@@ -348,9 +348,9 @@ void LerEncerrante(const Leitura& c) {
     c.Le(e.vEncFin, "vEncFin");
 }
 
-void LerLB(const Leitura& c) { c.Le(c.Prod().nRECOPI, "nRECOPI"); }
+void LerLB(const RecordContext& c) { c.Le(c.Prod().nRECOPI, "nRECOPI"); }
 
-void LerL109(const Leitura& c) {
+void LerL109(const RecordContext& c) {
     TICMSComb& i = c.Prod().comb.ICMSComb;
     c.Le(i.vBCICMS, "vBCICMS");
     c.Le(i.vICMS, "vICMS");
@@ -358,22 +358,22 @@ void LerL109(const Leitura& c) {
     c.Le(i.vICMSST, "vICMSST");
 }
 
-void LerL114(const Leitura& c) {
+void LerL114(const RecordContext& c) {
     TICMSInter& i = c.Prod().comb.ICMSInter;
     c.Le(i.vBCICMSSTDest, "vBCICMSSTDest");
     c.Le(i.vICMSSTDest, "vICMSSTDest");
 }
 
-void LerL117(const Leitura& c) {
+void LerL117(const RecordContext& c) {
     TICMSCons& i = c.Prod().comb.ICMSCons;
     c.Le(i.vBCICMSSTCons, "vBCICMSSTCons");
     c.Le(i.vICMSSTCons, "vICMSSTCons");
     c.Le(i.UFCons, "UFCons");
 }
 
-void LerM(const Leitura& c) { c.Le(c.Imposto().vTotTrib, "vTotTrib"); }
+void LerM(const RecordContext& c) { c.Le(c.Imposto().vTotTrib, "vTotTrib"); }
 
-void LerICMS(const Leitura& c) {
+void LerICMS(const RecordContext& c) {
     TICMS& icms = c.Imposto().ICMS;
     c.Le(icms.orig, "orig");
     c.Le(icms.CST, "CST");
@@ -428,7 +428,7 @@ void LerICMS(const Leitura& c) {
     c.Le(icms.vICMSEfet, "vICMSEfet");
 }
 
-void LerNA(const Leitura& c) {
+void LerNA(const RecordContext& c) {
     TICMSUFDest& u = c.Imposto().ICMSUFDest;
     c.Le(u.vBCUFDest, "vBCUFDest");
     c.Le(u.vBCFCPUFDest, "vBCFCPUFDest");
@@ -441,7 +441,7 @@ void LerNA(const Leitura& c) {
     c.Le(u.vICMSUFRemet, "vICMSUFRemet");
 }
 
-void LerO(const Leitura& c) {
+void LerO(const RecordContext& c) {
     TIPI& ipi = c.Imposto().IPI;
     c.Le(ipi.clEnq, "clEnq");
     c.Le(ipi.CNPJProd, "CNPJProd");
@@ -450,7 +450,7 @@ void LerO(const Leitura& c) {
     c.Le(ipi.cEnq, "cEnq");
 }
 
-void LerIPITrib(const Leitura& c) {
+void LerIPITrib(const RecordContext& c) {
     TIPI& ipi = c.Imposto().IPI;
     if (c.id == "O07" || c.id == "O08") c.LeSeTem(ipi.CST, "CST");
     if (c.id == "O10") {
@@ -463,7 +463,7 @@ void LerIPITrib(const Leitura& c) {
     if (c.id != "O08") c.LeSeTem(ipi.vIPI, "vIPI");
 }
 
-void LerP(const Leitura& c) {
+void LerP(const RecordContext& c) {
     TII& ii = c.Imposto().II;
     c.Le(ii.vBC, "vBC");
     c.Le(ii.vDespAdu, "vDespAdu");
@@ -473,7 +473,7 @@ void LerP(const Leitura& c) {
 
 bool RegistroDeCST(const std::string& id) { return id.size() == 3 && id[1] == '0' && id[2] >= '2' && id[2] <= '5'; }
 
-void LerPIS(const Leitura& c) {
+void LerPIS(const RecordContext& c) {
     TPIS& pis = c.Imposto().PIS;
     if (RegistroDeCST(c.id)) c.LeSeTem(pis.CST, "CST");
     c.LeSeTem(pis.vBC, "vBC");
@@ -483,7 +483,7 @@ void LerPIS(const Leitura& c) {
     c.LeSeTem(pis.vAliqProd, "vAliqProd");
 }
 
-void LerPISST(const Leitura& c) {
+void LerPISST(const RecordContext& c) {
     TPISST& pis = c.Imposto().PISST;
     c.LeSeTem(pis.vBC, "vBC");
     c.LeSeTem(pis.pPIS, "pPIS");
@@ -492,7 +492,7 @@ void LerPISST(const Leitura& c) {
     c.LeSeTem(pis.vPIS, "vPIS");
 }
 
-void LerCOFINS(const Leitura& c) {
+void LerCOFINS(const RecordContext& c) {
     TCOFINS& cofins = c.Imposto().COFINS;
     if (RegistroDeCST(c.id)) c.LeSeTem(cofins.CST, "CST");
     c.LeSeTem(cofins.vBC, "vBC");
@@ -502,7 +502,7 @@ void LerCOFINS(const Leitura& c) {
     c.LeSeTem(cofins.vAliqProd, "vAliqProd");
 }
 
-void LerCOFINSST(const Leitura& c) {
+void LerCOFINSST(const RecordContext& c) {
     TCOFINSST& cofins = c.Imposto().COFINSST;
     c.LeSeTem(cofins.vBC, "vBC");
     c.LeSeTem(cofins.pCOFINS, "pCOFINS");
@@ -511,7 +511,7 @@ void LerCOFINSST(const Leitura& c) {
     c.LeSeTem(cofins.vCOFINS, "vCOFINS");
 }
 
-void LerU(const Leitura& c) {
+void LerU(const RecordContext& c) {
     TISSQN& iss = c.Imposto().ISSQN;
     c.Le(iss.vBC, "vBC");
     c.Le(iss.vAliq, "vAliq");
@@ -532,10 +532,10 @@ void LerU(const Leitura& c) {
     c.Le(iss.cSitTrib, "cSitTrib");
 }
 
-void LerUA(const Leitura& c) { c.Le(c.Item().pDevol, "pDevol"); }
-void LerUA3(const Leitura& c) { c.Le(c.Item().vIPIDevol, "vIPIDevol"); }
+void LerUA(const RecordContext& c) { c.Le(c.Item().pDevol, "pDevol"); }
+void LerUA3(const RecordContext& c) { c.Le(c.Item().vIPIDevol, "vIPIDevol"); }
 
-void LerW02(const Leitura& c) {
+void LerW02(const RecordContext& c) {
     TICMSTot& t = c.nfe.total.ICMSTot;
     c.Le(t.vBC, "vBC");
     c.Le(t.vICMS, "vICMS");
@@ -559,14 +559,14 @@ void LerW02(const Leitura& c) {
     c.Le(t.vTotTrib, "vTotTrib");
 }
 
-void LerW04(const Leitura& c) {
+void LerW04(const RecordContext& c) {
     TICMSTot& t = c.nfe.total.ICMSTot;
     if (c.id == "W04C") c.Le(t.vFCPUFDest, "vFCPUFDest");
     else if (c.id == "W04E") c.Le(t.vICMSUFDest, "vICMSUFDest");
     else c.Le(t.vICMSUFRemet, "vICMSUFRemet");
 }
 
-void LerW17(const Leitura& c) {
+void LerW17(const RecordContext& c) {
     TISSQNtot& t = c.nfe.total.ISSQNtot;
     c.Le(t.vServ, "vServ");
     c.Le(t.vBC, "vBC");
@@ -582,7 +582,7 @@ void LerW17(const Leitura& c) {
     c.Le(t.cRegTrib, "cRegTrib");
 }
 
-void LerW23(const Leitura& c) {
+void LerW23(const RecordContext& c) {
     TretTrib& t = c.nfe.total.retTrib;
     c.Le(t.vRetPIS, "vRetPIS");
     c.Le(t.vRetCOFINS, "vRetCOFINS");
@@ -593,9 +593,9 @@ void LerW23(const Leitura& c) {
     c.Le(t.vRetPrev, "vRetPrev");
 }
 
-void LerX(const Leitura& c) { c.Le(c.nfe.transp.modFrete, "modFrete"); }
+void LerX(const RecordContext& c) { c.Le(c.nfe.transp.modFrete, "modFrete"); }
 
-void LerX03(const Leitura& c) {
+void LerX03(const RecordContext& c) {
     TTransporta& t = c.nfe.transp.transporta;
     c.Le(t.xNome, "xNome");
     c.Le(t.IE, "IE");
@@ -604,9 +604,9 @@ void LerX03(const Leitura& c) {
     c.Le(t.UF, "UF");
 }
 
-void LerX04(const Leitura& c) { c.Le(c.nfe.transp.transporta.CNPJCPF, c.id == "X04" ? "CNPJ" : "CPF"); }
+void LerX04(const RecordContext& c) { c.Le(c.nfe.transp.transporta.CNPJCPF, c.id == "X04" ? "CNPJ" : "CPF"); }
 
-void LerX11(const Leitura& c) {
+void LerX11(const RecordContext& c) {
     TRetTransp& r = c.nfe.transp.retTransp;
     c.Le(r.vServ, "vServ");
     c.Le(r.vBCRet, "vBCRet");
@@ -614,24 +614,24 @@ void LerX11(const Leitura& c) {
     c.Le(r.vICMSRet, "vICMSRet");
     c.LeBruto(r.CFOP, "CFOP");
     // The municipality is taken as a whole: a text that is not an integer is an error.
-    std::string municipio = c.r.LerTexto("cMunFG");
-    auto numero = NumeroInteiroComSinal(municipio);
+    std::string municipio = c.r.readText("cMunFG");
+    auto numero = parseSignedInteger(municipio);
     if (!numero) ErroConteudo("cMunFG", municipio);
     r.cMunFG = *numero;
 }
 
-void LerVeiculo(const Leitura& c, TVeiculo& v) {
+void LerVeiculo(const RecordContext& c, TVeiculo& v) {
     c.Le(v.placa, "placa");
     c.Le(v.UF, "UF");
     c.Le(v.RNTC, "RNTC");
 }
 
-void LerX18(const Leitura& c) { LerVeiculo(c, c.nfe.transp.veicTransp); }
-void LerX22(const Leitura& c) { LerVeiculo(c, c.nfe.transp.reboque.New()); }
-void LerX25A(const Leitura& c) { c.Le(c.nfe.transp.vagao, "vagao"); }
-void LerX25B(const Leitura& c) { c.Le(c.nfe.transp.balsa, "balsa"); }
+void LerX18(const RecordContext& c) { LerVeiculo(c, c.nfe.transp.veicTransp); }
+void LerX22(const RecordContext& c) { LerVeiculo(c, c.nfe.transp.reboque.New()); }
+void LerX25A(const RecordContext& c) { c.Le(c.nfe.transp.vagao, "vagao"); }
+void LerX25B(const RecordContext& c) { c.Le(c.nfe.transp.balsa, "balsa"); }
 
-void LerX26(const Leitura& c) {
+void LerX26(const RecordContext& c) {
     TVol& v = c.nfe.transp.vol.New();
     c.Le(v.qVol, "qVol");
     c.Le(v.esp, "esp");
@@ -641,9 +641,9 @@ void LerX26(const Leitura& c) {
     c.Le(v.pesoB, "pesoB");
 }
 
-void LerX33(const Leitura& c) { c.Le(c.nfe.transp.vol.Last().lacres.New().nLacre, "nLacre"); }
+void LerX33(const RecordContext& c) { c.Le(c.nfe.transp.vol.Last().lacres.New().nLacre, "nLacre"); }
 
-void LerY02(const Leitura& c) {
+void LerY02(const RecordContext& c) {
     TFat& f = c.nfe.cobr.fat;
     c.Le(f.nFat, "nFat");
     c.Le(f.vOrig, "vOrig");
@@ -651,14 +651,14 @@ void LerY02(const Leitura& c) {
     c.Le(f.vLiq, "vLiq");
 }
 
-void LerY07(const Leitura& c) {
+void LerY07(const RecordContext& c) {
     TDup& d = c.nfe.cobr.dup.New();
     c.Le(d.nDup, "nDup");
     c.LeData(d.dVenc, "dVenc");
     c.Le(d.vDup, "vDup");
 }
 
-void LerYA(const Leitura& c) {
+void LerYA(const RecordContext& c) {
     if (c.versao >= 4) return;
     TPag& p = c.nfe.pag.New();
     c.Le(p.tPag, "tPag");
@@ -669,14 +669,14 @@ void LerYA(const Leitura& c) {
     c.Le(p.cAut, "cAut");
 }
 
-void LerYA01(const Leitura& c) {
+void LerYA01(const RecordContext& c) {
     TPag& p = c.nfe.pag.New();
     c.Le(p.indPag, "indPag");
     c.Le(p.tPag, "tPag");
     c.Le(p.vPag, "vPag");
 }
 
-void LerYA04(const Leitura& c) {
+void LerYA04(const RecordContext& c) {
     TPag& p = c.nfe.pag.Last();
     p.tpIntegra = TtpIntegra::tiPagIntegrado;
     c.Le(p.CNPJ, "CNPJ");
@@ -684,28 +684,28 @@ void LerYA04(const Leitura& c) {
     c.Le(p.cAut, "cAut");
 }
 
-void LerYA09(const Leitura& c) { c.Le(c.nfe.pag.vTroco, "vTroco"); }
+void LerYA09(const RecordContext& c) { c.Le(c.nfe.pag.vTroco, "vTroco"); }
 
-void LerZ(const Leitura& c) {
+void LerZ(const RecordContext& c) {
     c.Le(c.nfe.infAdic.infAdFisco, "infAdFisco");
     c.Le(c.nfe.infAdic.infCpl, "infCpl");
 }
 
-void LerObs(const Leitura& c, TObs& o) {
+void LerObs(const RecordContext& c, TObs& o) {
     c.Le(o.xCampo, "xCampo");
     c.Le(o.xTexto, "xTexto");
 }
 
-void LerZ04(const Leitura& c) { LerObs(c, c.nfe.infAdic.obsCont.New()); }
-void LerZ07(const Leitura& c) { LerObs(c, c.nfe.infAdic.obsFisco.New()); }
+void LerZ04(const RecordContext& c) { LerObs(c, c.nfe.infAdic.obsCont.New()); }
+void LerZ07(const RecordContext& c) { LerObs(c, c.nfe.infAdic.obsFisco.New()); }
 
-void LerZ10(const Leitura& c) {
+void LerZ10(const RecordContext& c) {
     TProcRef& p = c.nfe.infAdic.procRef.New();
     c.Le(p.nProc, "nProc");
     c.Le(p.indProc, "indProc");
 }
 
-void LerZA(const Leitura& c) {
+void LerZA(const RecordContext& c) {
     TExporta& e = c.nfe.exporta;
     c.Le(e.UFEmbarq, "UFEmbarq");
     c.Le(e.xLocEmbarq, "xLocEmbarq");
@@ -714,14 +714,14 @@ void LerZA(const Leitura& c) {
     c.Le(e.xLocDespacho, "xLocDespacho");
 }
 
-void LerZB(const Leitura& c) {
+void LerZB(const RecordContext& c) {
     TCompra& p = c.nfe.compra;
     c.Le(p.xNEmp, "xNEmp");
     c.Le(p.xPed, "xPed");
     c.Le(p.xCont, "xCont");
 }
 
-void LerZC(const Leitura& c) {
+void LerZC(const RecordContext& c) {
     TCana& cana = c.nfe.cana;
     c.Le(cana.safra, "safra");
     c.Le(cana.ref, "ref");
@@ -733,19 +733,19 @@ void LerZC(const Leitura& c) {
     c.Le(cana.vLiqFor, "vLiqFor");
 }
 
-void LerZC04(const Leitura& c) {
+void LerZC04(const RecordContext& c) {
     TForDia& d = c.nfe.cana.forDia.New();
     c.Le(d.dia, "dia");
     c.Le(d.qtde, "qtde");
 }
 
-void LerZC10(const Leitura& c) {
+void LerZC10(const RecordContext& c) {
     TDeduc& d = c.nfe.cana.deduc.New();
     c.Le(d.xDed, "xDed");
     c.Le(d.vDed, "vDed");
 }
 
-void LerZD01(const Leitura& c) {
+void LerZD01(const RecordContext& c) {
     TinfRespTec& r = c.nfe.infRespTec;
     c.Le(r.CNPJ, "CNPJ");
     c.Le(r.xContato, "xContato");
@@ -753,17 +753,17 @@ void LerZD01(const Leitura& c) {
     c.Le(r.fone, "fone");
 }
 
-void LerZD07(const Leitura& c) {
+void LerZD07(const RecordContext& c) {
     c.Le(c.nfe.infRespTec.idCSRT, "idCSRT");
     c.Le(c.nfe.infRespTec.hashCSRT, "hashCSRT");
 }
 
 } // namespace
 
-const std::unordered_map<std::string_view, LeitorRegistro>& Registros() {
-    static const std::unordered_map<std::string_view, LeitorRegistro> tabela = [] {
-        std::unordered_map<std::string_view, LeitorRegistro> t;
-        auto liga = [&t](std::initializer_list<std::string_view> ids, LeitorRegistro leitor) {
+const std::unordered_map<std::string_view, RecordReader>& recordReaders() {
+    static const std::unordered_map<std::string_view, RecordReader> tabela = [] {
+        std::unordered_map<std::string_view, RecordReader> t;
+        auto liga = [&t](std::initializer_list<std::string_view> ids, RecordReader leitor) {
             for (std::string_view id : ids) t.emplace(id, leitor);
         };
         liga({"B"}, LerB);

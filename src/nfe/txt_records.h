@@ -8,9 +8,9 @@
 // The handlers that read each TXT-layout record into the document, keyed by record id.
 namespace quiral::nfe::txt {
 
-using LeitorRegistro = void (*)(const Leitura&);
+using RecordReader = void (*)(const RecordContext&);
 
 // Record id (upper case) to what it fills. Ids not listed are skipped.
-const std::unordered_map<std::string_view, LeitorRegistro>& Registros();
+const std::unordered_map<std::string_view, RecordReader>& recordReaders();
 
 } // namespace quiral::nfe::txt

@@ -9,7 +9,7 @@ namespace {
 
 // Field n counted from 1; empty past the end. Leading blanks do not count.
 std::string_view Campo(std::span<const std::string_view> campos, std::size_t n) {
-    return n >= 1 && n <= campos.size() ? SemBrancosIniciais(campos[n - 1]) : std::string_view{};
+    return n >= 1 && n <= campos.size() ? withoutLeadingBlanks(campos[n - 1]) : std::string_view{};
 }
 
 bool SoDigitos(std::string_view s, std::size_t tamanho) {

@@ -8,18 +8,18 @@ namespace {
 // The reform's records: each fills one group of the XML form. Item records belong to the
 // current item (the last H), W records to the totals.
 
-void LerBB01(const Leitura& c) {
+void LerBB01(const RecordContext& c) {
     TgCompraGov& g = c.nfe.ide.gCompraGov;
     c.Le(g.tpEnteGov, "tpEnteGov");
     c.Le(g.pRedutor, "pRedutor");
     c.Le(g.tpOperGov, "tpOperGov");
 }
 
-void LerBC01(const Leitura& c) { c.LeBruto(c.nfe.ide.gPagAntecipado.New().refNFe, "refNFe"); }
-void LerI05K(const Leitura& c) { c.Le(c.Prod().tpCredPresIBSZFM, "tpCredPresIBSZFM"); }
-void LerI17(const Leitura& c) { c.Le(c.Prod().indBemMovelUsado, "indBemMovelUsado"); }
+void LerBC01(const RecordContext& c) { c.LeBruto(c.nfe.ide.gPagAntecipado.New().refNFe, "refNFe"); }
+void LerI05K(const RecordContext& c) { c.Le(c.Prod().tpCredPresIBSZFM, "tpCredPresIBSZFM"); }
+void LerI17(const RecordContext& c) { c.Le(c.Prod().indBemMovelUsado, "indBemMovelUsado"); }
 
-void LerUB01(const Leitura& c) {
+void LerUB01(const RecordContext& c) {
     TIS& is = c.Imposto().IS;
     c.Le(is.CSTIS, "CSTIS");
     c.Le(is.cClassTribIS, "cClassTribIS");
@@ -31,16 +31,16 @@ void LerUB01(const Leitura& c) {
     c.Le(is.vIS, "vIS");
 }
 
-TIBSCBS& IBSCBS(const Leitura& c) { return c.Imposto().IBSCBS; }
+TIBSCBS& IBSCBS(const RecordContext& c) { return c.Imposto().IBSCBS; }
 
-void LerUB12(const Leitura& c) {
+void LerUB12(const RecordContext& c) {
     c.Le(IBSCBS(c).CST, "CST");
     c.Le(IBSCBS(c).cClassTrib, "cClassTrib");
 }
 
-void LerUB14A(const Leitura& c) { c.Le(IBSCBS(c).indDoacao, "indDoacao"); }
+void LerUB14A(const RecordContext& c) { c.Le(IBSCBS(c).indDoacao, "indDoacao"); }
 
-void LerUB15(const Leitura& c) {
+void LerUB15(const RecordContext& c) {
     c.Le(IBSCBS(c).gIBSCBS.vBC, "vBC");
     c.Le(IBSCBS(c).gIBSCBS.vIBS, "vIBS");
 }
@@ -48,7 +48,7 @@ void LerUB15(const Leitura& c) {
 // The deferral, the tax given back and the reduced rate sit in the part's own record.
 // Converters write the effective rate whether or not there is a reduction; the XML form
 // has the reduced-rate group only when the reduction is not zero, so neither has the model.
-void LerSubgrupos(const Leitura& c, TgDif& dif, TgDevTrib& dev, TgRed& red) {
+void LerSubgrupos(const RecordContext& c, TgDif& dif, TgDevTrib& dev, TgRed& red) {
     c.Le(dif.pDif, "pDif");
     c.Le(dif.vDif, "vDif");
     c.Le(dev.vDevTrib, "vDevTrib");
@@ -57,28 +57,28 @@ void LerSubgrupos(const Leitura& c, TgDif& dif, TgDevTrib& dev, TgRed& red) {
     if (red.pRedAliq == Money{}) red = TgRed{};
 }
 
-void LerUB17(const Leitura& c) {
+void LerUB17(const RecordContext& c) {
     TgIBSUF& g = IBSCBS(c).gIBSCBS.gIBSUF;
     c.Le(g.pIBSUF, "pIBSUF");
     LerSubgrupos(c, g.gDif, g.gDevTrib, g.gRed);
     c.Le(g.vIBSUF, "vIBSUF");
 }
 
-void LerUB36(const Leitura& c) {
+void LerUB36(const RecordContext& c) {
     TgIBSMun& g = IBSCBS(c).gIBSCBS.gIBSMun;
     c.Le(g.pIBSMun, "pIBSMun");
     LerSubgrupos(c, g.gDif, g.gDevTrib, g.gRed);
     c.Le(g.vIBSMun, "vIBSMun");
 }
 
-void LerUB55(const Leitura& c) {
+void LerUB55(const RecordContext& c) {
     TgCBS& g = IBSCBS(c).gIBSCBS.gCBS;
     c.Le(g.pCBS, "pCBS");
     LerSubgrupos(c, g.gDif, g.gDevTrib, g.gRed);
     c.Le(g.vCBS, "vCBS");
 }
 
-void LerUB68(const Leitura& c) {
+void LerUB68(const RecordContext& c) {
     TgTribRegular& g = IBSCBS(c).gIBSCBS.gTribRegular;
     c.Le(g.CSTReg, "CSTReg");
     c.Le(g.cClassTribReg, "cClassTribReg");
@@ -92,7 +92,7 @@ void LerUB68(const Leitura& c) {
 
 // Converters write UB82 for items of any document; the XML form has the group only in a
 // government purchase (ide/gCompraGov, record BB01).
-void LerUB82(const Leitura& c) {
+void LerUB82(const RecordContext& c) {
     if (c.nfe.ide.gCompraGov.tpEnteGov.empty()) return;
     TgTribCompraGov& g = IBSCBS(c).gIBSCBS.gTribCompraGov;
     c.Le(g.pAliqIBSUF, "pAliqIBSUF");
@@ -103,7 +103,7 @@ void LerUB82(const Leitura& c) {
     c.Le(g.vTribCBS, "vTribCBS");
 }
 
-void LerMonoPadrao(const Leitura& c, TgMonoPadrao& g) {
+void LerMonoPadrao(const RecordContext& c, TgMonoPadrao& g) {
     c.Le(g.qBCMono, "qBCMono");
     c.Le(g.adRemIBS, "adRemIBS");
     c.Le(g.adRemCBS, "adRemCBS");
@@ -111,7 +111,7 @@ void LerMonoPadrao(const Leitura& c, TgMonoPadrao& g) {
     c.Le(g.vCBSMono, "vCBSMono");
 }
 
-void LerMonoReten(const Leitura& c, TgMonoReten& g) {
+void LerMonoReten(const RecordContext& c, TgMonoReten& g) {
     c.Le(g.qBCMonoReten, "qBCMonoReten");
     c.Le(g.adRemIBSReten, "adRemIBSReten");
     c.Le(g.vIBSMonoReten, "vIBSMonoReten");
@@ -119,7 +119,7 @@ void LerMonoReten(const Leitura& c, TgMonoReten& g) {
     c.Le(g.vCBSMonoReten, "vCBSMonoReten");
 }
 
-void LerMonoRet(const Leitura& c, TgMonoRet& g) {
+void LerMonoRet(const RecordContext& c, TgMonoRet& g) {
     c.Le(g.qBCMonoRet, "qBCMonoRet");
     c.Le(g.adRemIBSRet, "adRemIBSRet");
     c.Le(g.vIBSMonoRet, "vIBSMonoRet");
@@ -127,7 +127,7 @@ void LerMonoRet(const Leitura& c, TgMonoRet& g) {
     c.Le(g.vCBSMonoRet, "vCBSMonoRet");
 }
 
-void LerMonoDif(const Leitura& c, TgMonoDif& g) {
+void LerMonoDif(const RecordContext& c, TgMonoDif& g) {
     c.Le(g.pDifIBS, "pDifIBS");
     c.Le(g.vIBSMonoDif, "vIBSMonoDif");
     c.Le(g.pDifCBS, "pDifCBS");
@@ -136,9 +136,9 @@ void LerMonoDif(const Leitura& c, TgMonoDif& g) {
 
 // UB84 opens the single-phase group with its item totals; its older flat form also carries
 // every sub-group's fields.
-void LerUB84(const Leitura& c) {
+void LerUB84(const RecordContext& c) {
     TgIBSCBSMono& g = IBSCBS(c).gIBSCBSMono;
-    if (c.r.TemCampo("qBCMono")) {
+    if (c.r.hasField("qBCMono")) {
         LerMonoPadrao(c, g.gMonoPadrao);
         LerMonoReten(c, g.gMonoReten);
         LerMonoRet(c, g.gMonoRet);
@@ -148,81 +148,81 @@ void LerUB84(const Leitura& c) {
     c.Le(g.vTotCBSMonoItem, "vTotCBSMonoItem");
 }
 
-void LerUB85(const Leitura& c) { LerMonoPadrao(c, IBSCBS(c).gIBSCBSMono.gMonoPadrao); }
-void LerUB91(const Leitura& c) { LerMonoReten(c, IBSCBS(c).gIBSCBSMono.gMonoReten); }
-void LerUB95(const Leitura& c) { LerMonoRet(c, IBSCBS(c).gIBSCBSMono.gMonoRet); }
-void LerUB100(const Leitura& c) { LerMonoDif(c, IBSCBS(c).gIBSCBSMono.gMonoDif); }
+void LerUB85(const RecordContext& c) { LerMonoPadrao(c, IBSCBS(c).gIBSCBSMono.gMonoPadrao); }
+void LerUB91(const RecordContext& c) { LerMonoReten(c, IBSCBS(c).gIBSCBSMono.gMonoReten); }
+void LerUB95(const RecordContext& c) { LerMonoRet(c, IBSCBS(c).gIBSCBSMono.gMonoRet); }
+void LerUB100(const RecordContext& c) { LerMonoDif(c, IBSCBS(c).gIBSCBSMono.gMonoDif); }
 
-void LerUB106(const Leitura& c) {
+void LerUB106(const RecordContext& c) {
     c.Le(IBSCBS(c).gTransfCred.vIBS, "vIBS");
     c.Le(IBSCBS(c).gTransfCred.vCBS, "vCBS");
 }
 
-void LerUB112(const Leitura& c) {
+void LerUB112(const RecordContext& c) {
     TgAjusteCompet& g = IBSCBS(c).gAjusteCompet;
     c.Le(g.competApur, "competApur");
     c.Le(g.vIBS, "vIBS");
     c.Le(g.vCBS, "vCBS");
 }
 
-void LerUB116(const Leitura& c) {
+void LerUB116(const RecordContext& c) {
     c.Le(IBSCBS(c).gEstornoCred.vIBSEstCred, "vIBSEstCred");
     c.Le(IBSCBS(c).gEstornoCred.vCBSEstCred, "vCBSEstCred");
 }
 
-void LerUB120(const Leitura& c) {
+void LerUB120(const RecordContext& c) {
     c.Le(IBSCBS(c).gCredPresOper.vBCCredPres, "vBCCredPres");
     c.Le(IBSCBS(c).gCredPresOper.cCredPres, "cCredPres");
 }
 
-void LerCredPres(const Leitura& c, TgCredPres& g) {
+void LerCredPres(const RecordContext& c, TgCredPres& g) {
     c.Le(g.pCredPres, "pCredPres");
     c.Le(g.vCredPres, "vCredPres");
     c.Le(g.vCredPresCondSus, "vCredPresCondSus");
 }
 
-void LerUB123(const Leitura& c) { LerCredPres(c, IBSCBS(c).gCredPresOper.gIBSCredPres); }
-void LerUB127(const Leitura& c) { LerCredPres(c, IBSCBS(c).gCredPresOper.gCBSCredPres); }
+void LerUB123(const RecordContext& c) { LerCredPres(c, IBSCBS(c).gCredPresOper.gIBSCredPres); }
+void LerUB127(const RecordContext& c) { LerCredPres(c, IBSCBS(c).gCredPresOper.gCBSCredPres); }
 
-void LerUB131(const Leitura& c) {
+void LerUB131(const RecordContext& c) {
     TgCredPresIBSZFM& g = IBSCBS(c).gCredPresIBSZFM;
     c.Le(g.competApur, "competApur");
     c.Le(g.tpCredPresIBSZFM, "tpCredPresIBSZFM");
     c.Le(g.vCredPresIBSZFM, "vCredPresIBSZFM");
 }
 
-void LerVB01(const Leitura& c) { c.Le(c.Item().vItem, "vItem"); }
+void LerVB01(const RecordContext& c) { c.Le(c.Item().vItem, "vItem"); }
 
-void LerVC01(const Leitura& c) {
+void LerVC01(const RecordContext& c) {
     c.LeBruto(c.Item().DFeReferenciado.chaveAcesso, "chaveAcesso");
     c.Le(c.Item().DFeReferenciado.nItem, "nItem");
 }
 
-void LerW31(const Leitura& c) { c.Le(c.nfe.total.ISTot.vIS, "vIS"); }
-void LerW34(const Leitura& c) { c.Le(c.nfe.total.IBSCBSTot.vBCIBSCBS, "vBCIBSCBS"); }
+void LerW31(const RecordContext& c) { c.Le(c.nfe.total.ISTot.vIS, "vIS"); }
+void LerW34(const RecordContext& c) { c.Le(c.nfe.total.IBSCBSTot.vBCIBSCBS, "vBCIBSCBS"); }
 
-void LerW36(const Leitura& c) {
+void LerW36(const RecordContext& c) {
     TgIBSTot& g = c.nfe.total.IBSCBSTot.gIBS;
     c.Le(g.vIBS, "vIBS");
     c.Le(g.vCredPres, "vCredPres");
     c.Le(g.vCredPresCondSus, "vCredPresCondSus");
 }
 
-void LerW37(const Leitura& c) {
+void LerW37(const RecordContext& c) {
     TgIBSUFTot& g = c.nfe.total.IBSCBSTot.gIBS.gIBSUF;
     c.Le(g.vDif, "vDif");
     c.Le(g.vDevTrib, "vDevTrib");
     c.Le(g.vIBSUF, "vIBSUF");
 }
 
-void LerW42(const Leitura& c) {
+void LerW42(const RecordContext& c) {
     TgIBSMunTot& g = c.nfe.total.IBSCBSTot.gIBS.gIBSMun;
     c.Le(g.vDif, "vDif");
     c.Le(g.vDevTrib, "vDevTrib");
     c.Le(g.vIBSMun, "vIBSMun");
 }
 
-void LerW50(const Leitura& c) {
+void LerW50(const RecordContext& c) {
     TgCBSTot& g = c.nfe.total.IBSCBSTot.gCBS;
     c.Le(g.vDif, "vDif");
     c.Le(g.vDevTrib, "vDevTrib");
@@ -231,7 +231,7 @@ void LerW50(const Leitura& c) {
     c.Le(g.vCredPresCondSus, "vCredPresCondSus");
 }
 
-void LerW57(const Leitura& c) {
+void LerW57(const RecordContext& c) {
     TgMonoTot& g = c.nfe.total.IBSCBSTot.gMono;
     c.Le(g.vIBSMono, "vIBSMono");
     c.Le(g.vCBSMono, "vCBSMono");
@@ -241,18 +241,18 @@ void LerW57(const Leitura& c) {
     c.Le(g.vCBSMonoRet, "vCBSMonoRet");
 }
 
-void LerW59E(const Leitura& c) {
+void LerW59E(const RecordContext& c) {
     TgEstornoCred& g = c.nfe.total.IBSCBSTot.gEstornoCred;
     c.Le(g.vIBSEstCred, "vIBSEstCred");
     c.Le(g.vCBSEstCred, "vCBSEstCred");
 }
 
-void LerW60(const Leitura& c) { c.Le(c.nfe.total.vNFTot, "vNFTot"); }
+void LerW60(const RecordContext& c) { c.Le(c.nfe.total.vNFTot, "vNFTot"); }
 
 } // namespace
 
-void LigarRegistrosDaReforma(std::unordered_map<std::string_view, LeitorRegistro>& t) {
-    const std::initializer_list<std::pair<std::string_view, LeitorRegistro>> registros = {
+void LigarRegistrosDaReforma(std::unordered_map<std::string_view, RecordReader>& t) {
+    const std::initializer_list<std::pair<std::string_view, RecordReader>> registros = {
         {"BB01", LerBB01},   {"BC01", LerBC01},   {"I05K", LerI05K},   {"I17", LerI17},     {"UB01", LerUB01},
         {"UB12", LerUB12},   {"UB14A", LerUB14A}, {"UB15", LerUB15},   {"UB17", LerUB17},   {"UB36", LerUB36},
         {"UB55", LerUB55},   {"UB68", LerUB68},   {"UB82", LerUB82},   {"UB84", LerUB84},   {"UB85", LerUB85},

@@ -5,7 +5,7 @@
 
 namespace quiral::nfe::txt {
 
-std::string Utf16ParaUtf8(std::string_view bytes, bool bigEndian) {
+std::string utf16ToUtf8(std::string_view bytes, bool bigEndian) {
     std::string out;
     out.reserve(bytes.size());
     auto unidade = [&](std::size_t i) -> char16_t {
@@ -28,21 +28,21 @@ std::string Utf16ParaUtf8(std::string_view bytes, bool bigEndian) {
     return out;
 }
 
-std::string DecodificarArquivo(std::string_view bytes) {
+std::string decodeFileText(std::string_view bytes) {
     if (bytes.starts_with("\xEF\xBB\xBF")) {
         bytes.remove_prefix(3);
         return isValidUtf8(bytes) ? std::string(bytes) : win1252ToUtf8(bytes);
     }
-    if (bytes.starts_with("\xFF\xFE")) return Utf16ParaUtf8(bytes.substr(2), false);
-    if (bytes.starts_with("\xFE\xFF")) return Utf16ParaUtf8(bytes.substr(2), true);
+    if (bytes.starts_with("\xFF\xFE")) return utf16ToUtf8(bytes.substr(2), false);
+    if (bytes.starts_with("\xFE\xFF")) return utf16ToUtf8(bytes.substr(2), true);
     return win1252ToUtf8(bytes);
 }
 
-bool CabecalhoTxt(std::string_view bytes) {
+bool hasTxtHeader(std::string_view bytes) {
     std::string decodificada;
     if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
         // Two bytes a character: the text is decoded first (a rare file form).
-        decodificada = DecodificarArquivo(bytes);
+        decodificada = decodeFileText(bytes);
         bytes = decodificada;
     } else if (bytes.starts_with("\xEF\xBB\xBF")) {
         bytes.remove_prefix(3);
@@ -51,13 +51,13 @@ bool CabecalhoTxt(std::string_view bytes) {
     if (bytes.starts_with("NOTAFISCAL") || bytes.starts_with("NOTA FISCAL")) return true;
     // The first "NOTAFISCAL|" is on the first line when no line break comes before it: one
     // search of an XML file, which is often a single long line.
-    const std::size_t p = buscaTexto(bytes, "NOTAFISCAL|");
+    const std::size_t p = findText(bytes, "NOTAFISCAL|");
     if (p == std::string_view::npos) return false;
     const std::string_view antes = bytes.substr(0, p);
     return antes.find('\n') == std::string_view::npos && antes.find('\r') == std::string_view::npos;
 }
 
-std::vector<std::string> DividirLinhas(std::string_view texto) {
+std::vector<std::string> splitLines(std::string_view texto) {
     std::vector<std::string> linhas;
     std::size_t inicio = 0;
     for (std::size_t i = 0; i < texto.size(); ++i) {

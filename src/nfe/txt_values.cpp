@@ -63,18 +63,18 @@ std::string DecodificarReferenciasHex(const std::string& s) {
 
 std::optional<int> Parte(std::string_view s, std::size_t inicio1, std::size_t tamanho) {
     if (inicio1 - 1 >= s.size()) return std::nullopt;
-    return NumeroInteiro(s.substr(inicio1 - 1, tamanho));
+    return parseInteger(s.substr(inicio1 - 1, tamanho));
 }
 
 } // namespace
 
-std::string_view SemBrancosIniciais(std::string_view s) {
+std::string_view withoutLeadingBlanks(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size() && static_cast<unsigned char>(s[i]) <= ' ') ++i;
     return s.substr(i);
 }
 
-std::string DecodificarEntidades(std::string s) {
+std::string decodeEntities(std::string s) {
     if (s.find("<![CDATA[") != std::string::npos) {
         RemoverPrimeiro(s, "<![CDATA[");
         RemoverPrimeiro(s, "]]>");
@@ -88,7 +88,7 @@ std::string DecodificarEntidades(std::string s) {
     return DecodificarReferenciasHex(s);
 }
 
-std::optional<int> NumeroInteiro(std::string_view s) {
+std::optional<int> parseInteger(std::string_view s) {
     if (s.empty()) return std::nullopt;
     int valor = 0;
     auto [fim, erro] = std::from_chars(s.data(), s.data() + s.size(), valor);
@@ -96,7 +96,7 @@ std::optional<int> NumeroInteiro(std::string_view s) {
     return valor;
 }
 
-std::optional<int> NumeroInteiroComSinal(std::string_view s) {
+std::optional<int> parseSignedInteger(std::string_view s) {
     bool negativo = false;
     if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
         negativo = s.front() == '-';
@@ -111,7 +111,7 @@ std::optional<int> NumeroInteiroComSinal(std::string_view s) {
     return static_cast<int>(valor);
 }
 
-std::optional<double> NumeroDecimal(std::string_view valor) {
+std::optional<double> parseDecimal(std::string_view valor) {
     std::string texto = "0" + std::string(valor);
     texto = std::string(trimText(texto));
     for (char& c : texto)

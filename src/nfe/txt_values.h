@@ -10,20 +10,20 @@
 namespace quiral::nfe::txt {
 
 // The text without its leading blanks (every character up to the space counts as blank).
-std::string_view SemBrancosIniciais(std::string_view s);
+std::string_view withoutLeadingBlanks(std::string_view s);
 
 // Entity references ("&amp;", "&lt;", "&gt;", "&quot;", "&#39;", "&#x..;") decoded; a value
 // wrapped in CDATA loses only the wrapper.
-std::string DecodificarEntidades(std::string s);
+std::string decodeEntities(std::string s);
 
 // Digits only, no sign or blank; nullopt otherwise or beyond the integer range.
-std::optional<int> NumeroInteiro(std::string_view s);
+std::optional<int> parseInteger(std::string_view s);
 
 // An optional sign and digits, within the integer range.
-std::optional<int> NumeroInteiroComSinal(std::string_view s);
+std::optional<int> parseSignedInteger(std::string_view s);
 
 // "0" + the value; "." and "," are both the decimal separator and only the last one counts.
-std::optional<double> NumeroDecimal(std::string_view valor);
+std::optional<double> parseDecimal(std::string_view valor);
 
 // YYYY-MM-DD, or YYYY-MM-DDThh:mm:ss when comHora; nullopt when not a valid date.
 std::optional<DateTime> DataHora(std::string_view s, bool comHora);

@@ -10,7 +10,7 @@
 namespace quiral::nfe {
 
 // A document that cannot be read: "Não encontrei o atributo: Id" / "...: versao".
-class ELeituraNFe : public std::runtime_error {
+class NfeReadError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
@@ -23,45 +23,45 @@ public:
     XmlReader(const XmlReader&) = delete;
     XmlReader& operator=(const XmlReader&) = delete;
 
-    TagScanner Leitor;
+    TagScanner scanner;
     TNFe& NFe;
 
-    // Fills NFe from Leitor.Arquivo(). Raises ELeituraNFe for a missing Id or versao and
-    // EConversaoNFe for a field that must be a number and is not; what was read before a
+    // Fills NFe from scanner.baseText(). Raises NfeReadError for a missing Id or versao and
+    // FieldConversionError for a field that must be a number and is not; what was read before a
     // failure stays in NFe.
-    bool LerXml();
+    bool readDocument();
 
     // The text of one document made ready for the scanner (Windows-1252 in and out):
     // decoded once more when it declares UTF-8, entities of the layout replaced, the
     // layout's default namespace attribute removed.
-    static std::string PreparaTexto(std::string ansi);
+    static std::string prepareText(std::string ansi);
 
     // True when the first 50 characters, in lower case, hold "encoding" with "utf-8"
     // somewhere after it.
-    static bool DeclaraUtf8(std::string_view texto);
+    static bool declaresUtf8(std::string_view texto);
     // Windows-1252 bytes decoded as UTF-8 and brought back to Windows-1252 (characters it
     // cannot hold become "?"); unchanged when they are not valid UTF-8.
-    static std::string DecodificaUtf8(std::string ansi);
+    static std::string decodeUtf8Again(std::string ansi);
 
 private:
-    void LerIde();
-    void LerEmitente();
-    void LerDestinatario();
-    void LerLocais();
-    void LerItens(char aspa);
-    void LerItem(TDet& det);
-    void LerProd(TProd& prod, bool encontrado);
-    void LerImposto(TImposto& imposto, const TIde& ide);
-    void LerTotal();
+    void readIde();
+    void readEmit();
+    void readDest();
+    void readPlaces();
+    void readItems(char aspa);
+    void readItem(TDet& det);
+    void readProd(TProd& prod, bool encontrado);
+    void readImposto(TImposto& imposto, const TIde& ide);
+    void readTotal();
     // The groups of the 2026 tax reform (xml_reader_reform.cpp).
-    void LerIdeReforma();
-    void LerImpostoReforma(TImposto& imposto);
-    void LerTotalReforma();
-    void LerTransp();
-    void LerCobr();
-    void LerPag();
-    void LerInfAdic();
-    void LerOutros();
+    void readIdeReform();
+    void readImpostoReform(TImposto& imposto);
+    void readTotalReform();
+    void readTransp();
+    void readCobr();
+    void readPag();
+    void readInfAdic();
+    void readOthers();
 };
 
 } // namespace quiral::nfe

@@ -7,204 +7,204 @@ namespace {
 
 // gDif, gDevTrib and gRed of a part of the tax: found inside the part's group, which is Grupo.
 void lerSubgrupos(const TagScanner& L, TgDif& dif, TgDevTrib& dev, TgRed& red) {
-    dif.pDif = L.rDecimal("pDif", 4);
-    dif.vDif = L.rDecimal("vDif");
-    dev.vDevTrib = L.rDecimal("vDevTrib");
-    red.pRedAliq = L.rDecimal("pRedAliq", 4);
-    red.pAliqEfet = L.rDecimal("pAliqEfet", 4);
+    dif.pDif = L.readDecimal("pDif", 4);
+    dif.vDif = L.readDecimal("vDif");
+    dev.vDevTrib = L.readDecimal("vDevTrib");
+    red.pRedAliq = L.readDecimal("pRedAliq", 4);
+    red.pAliqEfet = L.readDecimal("pAliqEfet", 4);
 }
 
 void lerCredPres(const TagScanner& L, TgCredPres& g) {
-    g.pCredPres = L.rDecimal("pCredPres", 4);
-    g.vCredPres = L.rDecimal("vCredPres");
-    g.vCredPresCondSus = L.rDecimal("vCredPresCondSus");
+    g.pCredPres = L.readDecimal("pCredPres", 4);
+    g.vCredPres = L.readDecimal("vCredPres");
+    g.vCredPresCondSus = L.readDecimal("vCredPresCondSus");
 }
 
 } // namespace
 
-void XmlReader::LerIdeReforma() {
-    TagScanner& L = Leitor;
+void XmlReader::readIdeReform() {
+    TagScanner& L = scanner;
     TIde& ide = NFe.ide;
-    if (!L.rExtrai(2, "gCompraGov").empty()) {
-        ide.gCompraGov.tpEnteGov = L.rTexto("tpEnteGov");
-        ide.gCompraGov.pRedutor = L.rDecimal("pRedutor", 4);
-        ide.gCompraGov.tpOperGov = L.rTexto("tpOperGov");
+    if (!L.extractGroup(2, "gCompraGov").empty()) {
+        ide.gCompraGov.tpEnteGov = L.readText("tpEnteGov");
+        ide.gCompraGov.pRedutor = L.readDecimal("pRedutor", 4);
+        ide.gCompraGov.tpOperGov = L.readText("tpOperGov");
     }
     ide.gPagAntecipado.Clear();
-    if (!L.rExtrai(2, "gPagAntecipado").empty())
-        for (int i = 1; !L.rExtrai(3, "refNFe", "", i).empty(); ++i)
-            ide.gPagAntecipado.New().refNFe = L.rTextoBruto("refNFe");
+    if (!L.extractGroup(2, "gPagAntecipado").empty())
+        for (int i = 1; !L.extractGroup(3, "refNFe", "", i).empty(); ++i)
+            ide.gPagAntecipado.New().refNFe = L.readRawText("refNFe");
 }
 
 // Level 2 is the item's imposto group.
-void XmlReader::LerImpostoReforma(TImposto& imposto) {
-    TagScanner& L = Leitor;
+void XmlReader::readImpostoReform(TImposto& imposto) {
+    TagScanner& L = scanner;
     if (NFe.infNFe.GetVersao() < 4) return;
-    if (!L.rExtrai(3, "IS").empty()) {
+    if (!L.extractGroup(3, "IS").empty()) {
         TIS& is = imposto.IS;
-        is.CSTIS = L.rTexto("CSTIS");
-        is.cClassTribIS = L.rTexto("cClassTribIS");
-        is.vBCIS = L.rDecimal("vBCIS");
-        is.pIS = L.rDecimal("pIS", 4);
-        is.pISEspec = L.rDecimal("pISEspec", 4);
-        is.uTrib = L.rTexto("uTrib");
-        is.qTrib = L.rDecimal("qTrib", 4);
-        is.vIS = L.rDecimal("vIS");
+        is.CSTIS = L.readText("CSTIS");
+        is.cClassTribIS = L.readText("cClassTribIS");
+        is.vBCIS = L.readDecimal("vBCIS");
+        is.pIS = L.readDecimal("pIS", 4);
+        is.pISEspec = L.readDecimal("pISEspec", 4);
+        is.uTrib = L.readText("uTrib");
+        is.qTrib = L.readDecimal("qTrib", 4);
+        is.vIS = L.readDecimal("vIS");
     }
-    if (L.rExtrai(3, "IBSCBS").empty()) return;
+    if (L.extractGroup(3, "IBSCBS").empty()) return;
     TIBSCBS& t = imposto.IBSCBS;
-    t.CST = L.rTexto("CST");
-    t.cClassTrib = L.rTexto("cClassTrib");
-    t.indDoacao = L.rTexto("indDoacao");
+    t.CST = L.readText("CST");
+    t.cClassTrib = L.readText("cClassTrib");
+    t.indDoacao = L.readText("indDoacao");
 
-    if (!L.rExtrai(4, "gIBSCBS").empty()) {
+    if (!L.extractGroup(4, "gIBSCBS").empty()) {
         TgIBSCBS& g = t.gIBSCBS;
-        g.vBC = L.rDecimal("vBC");
-        g.vIBS = L.rDecimal("vIBS");
-        if (!L.rExtrai(5, "gIBSUF").empty()) {
-            g.gIBSUF.pIBSUF = L.rDecimal("pIBSUF", 4);
-            g.gIBSUF.vIBSUF = L.rDecimal("vIBSUF");
+        g.vBC = L.readDecimal("vBC");
+        g.vIBS = L.readDecimal("vIBS");
+        if (!L.extractGroup(5, "gIBSUF").empty()) {
+            g.gIBSUF.pIBSUF = L.readDecimal("pIBSUF", 4);
+            g.gIBSUF.vIBSUF = L.readDecimal("vIBSUF");
             lerSubgrupos(L, g.gIBSUF.gDif, g.gIBSUF.gDevTrib, g.gIBSUF.gRed);
         }
-        if (!L.rExtrai(5, "gIBSMun").empty()) {
-            g.gIBSMun.pIBSMun = L.rDecimal("pIBSMun", 4);
-            g.gIBSMun.vIBSMun = L.rDecimal("vIBSMun");
+        if (!L.extractGroup(5, "gIBSMun").empty()) {
+            g.gIBSMun.pIBSMun = L.readDecimal("pIBSMun", 4);
+            g.gIBSMun.vIBSMun = L.readDecimal("vIBSMun");
             lerSubgrupos(L, g.gIBSMun.gDif, g.gIBSMun.gDevTrib, g.gIBSMun.gRed);
         }
-        if (!L.rExtrai(5, "gCBS").empty()) {
-            g.gCBS.pCBS = L.rDecimal("pCBS", 4);
-            g.gCBS.vCBS = L.rDecimal("vCBS");
+        if (!L.extractGroup(5, "gCBS").empty()) {
+            g.gCBS.pCBS = L.readDecimal("pCBS", 4);
+            g.gCBS.vCBS = L.readDecimal("vCBS");
             lerSubgrupos(L, g.gCBS.gDif, g.gCBS.gDevTrib, g.gCBS.gRed);
         }
-        if (!L.rExtrai(5, "gTribRegular").empty()) {
+        if (!L.extractGroup(5, "gTribRegular").empty()) {
             TgTribRegular& r = g.gTribRegular;
-            r.CSTReg = L.rTexto("CSTReg");
-            r.cClassTribReg = L.rTexto("cClassTribReg");
-            r.pAliqEfetRegIBSUF = L.rDecimal("pAliqEfetRegIBSUF", 4);
-            r.vTribRegIBSUF = L.rDecimal("vTribRegIBSUF");
-            r.pAliqEfetRegIBSMun = L.rDecimal("pAliqEfetRegIBSMun", 4);
-            r.vTribRegIBSMun = L.rDecimal("vTribRegIBSMun");
-            r.pAliqEfetRegCBS = L.rDecimal("pAliqEfetRegCBS", 4);
-            r.vTribRegCBS = L.rDecimal("vTribRegCBS");
+            r.CSTReg = L.readText("CSTReg");
+            r.cClassTribReg = L.readText("cClassTribReg");
+            r.pAliqEfetRegIBSUF = L.readDecimal("pAliqEfetRegIBSUF", 4);
+            r.vTribRegIBSUF = L.readDecimal("vTribRegIBSUF");
+            r.pAliqEfetRegIBSMun = L.readDecimal("pAliqEfetRegIBSMun", 4);
+            r.vTribRegIBSMun = L.readDecimal("vTribRegIBSMun");
+            r.pAliqEfetRegCBS = L.readDecimal("pAliqEfetRegCBS", 4);
+            r.vTribRegCBS = L.readDecimal("vTribRegCBS");
         }
-        if (!L.rExtrai(5, "gTribCompraGov").empty()) {
+        if (!L.extractGroup(5, "gTribCompraGov").empty()) {
             TgTribCompraGov& c = g.gTribCompraGov;
-            c.pAliqIBSUF = L.rDecimal("pAliqIBSUF", 4);
-            c.vTribIBSUF = L.rDecimal("vTribIBSUF");
-            c.pAliqIBSMun = L.rDecimal("pAliqIBSMun", 4);
-            c.vTribIBSMun = L.rDecimal("vTribIBSMun");
-            c.pAliqCBS = L.rDecimal("pAliqCBS", 4);
-            c.vTribCBS = L.rDecimal("vTribCBS");
+            c.pAliqIBSUF = L.readDecimal("pAliqIBSUF", 4);
+            c.vTribIBSUF = L.readDecimal("vTribIBSUF");
+            c.pAliqIBSMun = L.readDecimal("pAliqIBSMun", 4);
+            c.vTribIBSMun = L.readDecimal("vTribIBSMun");
+            c.pAliqCBS = L.readDecimal("pAliqCBS", 4);
+            c.vTribCBS = L.readDecimal("vTribCBS");
         }
     }
 
-    if (!L.rExtrai(4, "gIBSCBSMono").empty()) {
+    if (!L.extractGroup(4, "gIBSCBSMono").empty()) {
         TgIBSCBSMono& m = t.gIBSCBSMono;
-        m.vTotIBSMonoItem = L.rDecimal("vTotIBSMonoItem");
-        m.vTotCBSMonoItem = L.rDecimal("vTotCBSMonoItem");
-        if (!L.rExtrai(5, "gMonoPadrao").empty()) {
-            m.gMonoPadrao.qBCMono = L.rDecimal("qBCMono", 4);
-            m.gMonoPadrao.adRemIBS = L.rDecimal("adRemIBS", 4);
-            m.gMonoPadrao.adRemCBS = L.rDecimal("adRemCBS", 4);
-            m.gMonoPadrao.vIBSMono = L.rDecimal("vIBSMono");
-            m.gMonoPadrao.vCBSMono = L.rDecimal("vCBSMono");
+        m.vTotIBSMonoItem = L.readDecimal("vTotIBSMonoItem");
+        m.vTotCBSMonoItem = L.readDecimal("vTotCBSMonoItem");
+        if (!L.extractGroup(5, "gMonoPadrao").empty()) {
+            m.gMonoPadrao.qBCMono = L.readDecimal("qBCMono", 4);
+            m.gMonoPadrao.adRemIBS = L.readDecimal("adRemIBS", 4);
+            m.gMonoPadrao.adRemCBS = L.readDecimal("adRemCBS", 4);
+            m.gMonoPadrao.vIBSMono = L.readDecimal("vIBSMono");
+            m.gMonoPadrao.vCBSMono = L.readDecimal("vCBSMono");
         }
-        if (!L.rExtrai(5, "gMonoReten").empty()) {
-            m.gMonoReten.qBCMonoReten = L.rDecimal("qBCMonoReten", 4);
-            m.gMonoReten.adRemIBSReten = L.rDecimal("adRemIBSReten", 4);
-            m.gMonoReten.vIBSMonoReten = L.rDecimal("vIBSMonoReten");
-            m.gMonoReten.adRemCBSReten = L.rDecimal("adRemCBSReten", 4);
-            m.gMonoReten.vCBSMonoReten = L.rDecimal("vCBSMonoReten");
+        if (!L.extractGroup(5, "gMonoReten").empty()) {
+            m.gMonoReten.qBCMonoReten = L.readDecimal("qBCMonoReten", 4);
+            m.gMonoReten.adRemIBSReten = L.readDecimal("adRemIBSReten", 4);
+            m.gMonoReten.vIBSMonoReten = L.readDecimal("vIBSMonoReten");
+            m.gMonoReten.adRemCBSReten = L.readDecimal("adRemCBSReten", 4);
+            m.gMonoReten.vCBSMonoReten = L.readDecimal("vCBSMonoReten");
         }
-        if (!L.rExtrai(5, "gMonoRet").empty()) {
-            m.gMonoRet.qBCMonoRet = L.rDecimal("qBCMonoRet", 4);
-            m.gMonoRet.adRemIBSRet = L.rDecimal("adRemIBSRet", 4);
-            m.gMonoRet.vIBSMonoRet = L.rDecimal("vIBSMonoRet");
-            m.gMonoRet.adRemCBSRet = L.rDecimal("adRemCBSRet", 4);
-            m.gMonoRet.vCBSMonoRet = L.rDecimal("vCBSMonoRet");
+        if (!L.extractGroup(5, "gMonoRet").empty()) {
+            m.gMonoRet.qBCMonoRet = L.readDecimal("qBCMonoRet", 4);
+            m.gMonoRet.adRemIBSRet = L.readDecimal("adRemIBSRet", 4);
+            m.gMonoRet.vIBSMonoRet = L.readDecimal("vIBSMonoRet");
+            m.gMonoRet.adRemCBSRet = L.readDecimal("adRemCBSRet", 4);
+            m.gMonoRet.vCBSMonoRet = L.readDecimal("vCBSMonoRet");
         }
-        if (!L.rExtrai(5, "gMonoDif").empty()) {
-            m.gMonoDif.pDifIBS = L.rDecimal("pDifIBS", 4);
-            m.gMonoDif.vIBSMonoDif = L.rDecimal("vIBSMonoDif");
-            m.gMonoDif.pDifCBS = L.rDecimal("pDifCBS", 4);
-            m.gMonoDif.vCBSMonoDif = L.rDecimal("vCBSMonoDif");
+        if (!L.extractGroup(5, "gMonoDif").empty()) {
+            m.gMonoDif.pDifIBS = L.readDecimal("pDifIBS", 4);
+            m.gMonoDif.vIBSMonoDif = L.readDecimal("vIBSMonoDif");
+            m.gMonoDif.pDifCBS = L.readDecimal("pDifCBS", 4);
+            m.gMonoDif.vCBSMonoDif = L.readDecimal("vCBSMonoDif");
         }
     }
 
-    if (!L.rExtrai(4, "gTransfCred").empty()) {
-        t.gTransfCred.vIBS = L.rDecimal("vIBS");
-        t.gTransfCred.vCBS = L.rDecimal("vCBS");
+    if (!L.extractGroup(4, "gTransfCred").empty()) {
+        t.gTransfCred.vIBS = L.readDecimal("vIBS");
+        t.gTransfCred.vCBS = L.readDecimal("vCBS");
     }
-    if (!L.rExtrai(4, "gAjusteCompet").empty()) {
-        t.gAjusteCompet.competApur = L.rTexto("competApur");
-        t.gAjusteCompet.vIBS = L.rDecimal("vIBS");
-        t.gAjusteCompet.vCBS = L.rDecimal("vCBS");
+    if (!L.extractGroup(4, "gAjusteCompet").empty()) {
+        t.gAjusteCompet.competApur = L.readText("competApur");
+        t.gAjusteCompet.vIBS = L.readDecimal("vIBS");
+        t.gAjusteCompet.vCBS = L.readDecimal("vCBS");
     }
-    if (!L.rExtrai(4, "gEstornoCred").empty()) {
-        t.gEstornoCred.vIBSEstCred = L.rDecimal("vIBSEstCred");
-        t.gEstornoCred.vCBSEstCred = L.rDecimal("vCBSEstCred");
+    if (!L.extractGroup(4, "gEstornoCred").empty()) {
+        t.gEstornoCred.vIBSEstCred = L.readDecimal("vIBSEstCred");
+        t.gEstornoCred.vCBSEstCred = L.readDecimal("vCBSEstCred");
     }
-    if (!L.rExtrai(4, "gCredPresOper").empty()) {
+    if (!L.extractGroup(4, "gCredPresOper").empty()) {
         TgCredPresOper& c = t.gCredPresOper;
-        c.vBCCredPres = L.rDecimal("vBCCredPres");
-        c.cCredPres = L.rTexto("cCredPres");
-        if (!L.rExtrai(5, "gIBSCredPres").empty()) lerCredPres(L, c.gIBSCredPres);
-        if (!L.rExtrai(5, "gCBSCredPres").empty()) lerCredPres(L, c.gCBSCredPres);
+        c.vBCCredPres = L.readDecimal("vBCCredPres");
+        c.cCredPres = L.readText("cCredPres");
+        if (!L.extractGroup(5, "gIBSCredPres").empty()) lerCredPres(L, c.gIBSCredPres);
+        if (!L.extractGroup(5, "gCBSCredPres").empty()) lerCredPres(L, c.gCBSCredPres);
     }
-    if (!L.rExtrai(4, "gCredPresIBSZFM").empty()) {
+    if (!L.extractGroup(4, "gCredPresIBSZFM").empty()) {
         TgCredPresIBSZFM& z = t.gCredPresIBSZFM;
-        z.competApur = L.rTexto("competApur");
-        z.tpCredPresIBSZFM = L.rTexto("tpCredPresIBSZFM");
-        z.vCredPresIBSZFM = L.rDecimal("vCredPresIBSZFM");
+        z.competApur = L.readText("competApur");
+        z.tpCredPresIBSZFM = L.readText("tpCredPresIBSZFM");
+        z.vCredPresIBSZFM = L.readDecimal("vCredPresIBSZFM");
     }
 }
 
 // Level 1 is the total group.
-void XmlReader::LerTotalReforma() {
-    TagScanner& L = Leitor;
+void XmlReader::readTotalReform() {
+    TagScanner& L = scanner;
     if (NFe.infNFe.GetVersao() < 4) return;
     TTotal& total = NFe.total;
-    if (!L.rExtrai(2, "ISTot").empty()) total.ISTot.vIS = L.rDecimal("vIS");
-    if (!L.rExtrai(2, "IBSCBSTot").empty()) {
+    if (!L.extractGroup(2, "ISTot").empty()) total.ISTot.vIS = L.readDecimal("vIS");
+    if (!L.extractGroup(2, "IBSCBSTot").empty()) {
         TIBSCBSTot& t = total.IBSCBSTot;
-        t.vBCIBSCBS = L.rDecimal("vBCIBSCBS");
-        if (!L.rExtrai(3, "gIBS").empty()) {
-            t.gIBS.vIBS = L.rDecimal("vIBS");
-            t.gIBS.vCredPres = L.rDecimal("vCredPres");
-            t.gIBS.vCredPresCondSus = L.rDecimal("vCredPresCondSus");
-            if (!L.rExtrai(4, "gIBSUF").empty()) {
-                t.gIBS.gIBSUF.vDif = L.rDecimal("vDif");
-                t.gIBS.gIBSUF.vDevTrib = L.rDecimal("vDevTrib");
-                t.gIBS.gIBSUF.vIBSUF = L.rDecimal("vIBSUF");
+        t.vBCIBSCBS = L.readDecimal("vBCIBSCBS");
+        if (!L.extractGroup(3, "gIBS").empty()) {
+            t.gIBS.vIBS = L.readDecimal("vIBS");
+            t.gIBS.vCredPres = L.readDecimal("vCredPres");
+            t.gIBS.vCredPresCondSus = L.readDecimal("vCredPresCondSus");
+            if (!L.extractGroup(4, "gIBSUF").empty()) {
+                t.gIBS.gIBSUF.vDif = L.readDecimal("vDif");
+                t.gIBS.gIBSUF.vDevTrib = L.readDecimal("vDevTrib");
+                t.gIBS.gIBSUF.vIBSUF = L.readDecimal("vIBSUF");
             }
-            if (!L.rExtrai(4, "gIBSMun").empty()) {
-                t.gIBS.gIBSMun.vDif = L.rDecimal("vDif");
-                t.gIBS.gIBSMun.vDevTrib = L.rDecimal("vDevTrib");
-                t.gIBS.gIBSMun.vIBSMun = L.rDecimal("vIBSMun");
+            if (!L.extractGroup(4, "gIBSMun").empty()) {
+                t.gIBS.gIBSMun.vDif = L.readDecimal("vDif");
+                t.gIBS.gIBSMun.vDevTrib = L.readDecimal("vDevTrib");
+                t.gIBS.gIBSMun.vIBSMun = L.readDecimal("vIBSMun");
             }
         }
-        if (!L.rExtrai(3, "gCBS").empty()) {
-            t.gCBS.vDif = L.rDecimal("vDif");
-            t.gCBS.vDevTrib = L.rDecimal("vDevTrib");
-            t.gCBS.vCBS = L.rDecimal("vCBS");
-            t.gCBS.vCredPres = L.rDecimal("vCredPres");
-            t.gCBS.vCredPresCondSus = L.rDecimal("vCredPresCondSus");
+        if (!L.extractGroup(3, "gCBS").empty()) {
+            t.gCBS.vDif = L.readDecimal("vDif");
+            t.gCBS.vDevTrib = L.readDecimal("vDevTrib");
+            t.gCBS.vCBS = L.readDecimal("vCBS");
+            t.gCBS.vCredPres = L.readDecimal("vCredPres");
+            t.gCBS.vCredPresCondSus = L.readDecimal("vCredPresCondSus");
         }
-        if (!L.rExtrai(3, "gMono").empty()) {
+        if (!L.extractGroup(3, "gMono").empty()) {
             TgMonoTot& m = t.gMono;
-            m.vIBSMono = L.rDecimal("vIBSMono");
-            m.vCBSMono = L.rDecimal("vCBSMono");
-            m.vIBSMonoReten = L.rDecimal("vIBSMonoReten");
-            m.vCBSMonoReten = L.rDecimal("vCBSMonoReten");
-            m.vIBSMonoRet = L.rDecimal("vIBSMonoRet");
-            m.vCBSMonoRet = L.rDecimal("vCBSMonoRet");
+            m.vIBSMono = L.readDecimal("vIBSMono");
+            m.vCBSMono = L.readDecimal("vCBSMono");
+            m.vIBSMonoReten = L.readDecimal("vIBSMonoReten");
+            m.vCBSMonoReten = L.readDecimal("vCBSMonoReten");
+            m.vIBSMonoRet = L.readDecimal("vIBSMonoRet");
+            m.vCBSMonoRet = L.readDecimal("vCBSMonoRet");
         }
-        if (!L.rExtrai(3, "gEstornoCred").empty()) {
-            t.gEstornoCred.vIBSEstCred = L.rDecimal("vIBSEstCred");
-            t.gEstornoCred.vCBSEstCred = L.rDecimal("vCBSEstCred");
+        if (!L.extractGroup(3, "gEstornoCred").empty()) {
+            t.gEstornoCred.vIBSEstCred = L.readDecimal("vIBSEstCred");
+            t.gEstornoCred.vCBSEstCred = L.readDecimal("vCBSEstCred");
         }
     }
-    if (!L.rExtrai(2, "vNFTot").empty()) total.vNFTot = L.rDecimal("vNFTot");
+    if (!L.extractGroup(2, "vNFTot").empty()) total.vNFTot = L.readDecimal("vNFTot");
 }
 
 } // namespace quiral::nfe

@@ -35,11 +35,11 @@ int hexValue(char c) {
     return -1;
 }
 [[noreturn]] void erroInteiro(std::string_view texto) {
-    throw EConversaoNFe("'" + paraUtf8(texto) + "' não é um valor inteiro válido");
+    throw FieldConversionError("'" + ansiToUtf8(texto) + "' não é um valor inteiro válido");
 }
 
 [[noreturn]] void erroData(std::string_view texto) {
-    throw EConversaoNFe("Data ou hora inválida: '" + paraUtf8(texto) + "'");
+    throw FieldConversionError("Data ou hora inválida: '" + ansiToUtf8(texto) + "'");
 }
 
 DateTime encodeOrThrow(const Date& d, const TimeOfDay& t, std::string_view texto) {
@@ -130,8 +130,8 @@ Money moneyDeDouble(double v) {
 
 } // namespace
 
-std::string paraUtf8(std::string_view ansi) {
-    if (primeiroNaoAscii(ansi) == npos) return std::string(ansi);
+std::string ansiToUtf8(std::string_view ansi) {
+    if (firstNonAscii(ansi) == npos) return std::string(ansi);
     return win1252ToUtf8(ansi);
 }
 
@@ -140,14 +140,14 @@ std::string texto(std::string_view bruto) {
     if (s.find('<') != npos && s.find("<![CDATA[") != npos) {
         replaceFirst(s, "<![CDATA[", "");
         replaceFirst(s, "]]>", "");
-        return std::string(apara(s));
+        return std::string(stripBlanks(s));
     }
-    if (s.find('&') == npos) return std::string(apara(s));
-    substituiTodos(s, "&amp;", "&");
-    substituiTodos(s, "&lt;", "<");
-    substituiTodos(s, "&gt;", ">");
-    substituiTodos(s, "&quot;", "\"");
-    substituiTodos(s, "&#39;", "'");
+    if (s.find('&') == npos) return std::string(stripBlanks(s));
+    replaceEvery(s, "&amp;", "&");
+    replaceEvery(s, "&lt;", "<");
+    replaceEvery(s, "&gt;", ">");
+    replaceEvery(s, "&quot;", "\"");
+    replaceEvery(s, "&#39;", "'");
     for (std::size_t from = 0;;) {
         std::size_t p = s.find("&#x", from);
         if (p == npos) break;
@@ -167,7 +167,7 @@ std::string texto(std::string_view bruto) {
         s.replace(p, fim + 1 - p, troca);
         from = p + troca.size();
     }
-    return std::string(apara(s));
+    return std::string(stripBlanks(s));
 }
 
 std::int32_t inteiro(std::string_view bruto) {
@@ -184,7 +184,7 @@ std::int32_t inteiro(std::string_view bruto) {
 
 bool decimal(std::string_view bruto, double& valor) {
     valor = 0;
-    const std::string_view t = apara(bruto);
+    const std::string_view t = stripBlanks(bruto);
     if (t.empty()) return true;
     std::string normal;
     normalizaSeparadores(t, normal);
@@ -195,7 +195,7 @@ bool decimal(std::string_view bruto, double& valor) {
 }
 
 Money decimalMoney(std::string_view bruto) {
-    const std::string_view t = apara(bruto);
+    const std::string_view t = stripBlanks(bruto);
     if (t.empty()) return Money{};
     {
         // The usual text, digits with at most one "." or "," and up to four decimals, read
@@ -301,7 +301,7 @@ DateTime dataHora(std::string_view bruto) {
     auto segundos = [](std::string_view s) {
         try {
             return strToInt(s);
-        } catch (const EConversaoNFe&) {
+        } catch (const FieldConversionError&) {
             return 0;
         }
     };

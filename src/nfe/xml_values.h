@@ -12,7 +12,7 @@ namespace quiral::nfe {
 
 // A field text that must be a number (an item number, a date or time part, a municipality
 // code) and is not.
-class EConversaoNFe : public std::runtime_error {
+class FieldConversionError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
@@ -24,7 +24,7 @@ public:
 namespace quiral::nfe::valor {
 
 // Windows-1252 bytes to UTF-8 (ASCII text is copied as it is).
-std::string paraUtf8(std::string_view ansi);
+std::string ansiToUtf8(std::string_view ansi);
 
 // A text value: CDATA unwrapped, or the entity references decoded; trimmed. Windows-1252.
 std::string texto(std::string_view bruto);
@@ -43,7 +43,7 @@ DateTime dataHora(std::string_view bruto);
 // hh:mm:ss.
 DateTime hora(std::string_view bruto);
 // Integer text as the system's string-to-integer conversion reads it (leading blanks,
-// sign, decimal or $-hexadecimal digits, nothing after); EConversaoNFe otherwise.
+// sign, decimal or $-hexadecimal digits, nothing after); FieldConversionError otherwise.
 std::int32_t strToInt(std::string_view texto);
 
 } // namespace quiral::nfe::valor

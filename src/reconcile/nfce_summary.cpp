@@ -68,16 +68,16 @@ void loadFile(nfe::DocumentList& notas, const std::filesystem::path& file, FileS
     if (nfe::nfeFileFormat(bytes) == nfe::NfeFileFormat::Txt) {
         notas.Clear();
         nfe::TxtReader reader(notas);
-        reader.CarregarBytes(bytes);
-        if (reader.LerTxt()) return;
+        reader.loadBytes(bytes);
+        if (reader.read()) return;
     }
     readAsXml([&] {
         struct Restore {
             nfe::DocumentList& list;
             const nfe::FieldSelection* before;
-            ~Restore() { list.CamposLidos = before; }
-        } restore{notas, notas.CamposLidos};
-        notas.CamposLidos = &summaryFields();
+            ~Restore() { list.fieldsToRead = before; }
+        } restore{notas, notas.fieldsToRead};
+        notas.fieldsToRead = &summaryFields();
         notas.LoadFromBytes(bytes, false);
     });
 }

@@ -26,7 +26,7 @@ TEST(Dump, PrintsOnlyFieldsThatDifferFromANewDocument) {
     nfe.pag.New().tPag = TFormaPagamento::fpCartaoDebito;
 
     std::ostringstream out;
-    dumpFields(out, nfe, notas.NovoDocumento(), false);
+    dumpFields(out, nfe, notas.newDocument(), false);
     EXPECT_EQ(out.str(),
               "infNFe.Id=NFe3123\n"
               "ide.nNF=123\n"
@@ -44,7 +44,7 @@ TEST(Dump, AllPrintsEveryField) {
     DocumentList notas;
     const TNFe& nfe = notas.Add().NFe;
     std::ostringstream out;
-    dumpFields(out, nfe, notas.NovoDocumento(), true);
+    dumpFields(out, nfe, notas.newDocument(), true);
     const std::string text = out.str();
     EXPECT_EQ(text.rfind("infNFe.Id=\ninfNFe.versao=4\nide.cUF=0\n", 0), 0u);
     EXPECT_NE(text.find("\nemit.enderEmit.nro=SEM NUMERO\n"), std::string::npos);
@@ -52,7 +52,7 @@ TEST(Dump, AllPrintsEveryField) {
     EXPECT_NE(text.find("\nprocNFe.dhRecbto=1899-12-30T00:00:00\n"), std::string::npos);
 
     std::ostringstream changedOnly;
-    dumpFields(changedOnly, nfe, notas.NovoDocumento(), false);
+    dumpFields(changedOnly, nfe, notas.newDocument(), false);
     EXPECT_EQ(changedOnly.str(), "");
 }
 

@@ -30,8 +30,8 @@ bool loadReadingTwice(DocumentList& notas, const std::string& path) {
     {
         TxtReader leitor(notas);
         std::error_code erro;
-        if (fs::is_regular_file(path, erro)) leitor.CarregarTexto(txt::DecodificarArquivo(readFileBytes(path)));
-        if (leitor.LerTxt()) return true;
+        if (fs::is_regular_file(path, erro)) leitor.loadText(txt::decodeFileText(readFileBytes(path)));
+        if (leitor.read()) return true;
     }
     notas.Clear();
     return notas.LoadFromFile(path, false);
@@ -47,7 +47,7 @@ std::string outcome(Load load) {
     } catch (const std::exception& e) {
         out << "error=" << e.what() << '\n';
     }
-    const TNFe reference = notas.NovoDocumento();
+    const TNFe reference = notas.newDocument();
     for (int i = 0; i < notas.Count(); ++i) {
         out << "# document " << i << '\n';
         dumpFields(out, notas.Items(i).NFe, reference, true);

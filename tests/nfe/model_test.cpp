@@ -65,7 +65,7 @@ TEST(Model, NewListItemsHoldTheirInitialValues) {
 }
 
 TEST(Model, ListConfigurationGoesIntoNewDocuments) {
-    TConfiguracoesNFe config;
+    DocumentDefaults config;
     config.ModeloDF = 55;
     config.tpAmb = TTipoAmbiente::taHomologacao;
     config.tpEmis = TTipoEmissao::teOffLine;
@@ -78,8 +78,8 @@ TEST(Model, ListConfigurationGoesIntoNewDocuments) {
     EXPECT_DOUBLE_EQ(nfe.infNFe.versao, 3.10);
 
     DocumentList padrao;
-    EXPECT_EQ(padrao.Configuracoes.ModeloDF, 65);
-    EXPECT_EQ(padrao.Configuracoes.UF, "MG");
+    EXPECT_EQ(padrao.defaults.ModeloDF, 65);
+    EXPECT_EQ(padrao.defaults.UF, "MG");
 }
 
 TEST(Model, GetVersaoFallsBackToTwoWhenVersaoIsNotAboveZero) {

@@ -56,15 +56,15 @@ const FieldSelection& summaryFields() {
 // What a load of `bytes` gives: its result or its error, and every field of every document.
 std::string outcome(const std::string& bytes, bool onePass, const FieldSelection* fields) {
     DocumentList notas;
-    notas.UmaPassada = onePass;
-    notas.CamposLidos = fields;
+    notas.onePass = onePass;
+    notas.fieldsToRead = fields;
     std::ostringstream out;
     try {
         out << "result=" << notas.LoadFromBytes(bytes) << '\n';
     } catch (const std::exception& e) {
         out << "error=" << e.what() << '\n';
     }
-    const TNFe reference = notas.NovoDocumento();
+    const TNFe reference = notas.newDocument();
     for (int i = 0; i < notas.Count(); ++i) {
         out << "# document " << i << '\n';
         dumpFields(out, notas.Items(i).NFe, reference, true);
@@ -90,8 +90,8 @@ bool readInOnePass(const std::string& bytes, const FieldSelection* fields = null
     std::string text = isValidUtf8(bytes) ? utf8ToWin1252(bytes) : bytes;
     if (auto a = text.find("<?"); a != std::string::npos)
         if (auto b = text.find("?>", a); b != std::string::npos) text.erase(a, b + 2 - a);
-    TNFe nfe = DocumentList().NovoDocumento();
-    return readOnePass(nfe, XmlReader::PreparaTexto(text), fields);
+    TNFe nfe = DocumentList().newDocument();
+    return readOnePass(nfe, XmlReader::prepareText(text), fields);
 }
 
 std::vector<Input> filesBelow(const fs::path& dir) {

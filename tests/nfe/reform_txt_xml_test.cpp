@@ -65,7 +65,7 @@ TEST(ReformTxtXml, BothFormsOfEveryGeneratedDocumentGiveTheSameModel) {
         if (HasFatalFailure()) return;
         auto camposTxt = Campos(par.txt.Items(0).NFe);
         auto camposXml = Campos(par.xml.Items(0).NFe);
-        const auto iniciais = Campos(par.xml.NovoDocumento());
+        const auto iniciais = Campos(par.xml.newDocument());
 
         std::set<std::string> caminhos;
         for (const auto& [caminho, valor] : camposTxt) caminhos.insert(caminho);

@@ -29,7 +29,7 @@ public:
     std::string Grupo;
     std::string Nivel[11];
 
-    static std::string apara(std::string s) {
+    static std::string stripBlanks(std::string s) {
         while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.erase(0, 1);
         while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.pop_back();
         return s;
@@ -45,11 +45,11 @@ public:
         return p == std::string::npos ? 0 : p + 1;
     }
 
-    std::string rExtrai(int nivel, std::string inicio, std::string fim = "", int item = 1) {
+    std::string extractGroup(int nivel, std::string inicio, std::string fim = "", int item = 1) {
         Nivel[0] = Arquivo;
-        if (apara(fim).empty()) fim = inicio;
-        inicio = apara(inicio);
-        fim = apara(fim);
+        if (stripBlanks(fim).empty()) fim = inicio;
+        inicio = stripBlanks(inicio);
+        fim = stripBlanks(fim);
         std::string S = Nivel[nivel - 1];
         Grupo.clear();
         for (int i = 1; i < item; ++i) {
@@ -73,12 +73,12 @@ public:
         return r;
     }
 
-    std::string rValor(const std::string& tag, const std::string& parada = "") const {
+    std::string rawValue(const std::string& tag, const std::string& parada = "") const {
         const std::string G = maiusculas(Grupo);
         const std::string T = maiusculas(tag);
         const std::size_t s = pos("<" + T + ">", G);
         std::size_t e;
-        if (!apara(parada).empty()) {
+        if (!stripBlanks(parada).empty()) {
             e = pos("<" + maiusculas(parada) + ">", G);
             if (e == 0) e = s;
         } else {
@@ -95,7 +95,7 @@ public:
         }
         const std::size_t fim = pos("</" + T + ">", G);
         if (fim == 0 || fim <= ini) return "";
-        return apara(Grupo.substr(ini - 1, fim - ini));
+        return stripBlanks(Grupo.substr(ini - 1, fim - ini));
     }
 };
 
@@ -108,7 +108,7 @@ const std::vector<std::string> kNomes = {
 
 void comparaLeituras(const std::string& texto, std::mt19937& rng, int passos) {
     TagScanner leitor;
-    leitor.SetArquivo(texto);
+    leitor.setDocumentText(texto);
     LeitorLiteral ref;
     ref.Arquivo = texto;
     ref.Grupo = texto;
@@ -123,16 +123,16 @@ void comparaLeituras(const std::string& texto, std::mt19937& rng, int passos) {
             const std::string& ini = kNomes[nome(rng)];
             const std::string fim = acao(rng) == 0 ? kNomes[nome(rng)] : std::string();
             const int k = item(rng);
-            const std::string esperado = ref.rExtrai(n, ini, fim, k);
-            const std::string_view obtido = leitor.rExtrai(n, NomeTag(std::string_view(ini)), NomeTag(std::string_view(fim)), k);
+            const std::string esperado = ref.extractGroup(n, ini, fim, k);
+            const std::string_view obtido = leitor.extractGroup(n, TagName(std::string_view(ini)), TagName(std::string_view(fim)), k);
             ASSERT_EQ(std::string(obtido), esperado) << "rExtrai(" << n << ", " << ini << ", " << fim << ", " << k << ")";
-            ASSERT_EQ(std::string(leitor.Grupo()), ref.Grupo);
-            for (int m = 0; m < 5; ++m) ASSERT_EQ(std::string(leitor.Nivel(m)), ref.Nivel[m]) << "nivel " << m;
+            ASSERT_EQ(std::string(leitor.group()), ref.Grupo);
+            for (int m = 0; m < 5; ++m) ASSERT_EQ(std::string(leitor.level(m)), ref.Nivel[m]) << "nivel " << m;
         } else {
             const std::string& tag = kNomes[nome(rng)];
             const std::string parada = acao(rng) == 0 ? kNomes[nome(rng)] : std::string();
-            ASSERT_EQ(std::string(leitor.rValor(NomeTag(std::string_view(tag)), NomeTag(std::string_view(parada)))),
-                      ref.rValor(tag, parada))
+            ASSERT_EQ(std::string(leitor.rawValue(TagName(std::string_view(tag)), TagName(std::string_view(parada)))),
+                      ref.rawValue(tag, parada))
                 << "rValor(" << tag << ", " << parada << ") in group of size " << ref.Grupo.size();
         }
     }
@@ -185,12 +185,12 @@ TEST(TagScanner, GivesExactlyTheResultsOfThePlainScan) {
 
 TEST(TagScanner, RepeatedGroupsAreCutInOrderAndEndAtTheirClosingTag) {
     TagScanner L;
-    L.SetArquivo("<pag><detPag><vPag>1</vPag></detPag> <detPag><vPag>2</vPag></detPag>\n<detPag><vPag>3</vPag></detPag></pag>");
+    L.setDocumentText("<pag><detPag><vPag>1</vPag></detPag> <detPag><vPag>2</vPag></detPag>\n<detPag><vPag>3</vPag></detPag></pag>");
     std::vector<std::string> valores;
-    for (int i = 1; !L.rExtrai(1, "detPag", "", i).empty(); ++i) valores.push_back(L.rTextoBruto("vPag"));
+    for (int i = 1; !L.extractGroup(1, "detPag", "", i).empty(); ++i) valores.push_back(L.readRawText("vPag"));
     EXPECT_EQ(valores, (std::vector<std::string>{"1", "2", "3"}));
     // Going back to an earlier item after a later one gives the same group again.
-    EXPECT_EQ(L.rExtrai(1, "detPag", "", 2), "<detPag><vPag>2</vPag></detPag>");
+    EXPECT_EQ(L.extractGroup(1, "detPag", "", 2), "<detPag><vPag>2</vPag></detPag>");
 }
 
 // A closing tag that starts like the open tag before it is a tag of its own name.
@@ -199,29 +199,29 @@ TEST(TagScanner, ClosingTagThatStartsLikeTheOpenTagIsATagOfItsOwn) {
         SCOPED_TRACE(nome);
         const std::string outro = nome.substr(0, nome.size() - 1) + "X";
         TagScanner L;
-        L.SetArquivo("<a><" + nome + ">1,5</" + outro + "></" + nome + "></a>");
-        EXPECT_EQ(L.rValor(NomeTag(std::string_view(outro))), "1,5");
-        EXPECT_EQ(std::string(L.rValor(NomeTag(std::string_view(nome)))), "1,5</" + outro + ">");
+        L.setDocumentText("<a><" + nome + ">1,5</" + outro + "></" + nome + "></a>");
+        EXPECT_EQ(L.rawValue(TagName(std::string_view(outro))), "1,5");
+        EXPECT_EQ(std::string(L.rawValue(TagName(std::string_view(nome)))), "1,5</" + outro + ">");
     }
 }
 
 TEST(TagScanner, FieldTagsIgnoreLetterCaseGroupTagsDoNot) {
     TagScanner L;
-    L.SetArquivo("<det nItem=\"1\"><prod><VPROD>12.50</VPROD></prod></det>");
-    EXPECT_TRUE(L.rExtrai(1, "PROD").empty());
-    EXPECT_EQ(L.Grupo(), "");
-    ASSERT_FALSE(L.rExtrai(1, "prod").empty());
-    EXPECT_EQ(L.rDecimal("vProd"), Money::fromRaw(125000));
-    EXPECT_EQ(L.rTexto("vprod"), "12.50");
+    L.setDocumentText("<det nItem=\"1\"><prod><VPROD>12.50</VPROD></prod></det>");
+    EXPECT_TRUE(L.extractGroup(1, "PROD").empty());
+    EXPECT_EQ(L.group(), "");
+    ASSERT_FALSE(L.extractGroup(1, "prod").empty());
+    EXPECT_EQ(L.readDecimal("vProd"), Money::fromRaw(125000));
+    EXPECT_EQ(L.readText("vprod"), "12.50");
 }
 
 TEST(TagScanner, FieldWhoseStartTagCarriesAttributesStartsAfterTheLastBracket) {
     TagScanner L;
-    L.SetArquivo("<obsCont xCampo=\"Nome\"><xTexto a=\"1\"> texto livre </xTexto></obsCont>");
-    L.rExtrai(1, "obsCont");
-    EXPECT_EQ(L.rTexto("xTexto"), "texto livre");
-    EXPECT_EQ(L.rAtributo("xCampo"), "Nome");
-    EXPECT_EQ(L.rTexto("ausente"), "");
+    L.setDocumentText("<obsCont xCampo=\"Nome\"><xTexto a=\"1\"> texto livre </xTexto></obsCont>");
+    L.extractGroup(1, "obsCont");
+    EXPECT_EQ(L.readText("xTexto"), "texto livre");
+    EXPECT_EQ(L.readAttribute("xCampo"), "Nome");
+    EXPECT_EQ(L.readText("ausente"), "");
 }
 
 struct CasoDecimal {
@@ -232,7 +232,7 @@ struct CasoDecimal {
 class DecimalTexto : public ::testing::TestWithParam<CasoDecimal> {};
 
 TEST_P(DecimalTexto, ReadsByTheDecimalRule) {
-    EXPECT_EQ(TagScanner::ConverteDecimalMoney(GetParam().texto), Money::fromRaw(GetParam().dezMilesimos))
+    EXPECT_EQ(TagScanner::convertDecimalMoney(GetParam().texto), Money::fromRaw(GetParam().dezMilesimos))
         << GetParam().texto;
 }
 
@@ -260,133 +260,133 @@ TEST(TagScanner, DecimalShortcutAgreesWithTheFloatingPointRule) {
             t += (rng() & 1 ? "." : ",") + frac.substr(0, static_cast<std::size_t>(casas));
         }
         double d = 0;
-        ASSERT_TRUE(TagScanner::ConverteDecimal(t, d));
-        ASSERT_EQ(TagScanner::ConverteDecimalMoney(t), Money::fromDouble(d)) << t;
+        ASSERT_TRUE(TagScanner::convertDecimal(t, d));
+        ASSERT_EQ(TagScanner::convertDecimalMoney(t), Money::fromDouble(d)) << t;
     }
 }
 
 TEST(TagScanner, IntegerKeepsOnlyItsDigits) {
-    EXPECT_EQ(TagScanner::ConverteInteiro("-5"), 5);
-    EXPECT_EQ(TagScanner::ConverteInteiro("1.058"), 1058);
-    EXPECT_EQ(TagScanner::ConverteInteiro(""), 0);
-    EXPECT_EQ(TagScanner::ConverteInteiro("abc"), 0);
-    EXPECT_EQ(TagScanner::ConverteInteiro("2147483647"), 2147483647);
-    EXPECT_EQ(TagScanner::ConverteInteiro("2147483648"), 0);
-    EXPECT_EQ(TagScanner::ConverteInteiro("000000000000123"), 123);
+    EXPECT_EQ(TagScanner::convertInteger("-5"), 5);
+    EXPECT_EQ(TagScanner::convertInteger("1.058"), 1058);
+    EXPECT_EQ(TagScanner::convertInteger(""), 0);
+    EXPECT_EQ(TagScanner::convertInteger("abc"), 0);
+    EXPECT_EQ(TagScanner::convertInteger("2147483647"), 2147483647);
+    EXPECT_EQ(TagScanner::convertInteger("2147483648"), 0);
+    EXPECT_EQ(TagScanner::convertInteger("000000000000123"), 123);
 }
 
 TEST(TagScanner, DatesAndTimesAreReadByCharacterPositions) {
     const DateTime esperado = DateTime::encode({2023, 10, 19}, {10, 22, 43});
-    EXPECT_EQ(TagScanner::ConverteDataHora("2023-10-19T10:22:43-03:00"), esperado);
-    EXPECT_EQ(TagScanner::ConverteDataHora("2023-10-19T10:22:43+05:00"), esperado);
-    EXPECT_EQ(TagScanner::ConverteDataHora("19/10/2023 10:22:43"), esperado);
-    EXPECT_EQ(TagScanner::ConverteDataHora("19/10/2023T10:22:43"), esperado);
-    EXPECT_EQ(TagScanner::ConverteDataHora("19/10/202310:22:43"), esperado);
-    EXPECT_EQ(TagScanner::ConverteDataHora("2023-10-19T10:22:xx"), DateTime::encode({2023, 10, 19}, {10, 22, 0}));
-    EXPECT_EQ(TagScanner::ConverteDataHora(""), DateTime{});
-    EXPECT_EQ(TagScanner::ConverteData("2023-10-19"), DateTime::encode({2023, 10, 19}));
-    EXPECT_EQ(TagScanner::ConverteHora("10:22:43"), DateTime::encodeTime({10, 22, 43}));
+    EXPECT_EQ(TagScanner::convertDateTime("2023-10-19T10:22:43-03:00"), esperado);
+    EXPECT_EQ(TagScanner::convertDateTime("2023-10-19T10:22:43+05:00"), esperado);
+    EXPECT_EQ(TagScanner::convertDateTime("19/10/2023 10:22:43"), esperado);
+    EXPECT_EQ(TagScanner::convertDateTime("19/10/2023T10:22:43"), esperado);
+    EXPECT_EQ(TagScanner::convertDateTime("19/10/202310:22:43"), esperado);
+    EXPECT_EQ(TagScanner::convertDateTime("2023-10-19T10:22:xx"), DateTime::encode({2023, 10, 19}, {10, 22, 0}));
+    EXPECT_EQ(TagScanner::convertDateTime(""), DateTime{});
+    EXPECT_EQ(TagScanner::convertDate("2023-10-19"), DateTime::encode({2023, 10, 19}));
+    EXPECT_EQ(TagScanner::convertTime("10:22:43"), DateTime::encodeTime({10, 22, 43}));
     for (const char* ruim : {"2023-13-19T10:22:43", "2023-10-19Txx:22:43", "2023-10-19", "20x3-10-19T10:22:43",
                              "2023-02-30T00:00:00", "2023-10-19T24:00:00"})
-        EXPECT_THROW(TagScanner::ConverteDataHora(ruim), EConversaoNFe) << ruim;
-    EXPECT_EQ(TagScanner::ConverteData("2023/10/19"), DateTime::encode({2023, 10, 19}));  // only positions count
-    EXPECT_THROW(TagScanner::ConverteData("19/10/2023"), EConversaoNFe);
-    EXPECT_THROW(TagScanner::ConverteHora("10:22:xx"), EConversaoNFe);
+        EXPECT_THROW(TagScanner::convertDateTime(ruim), FieldConversionError) << ruim;
+    EXPECT_EQ(TagScanner::convertDate("2023/10/19"), DateTime::encode({2023, 10, 19}));  // only positions count
+    EXPECT_THROW(TagScanner::convertDate("19/10/2023"), FieldConversionError);
+    EXPECT_THROW(TagScanner::convertTime("10:22:xx"), FieldConversionError);
 }
 
 TEST(TagScanner, StrToIntAcceptsWhatTheSystemConversionAccepts) {
-    EXPECT_EQ(TagScanner::StrToInt("12"), 12);
-    EXPECT_EQ(TagScanner::StrToInt("  -12"), -12);
-    EXPECT_EQ(TagScanner::StrToInt("$1F"), 31);
-    EXPECT_THROW(TagScanner::StrToInt(""), EConversaoNFe);
-    EXPECT_THROW(TagScanner::StrToInt("12 "), EConversaoNFe);
-    EXPECT_THROW(TagScanner::StrToInt("1\"><prod"), EConversaoNFe);
-    EXPECT_THROW(TagScanner::StrToInt("2147483648"), EConversaoNFe);
+    EXPECT_EQ(TagScanner::toInt("12"), 12);
+    EXPECT_EQ(TagScanner::toInt("  -12"), -12);
+    EXPECT_EQ(TagScanner::toInt("$1F"), 31);
+    EXPECT_THROW(TagScanner::toInt(""), FieldConversionError);
+    EXPECT_THROW(TagScanner::toInt("12 "), FieldConversionError);
+    EXPECT_THROW(TagScanner::toInt("1\"><prod"), FieldConversionError);
+    EXPECT_THROW(TagScanner::toInt("2147483648"), FieldConversionError);
 }
 
 TEST(TagScanner, TextEntitiesAreDecodedInTheirOrder) {
-    EXPECT_EQ(TagScanner::ConverteTexto("A &amp; B"), "A & B");
-    EXPECT_EQ(TagScanner::ConverteTexto("&amp;lt;b&amp;gt;"), "<b>");  // "&amp;" first, then the others
-    EXPECT_EQ(TagScanner::ConverteTexto("&quot;x&quot; &#39;y&#39;"), "\"x\" 'y'");
-    EXPECT_EQ(TagScanner::ConverteTexto("S&#xE3;o"), "S\xE3o");
-    EXPECT_EQ(TagScanner::ConverteTexto("&#xZZ;"), "ZZ");
-    EXPECT_EQ(TagScanner::ConverteTexto("  <![CDATA[ a &amp; <b> ]]>  "), "a &amp; <b>");
-    EXPECT_EQ(TagScanner::ConverteTexto("x<![CDATA[y]]>z]]>"), "xyz]]>");
+    EXPECT_EQ(TagScanner::convertText("A &amp; B"), "A & B");
+    EXPECT_EQ(TagScanner::convertText("&amp;lt;b&amp;gt;"), "<b>");  // "&amp;" first, then the others
+    EXPECT_EQ(TagScanner::convertText("&quot;x&quot; &#39;y&#39;"), "\"x\" 'y'");
+    EXPECT_EQ(TagScanner::convertText("S&#xE3;o"), "S\xE3o");
+    EXPECT_EQ(TagScanner::convertText("&#xZZ;"), "ZZ");
+    EXPECT_EQ(TagScanner::convertText("  <![CDATA[ a &amp; <b> ]]>  "), "a &amp; <b>");
+    EXPECT_EQ(TagScanner::convertText("x<![CDATA[y]]>z]]>"), "xyz]]>");
 }
 
 TEST(TagScanner, TextValuesComeOutAsUtf8) {
     TagScanner L;
-    L.SetArquivo("<emit><xNome>ACA\xC7\xC3O &amp; CIA</xNome></emit>");
-    L.rExtrai(1, "emit");
-    EXPECT_EQ(L.rTexto("xNome"), "ACAÇÃO & CIA");
-    EXPECT_EQ(L.rTextoBruto("xNome"), "ACAÇÃO &amp; CIA");
+    L.setDocumentText("<emit><xNome>ACA\xC7\xC3O &amp; CIA</xNome></emit>");
+    L.extractGroup(1, "emit");
+    EXPECT_EQ(L.readText("xNome"), "ACAÇÃO & CIA");
+    EXPECT_EQ(L.readRawText("xNome"), "ACAÇÃO &amp; CIA");
 }
 
 TEST(TagScanner, AttributeIsSearchedAgainFromItsTag) {
     TagScanner L;
-    L.SetArquivo("<nfeProc versao=\"4.00\"><NFe><infNFe versao='3.10' Id=\"NFe123\"></infNFe></NFe></nfeProc>");
-    EXPECT_EQ(L.rAtributo("versao=", "infNFe"), "3.10");
-    EXPECT_EQ(L.rAtributo("versao"), "4.00");
-    EXPECT_EQ(L.rAtributo("Id", "infNFe"), "NFe123");
-    EXPECT_EQ(L.rAtributo("ausente", "infNFe"), "");
-    EXPECT_EQ(L.rAtributo(" ", "infNFe"), "");
+    L.setDocumentText("<nfeProc versao=\"4.00\"><NFe><infNFe versao='3.10' Id=\"NFe123\"></infNFe></NFe></nfeProc>");
+    EXPECT_EQ(L.readAttribute("versao=", "infNFe"), "3.10");
+    EXPECT_EQ(L.readAttribute("versao"), "4.00");
+    EXPECT_EQ(L.readAttribute("Id", "infNFe"), "NFe123");
+    EXPECT_EQ(L.readAttribute("ausente", "infNFe"), "");
+    EXPECT_EQ(L.readAttribute(" ", "infNFe"), "");
 }
 
 TEST(TagScanner, CnpjOrCpf) {
     TagScanner L;
-    L.SetArquivo("<dest><CNPJ> </CNPJ><CPF>12345678909</CPF></dest><emit><CNPJ>12345678000190</CNPJ><CPF>1</CPF></emit>");
-    L.rExtrai(1, "dest");
-    EXPECT_EQ(L.rCampoCNPJCPF(), "12345678909");
-    L.rExtrai(1, "emit");
-    EXPECT_EQ(L.rCampoCNPJCPF(), "12345678000190");
+    L.setDocumentText("<dest><CNPJ> </CNPJ><CPF>12345678909</CPF></dest><emit><CNPJ>12345678000190</CNPJ><CPF>1</CPF></emit>");
+    L.extractGroup(1, "dest");
+    EXPECT_EQ(L.readCnpjOrCpf(), "12345678909");
+    L.extractGroup(1, "emit");
+    EXPECT_EQ(L.readCnpjOrCpf(), "12345678000190");
 }
 
-TEST(TagScanner, PosLast) {
-    EXPECT_EQ(TagScanner::PosLast("ab", "xabyab"), 5);
-    EXPECT_EQ(TagScanner::PosLast("zz", "xabyab"), 0);
-    EXPECT_EQ(TagScanner::PosLast("", "x"), 0);
+TEST(TagScanner, lastPosition) {
+    EXPECT_EQ(TagScanner::lastPosition("ab", "xabyab"), 5);
+    EXPECT_EQ(TagScanner::lastPosition("zz", "xabyab"), 0);
+    EXPECT_EQ(TagScanner::lastPosition("", "x"), 0);
 }
 
 TEST(TagScanner, GroupStack) {
     TagScanner L;
-    L.SetArquivo("<a><b>1</b></a>");
-    L.rExtrai(1, "a");
-    L.GroupStore();
-    L.rExtrai(2, "b");
-    L.GroupRestore(true);
-    EXPECT_EQ(L.Grupo(), "<a><b>1</b></a>");
-    L.GroupRestore(false);
-    EXPECT_EQ(L.Grupo(), L.Arquivo());
+    L.setDocumentText("<a><b>1</b></a>");
+    L.extractGroup(1, "a");
+    L.storeGroup();
+    L.extractGroup(2, "b");
+    L.restoreGroup(true);
+    EXPECT_EQ(L.group(), "<a><b>1</b></a>");
+    L.restoreGroup(false);
+    EXPECT_EQ(L.group(), L.baseText());
 }
 
 TEST(TagScanner, ImpliedDecimalsWhenDecimalsAreDigitStrings) {
     TagScanner L;
-    L.SetArquivo("<g><v>1250</v><w>5</w></g>");
-    L.rExtrai(1, "g");
-    L.FloatIsIntString = true;
-    EXPECT_EQ(L.rDecimal("v", 2), Money::fromRaw(125000));
-    EXPECT_EQ(L.rDecimal("w", 3), Money::fromRaw(50));
+    L.setDocumentText("<g><v>1250</v><w>5</w></g>");
+    L.extractGroup(1, "g");
+    L.impliedDecimals = true;
+    EXPECT_EQ(L.readDecimal("v", 2), Money::fromRaw(125000));
+    EXPECT_EQ(L.readDecimal("w", 3), Money::fromRaw(50));
 }
 
 TEST(TagScanner, LimitedReadsLeaveOtherFieldsEmptyButStillReadDatesAndGroups) {
     TagScanner L;
-    L.SetArquivo("<ide><nNF>12</nNF><natOp>VENDA</natOp><vNF>3.50</vNF><dhEmi>2024-03-01T10:00:00</dhEmi>"
+    L.setDocumentText("<ide><nNF>12</nNF><natOp>VENDA</natOp><vNF>3.50</vNF><dhEmi>2024-03-01T10:00:00</dhEmi>"
                  "<dhCont>99/99/9999</dhCont><cUF>31</cUF></ide>");
     const FieldSelection campos{{"NNF", "natOp"}};
-    L.LimitaCampos(&campos);
-    ASSERT_FALSE(L.rExtrai(1, "ide").empty());
-    EXPECT_EQ(L.rInteiro("nNF"), 12);  // names match ignoring letter case
-    EXPECT_EQ(L.rTexto("natOp"), "VENDA");
-    EXPECT_EQ(L.rInteiro("cUF"), 0);
-    EXPECT_EQ(L.rDecimal("vNF"), Money());
-    EXPECT_EQ(L.rTextoBruto("vNF"), "");
-    EXPECT_EQ(std::get<double>(L.rCampo(TTipoCampo::Decimal, "vNF")), 0.0);
-    EXPECT_EQ(L.rValor("vNF"), "3.50");
-    EXPECT_EQ(L.rDataHora("dhEmi"), DateTime::tryEncode(Date{2024, 3, 1}, TimeOfDay{10, 0, 0}).value());
-    EXPECT_THROW(L.rDataHora("dhCont"), EConversaoNFe);
-    EXPECT_THROW(L.rCampo(TTipoCampo::DataHora, "dhCont"), EConversaoNFe);
-    L.LimitaCampos(nullptr);
-    EXPECT_EQ(L.rDecimal("vNF"), Money::fromRaw(35000));
+    L.limitFields(&campos);
+    ASSERT_FALSE(L.extractGroup(1, "ide").empty());
+    EXPECT_EQ(L.readInteger("nNF"), 12);  // names match ignoring letter case
+    EXPECT_EQ(L.readText("natOp"), "VENDA");
+    EXPECT_EQ(L.readInteger("cUF"), 0);
+    EXPECT_EQ(L.readDecimal("vNF"), Money());
+    EXPECT_EQ(L.readRawText("vNF"), "");
+    EXPECT_EQ(std::get<double>(L.readField(FieldKind::Decimal, "vNF")), 0.0);
+    EXPECT_EQ(L.rawValue("vNF"), "3.50");
+    EXPECT_EQ(L.readDateTime("dhEmi"), DateTime::tryEncode(Date{2024, 3, 1}, TimeOfDay{10, 0, 0}).value());
+    EXPECT_THROW(L.readDateTime("dhCont"), FieldConversionError);
+    EXPECT_THROW(L.readField(FieldKind::DateTime, "dhCont"), FieldConversionError);
+    L.limitFields(nullptr);
+    EXPECT_EQ(L.readDecimal("vNF"), Money::fromRaw(35000));
 }
 
 // The text search against the standard library's, on texts and needles made mostly of markup; the
@@ -404,7 +404,7 @@ TEST(TextSearch, FindsWhatStringFindFinds) {
         const std::string agulha = texto(6);
         const std::size_t de = std::uniform_int_distribution<std::size_t>(0, t.size() + 1)(rng);
         const std::size_t esperado = de > t.size() ? std::string::npos : std::string_view(t).find(agulha, de);
-        ASSERT_EQ(buscaTexto(t, agulha, de), esperado) << '"' << t << "\" / \"" << agulha << "\" from " << de;
+        ASSERT_EQ(findText(t, agulha, de), esperado) << '"' << t << "\" / \"" << agulha << "\" from " << de;
     }
 }
 

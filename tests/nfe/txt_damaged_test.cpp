@@ -26,9 +26,9 @@ std::string Conteudo(const std::string& caminho) {
 void LerDanificado(const std::string& texto) {
     DocumentList notas;
     TxtReader leitor(notas);
-    leitor.CarregarTexto(texto);
+    leitor.loadText(texto);
     try {
-        leitor.LerTxt();
+        leitor.read();
     } catch (const std::exception&) {
     }
     EXPECT_GE(notas.Count(), 1);

@@ -8,10 +8,10 @@
 namespace quiral::nfe {
 namespace {
 
-IndiceLayoutTXT IndiceDaVersao(const char* versao) {
+TxtLayoutIndex IndiceDaVersao(const char* versao) {
     std::vector<std::string> linhas;
-    for (const std::string& linha : LayoutTXT(versao)) linhas.push_back(PrepararLinhaLayout(linha));
-    return IndiceLayoutTXT(linhas);
+    for (const std::string& linha : txtLayout(versao)) linhas.push_back(prepareLayoutLine(linha));
+    return TxtLayoutIndex(linhas);
 }
 
 TEST(TxtLayouts, FieldPositionsDifferByVersion) {
@@ -39,20 +39,20 @@ TEST(TxtLayouts, FieldPositionsDifferByVersion) {
 }
 
 TEST(TxtLayouts, LinesAreUpperCaseWithALabelAndMarkedNames) {
-    const auto& layout = LayoutTXT("4.00");
+    const auto& layout = txtLayout("4.00");
     ASSERT_FALSE(layout.empty());
     EXPECT_EQ(layout.front(), "<B>B|CUF¨|CNF¨|NATOP¨|MOD¨|SERIE¨|NNF¨|DHEMI¨|DHSAIENT¨|TPNF¨|IDDEST¨|CMUNFG¨|TPIMP¨|"
                               "TPEMIS¨|CDV¨|TPAMB¨|FINNFE¨|INDFINAL¨|INDPRES¨|PROCEMI¨|VERPROC¨|DHCONT¨|XJUST¨");
-    EXPECT_TRUE(LayoutTXT("5.00").empty());
-    EXPECT_TRUE(VersaoLayoutTXTConhecida("1.10"));
-    EXPECT_FALSE(VersaoLayoutTXTConhecida("1.1"));
+    EXPECT_TRUE(txtLayout("5.00").empty());
+    EXPECT_TRUE(isKnownTxtLayoutVersion("1.10"));
+    EXPECT_FALSE(isKnownTxtLayoutVersion("1.1"));
 }
 
 TEST(TxtLayouts, IndexTakesTheFirstLineOfAnIdAndTheFirstOccurrenceOfAName) {
-    const IndiceLayoutTXT indice({
-        PrepararLinhaLayout("<rótulo> X|A¨|B¨|A¨ "),
-        PrepararLinhaLayout("<outro>X|B¨|C¨"),
-        PrepararLinhaLayout("Y|SEMMARCA|D¨"),
+    const TxtLayoutIndex indice({
+        prepareLayoutLine("<rótulo> X|A¨|B¨|A¨ "),
+        prepareLayoutLine("<outro>X|B¨|C¨"),
+        prepareLayoutLine("Y|SEMMARCA|D¨"),
     });
     EXPECT_EQ(indice.Posicao("X", "A"), 1);
     EXPECT_EQ(indice.Posicao("x", "b"), 2);

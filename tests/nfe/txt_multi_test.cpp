@@ -17,8 +17,8 @@ TEST(TxtNotas, FileAnnouncingSeveralNotesGivesOneDocumentPerNote) {
     DocumentList notas;
     notas.Add();
     TxtReader leitor(notas);
-    ASSERT_TRUE(leitor.CarregarArquivo(ArquivoTxt("nfce_400_duas.txt")));
-    ASSERT_TRUE(leitor.LerTxt());
+    ASSERT_TRUE(leitor.loadFile(ArquivoTxt("nfce_400_duas.txt")));
+    ASSERT_TRUE(leitor.read());
     ASSERT_EQ(notas.Count(), 2);
 
     const TNFe& primeira = notas.Items(0).NFe;
@@ -49,8 +49,8 @@ TEST(TxtNotas, ReaderOnAnEmptyListAddsTheFirstDocument) {
     DocumentList notas;
     TxtReader leitor(notas);
     ASSERT_EQ(notas.Count(), 1);
-    leitor.CarregarTexto("NOTAFISCAL|1\nA|4.00|NFe1|\nB|35|\n");
-    ASSERT_TRUE(leitor.LerTxt());
+    leitor.loadText("NOTAFISCAL|1\nA|4.00|NFe1|\nB|35|\n");
+    ASSERT_TRUE(leitor.read());
     EXPECT_EQ(notas.Count(), 1);
     EXPECT_EQ(&leitor.NFe(), &notas.Items(0).NFe);
     EXPECT_EQ(notas.Items(0).NFe.ide.cUF, 35);
@@ -62,8 +62,8 @@ TEST(TxtNotas, OneAnnouncedNoteKeepsEveryRecordInOneDocument) {
     DocumentList notas;
     notas.Add();
     TxtReader leitor(notas);
-    leitor.CarregarTexto("NOTAFISCAL|1\nA|4.00|NFe1|\nH|1||\nA|4.00|NFe2|\nH|2||\nB|41|\n");
-    ASSERT_TRUE(leitor.LerTxt());
+    leitor.loadText("NOTAFISCAL|1\nA|4.00|NFe1|\nH|1||\nA|4.00|NFe2|\nH|2||\nB|41|\n");
+    ASSERT_TRUE(leitor.read());
     ASSERT_EQ(notas.Count(), 1);
     EXPECT_EQ(notas.Items(0).NFe.infNFe.Id, "NFe1|");
     EXPECT_EQ(notas.Items(0).NFe.det.Count(), 2);
@@ -74,8 +74,8 @@ TEST(TxtNotas, RefusedFileAddsNoDocument) {
     DocumentList notas;
     notas.Add();
     TxtReader leitor(notas);
-    leitor.CarregarTexto("<NFe><infNFe versao=\"4.00\"></infNFe></NFe>");
-    EXPECT_FALSE(leitor.LerTxt());
+    leitor.loadText("<NFe><infNFe versao=\"4.00\"></infNFe></NFe>");
+    EXPECT_FALSE(leitor.read());
     EXPECT_EQ(notas.Count(), 1);
     EXPECT_EQ(CamposAlterados(notas, 0), "");
 }
@@ -84,9 +84,9 @@ TEST(TxtNotas, NoteOfAnUnknownVersionStopsTheReadingAndKeepsTheNotesBefore) {
     DocumentList notas;
     notas.Add();
     TxtReader leitor(notas);
-    leitor.CarregarTexto("NOTAFISCAL|2\nA|4.00|NFe1|\nB|35|\nA|9.99|NFe2|\nB|41|\n");
+    leitor.loadText("NOTAFISCAL|2\nA|4.00|NFe1|\nB|35|\nA|9.99|NFe2|\nB|41|\n");
     try {
-        leitor.LerTxt();
+        leitor.read();
         ADD_FAILURE() << "nenhum erro";
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(std::string(e.what()), "Versão do layout TXT não suportada: 9.99");

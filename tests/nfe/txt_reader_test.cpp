@@ -64,16 +64,16 @@ TEST(TxtReader, AcceptsEveryHeaderForm) {
 TEST(TxtReader, XmlFileIsRefusedByTheFileEntryPoint) {
     DocumentList notas;
     TxtReader leitor(notas.Add().NFe);
-    ASSERT_TRUE(leitor.CarregarArquivo(ArquivoTxt("nfce_400.xml")));
-    EXPECT_FALSE(leitor.LerTxt());
+    ASSERT_TRUE(leitor.loadFile(ArquivoTxt("nfce_400.xml")));
+    EXPECT_FALSE(leitor.read());
     EXPECT_EQ(CamposAlterados(notas, 0), "");
 }
 
 TEST(TxtReader, MissingFileIsNotLoaded) {
     DocumentList notas;
     TxtReader leitor(notas.Add().NFe);
-    EXPECT_FALSE(leitor.CarregarArquivo(ArquivoTxt("nao_existe.txt")));
-    EXPECT_FALSE(leitor.LerTxt());
+    EXPECT_FALSE(leitor.loadFile(ArquivoTxt("nao_existe.txt")));
+    EXPECT_FALSE(leitor.read());
 }
 
 TEST(TxtReader, MinimalNoteFillsIdentificationEmitterItemAndTotals) {
@@ -161,19 +161,19 @@ TEST(TxtReader, RecordShorterThanItsLayoutLeavesTheMissingFieldsEmpty) {
 TEST(TxtReader, RecordIdsAndFieldNamesMatchInAnyLetterCase) {
     DocumentList notas;
     TxtReader leitor(notas.Add().NFe);
-    leitor.CarregarTexto("NOTAFISCAL|1\na|4.00|NFe1|\nc|EMPRESA|||||||\nc02|12345678000195|\nh|1||\n"
+    leitor.loadText("NOTAFISCAL|1\na|4.00|NFe1|\nc|EMPRESA|||||||\nc02|12345678000195|\nh|1||\n"
                          "n10a|0|90|||||||||||||SP|\nw02|||||||||12,50|\n");
-    ASSERT_TRUE(leitor.LerTxt());
+    ASSERT_TRUE(leitor.read());
     const TNFe& nfe = leitor.NFe();
     EXPECT_EQ(nfe.emit.CNPJCPF, "12345678000195");
     EXPECT_EQ(nfe.det[0].imposto.ICMS.CST, TCSTIcms::cstPart90);
     EXPECT_EQ(nfe.det[0].imposto.ICMS.UFST, "SP");
     EXPECT_EQ(nfe.total.ICMSTot.vProd, Money::fromCents(1250));
     // The last record read stays current: its fields answer to any spelling of their names.
-    EXPECT_EQ(leitor.ID(), "W02");
-    EXPECT_EQ(leitor.LerDecimal("vprod"), Money::fromCents(1250));
-    EXPECT_EQ(leitor.LerDecimal("VPROD"), Money::fromCents(1250));
-    EXPECT_EQ(std::get<double>(leitor.LerCampo(TipoCampoTXT::Decimal, "VProd")), 12.5);
+    EXPECT_EQ(leitor.recordId(), "W02");
+    EXPECT_EQ(leitor.readDecimal("vprod"), Money::fromCents(1250));
+    EXPECT_EQ(leitor.readDecimal("VPROD"), Money::fromCents(1250));
+    EXPECT_EQ(std::get<double>(leitor.readField(TxtFieldKind::Decimal, "VProd")), 12.5);
 }
 
 TEST(TxtReader, EmitterDocumentIsTakenOnlyWhileEmpty) {
@@ -375,9 +375,9 @@ TEST(TxtReader, LineEndsAndEncodingsOfTheFile) {
         }
         DocumentList notas;
         TxtReader leitor(notas.Add().NFe);
-        ASSERT_TRUE(leitor.CarregarArquivo(caminho));
-        EXPECT_EQ(leitor.ConteudoArquivo().size(), 3u);
-        ASSERT_TRUE(leitor.LerTxt());
+        ASSERT_TRUE(leitor.loadFile(caminho));
+        EXPECT_EQ(leitor.lines().size(), 3u);
+        ASSERT_TRUE(leitor.read());
         EXPECT_EQ(notas.Items(0).NFe.emit.xNome, "AÇÚCAR LTDA");
         std::remove(caminho.c_str());
     }

@@ -17,14 +17,14 @@ inline std::string ArquivoTxt(const std::string& nome) {
 // Adds one document to the list and reads `texto` into it with a single-document reader.
 inline bool LerTextoTxt(DocumentList& notas, std::string_view texto) {
     TxtReader leitor(notas.Add().NFe);
-    leitor.CarregarTexto(texto);
-    return leitor.LerTxt();
+    leitor.loadText(texto);
+    return leitor.read();
 }
 
 // "path=value" lines of every field of document i that differs from a new document.
 inline std::string CamposAlterados(const DocumentList& notas, int i) {
     std::ostringstream saida;
-    dumpFields(saida, notas.Items(i).NFe, notas.NovoDocumento(), false);
+    dumpFields(saida, notas.Items(i).NFe, notas.newDocument(), false);
     return saida.str();
 }
 

@@ -30,8 +30,8 @@ TEST_P(TxtVersao, FillsExactlyTheFieldsOfItsRecords) {
     const std::string nome = GetParam();
     DocumentList notas;
     TxtReader leitor(notas.Add().NFe);
-    ASSERT_TRUE(leitor.CarregarArquivo(ArquivoTxt(nome + ".txt")));
-    ASSERT_TRUE(leitor.LerTxt());
+    ASSERT_TRUE(leitor.loadFile(ArquivoTxt(nome + ".txt")));
+    ASSERT_TRUE(leitor.read());
     EXPECT_EQ(CamposAlterados(notas, 0), Conteudo(ArquivoTxt(nome + ".campos")));
 }
 

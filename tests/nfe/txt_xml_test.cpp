@@ -42,8 +42,8 @@ bool SoNoXml(const std::string& caminho) {
 TEST(TxtXml, TxtAndXmlOfTheSameNoteGiveTheSameValues) {
     DocumentList txt;
     TxtReader leitor(txt.Add().NFe);
-    ASSERT_TRUE(leitor.CarregarArquivo(ArquivoTxt("nfce_400.txt")));
-    ASSERT_TRUE(leitor.LerTxt());
+    ASSERT_TRUE(leitor.loadFile(ArquivoTxt("nfce_400.txt")));
+    ASSERT_TRUE(leitor.read());
 
     DocumentList xml;
     ASSERT_TRUE(xml.LoadFromFile(ArquivoTxt("nfce_400.xml"), false));

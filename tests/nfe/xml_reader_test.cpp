@@ -251,7 +251,7 @@ TEST(XmlReader, ConversionErrorsStopTheDocument) {
     itemRuim.itens = item("um", "<CFOP>5102</CFOP>");
     for (const Partes& p : {dataRuim, itemRuim}) {
         DocumentList notas;
-        EXPECT_THROW(notas.LoadFromString(p.texto()), EConversaoNFe);
+        EXPECT_THROW(notas.LoadFromString(p.texto()), FieldConversionError);
         ASSERT_EQ(notas.Count(), 1);
         EXPECT_EQ(notas[0].NFe.ide.cUF, 31);
     }

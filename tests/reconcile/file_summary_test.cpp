@@ -39,7 +39,7 @@ FileSummary summariseReadingTwice(nfe::DocumentList& notas, const fs::path& file
         notas.Clear();
         notas.Add();
         nfe::TxtReader reader(notas);
-        if (!(reader.CarregarArquivo(file.string()) && reader.LerTxt())) {
+        if (!(reader.loadFile(file.string()) && reader.read())) {
             notas.Clear();
             try {
                 notas.LoadFromFile(file.string(), false);
