@@ -138,6 +138,37 @@ TEST(Layering, NoControlIsNamedBelowTheWindows) {
     EXPECT_TRUE(report.empty()) << report;
 }
 
+// Below the windows, code is named by role in English: the names of the program this one
+// replaced (its units, its Portuguese verbs, its state fields) stay out. String literals are
+// not looked at: messages are Portuguese by design.
+TEST(Layering, NoOldProgramNameIsUsedBelowTheWindows) {
+    static const std::regex oldName(
+        R"(\b(Replicar|DireitaN|FormatarZeros|AlinharDireita|SoNumeros|TrocarCaractere|ValorSQL|)"
+        R"(TBDUtils|TBDUtilsDBExpress|TDynamicClientDataSet|ObterValorCampo|)"
+        R"(CodFornecAtual|CodProdAtual|CodProdFornec|CfopConvertido|NLancAtual|NDocAtual|UFDestino|TipoNota|)"
+        R"(ELeituraNFe|EConversaoNFe|LerXml|LerXML|LerTxt|CarregarBytes|CarregarArquivo|CarregarTexto|LerProd|LerImposto|)"
+        R"(LerRegistro|LerCampo|rExtrai|rCampo|rTexto|rValor|GuardaTexto|SetArquivo|buscaTexto|TTipoCampo|TipoCampoTXT|)"
+        R"(NomeTag|LeitorRegistro|IndiceLayoutTXT|TConfiguracoesNFe)\b)");
+    static const std::regex literal(R"("(?:\\.|[^"\\])*")");
+    std::string report;
+    for (const auto& entry : fs::recursive_directory_iterator(kSource)) {
+        if (!entry.is_regular_file()) continue;
+        const auto ext = entry.path().extension().string();
+        if (ext != ".h" && ext != ".cpp" && ext != ".in") continue;
+        if (*fs::relative(entry.path(), kSource).begin() == "app") continue;
+        std::ifstream in(entry.path());
+        std::string text;
+        for (int n = 1; std::getline(in, text); ++n) {
+            const std::string code = std::regex_replace(text, literal, "\"\"");
+            std::smatch m;
+            if (std::regex_search(code, m, oldName))
+                report += fs::relative(entry.path(), kSource).string() + ":" + std::to_string(n) + " uses " +
+                          m[1].str() + "\n";
+        }
+    }
+    EXPECT_TRUE(report.empty()) << report;
+}
+
 TEST(Layering, TheCheckSeesTheIncludesOfEveryFolder) {
     int reconcileFiles = 0;
     for (const auto& entry : fs::recursive_directory_iterator(kSource / "reconcile"))
