@@ -7,16 +7,7 @@ namespace quiral {
 
 namespace chr = std::chrono;
 
-bool isValidDate(int year, int month, int day) {
-    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
-           day <= daysInMonth(year, month);
-}
-
-int daysInMonth(int year, int month) {
-    if (month < 1 || month > 12) return 0;
-    const chr::year_month_day_last last{chr::year{year} / chr::month{static_cast<unsigned>(month)} / chr::last};
-    return static_cast<int>(static_cast<unsigned>(last.day()));
-}
+namespace {
 
 chr::local_days toLocalDays(const Date& date) {
     return chr::local_days{chr::year{date.year} / chr::month{static_cast<unsigned>(date.month)} /
@@ -27,6 +18,19 @@ Date toDate(chr::local_days day) {
     const chr::year_month_day ymd{day};
     return Date{static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
                 static_cast<int>(static_cast<unsigned>(ymd.day()))};
+}
+
+} // namespace
+
+bool isValidDate(int year, int month, int day) {
+    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
+           day <= daysInMonth(year, month);
+}
+
+int daysInMonth(int year, int month) {
+    if (month < 1 || month > 12) return 0;
+    const chr::year_month_day_last last{chr::year{year} / chr::month{static_cast<unsigned>(month)} / chr::last};
+    return static_cast<int>(static_cast<unsigned>(last.day()));
 }
 
 Date addDays(const Date& date, long long days) { return toDate(toLocalDays(date) + chr::days{days}); }

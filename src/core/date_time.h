@@ -25,9 +25,7 @@ struct TimeOfDay {
 bool isValidDate(int year, int month, int day);
 int daysInMonth(int year, int month);
 
-// The day as a point on the calendar's day line, for day arithmetic and loops over days.
-std::chrono::local_days toLocalDays(const Date& date);
-Date toDate(std::chrono::local_days day);
+// Day arithmetic on the calendar.
 Date addDays(const Date& date, long long days);
 // Days from `from` to `to` (negative when `to` comes first).
 long long daysBetween(const Date& from, const Date& to);
@@ -40,7 +38,6 @@ public:
     using Moment = std::chrono::local_time<std::chrono::milliseconds>;
 
     constexpr DateTime() = default;
-    static constexpr DateTime at(Moment moment) { return DateTime(moment); }
     // Throws std::invalid_argument when a part is out of range.
     static DateTime encode(const Date& date, const TimeOfDay& time = {});
     // A clock time on the "not given" day, as the ERP keeps a time without a date.

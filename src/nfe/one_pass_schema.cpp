@@ -111,18 +111,6 @@ std::string_view elementOf(std::string_view path, std::string_view name) {
 
 int versionClass(double versao) { return versao < 3 ? 2 : versao < 4 ? 3 : 4; }
 
-// The text form of a number as the system writes it ("1" for 1.0), for enumerations read as
-// decimals.
-std::string numberText(double v) {
-    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
-    std::string s(buf);
-    for (char& c : s)
-        if (c == '.') c = ',';
-    return s;
-}
-
 template <typename T>
 T convert(Kind kind, const GroupValues& v, std::uint8_t s0, std::uint8_t s1) {
     if constexpr (std::is_same_v<T, std::string>) {
@@ -149,7 +137,7 @@ T convert(Kind kind, const GroupValues& v, std::uint8_t s0, std::uint8_t s1) {
         if (kind == Kind::EnumFromReal) {
             double d = 0;
             valor::decimal(v.selected(s0), d);
-            return textToEnum<T>(numberText(d));
+            return textToEnum<T>(valor::numberText(d));
         }
         return textToEnum<T>(textValue(v.selected(s0)));
     } else {

@@ -25,19 +25,6 @@ E enumInteiro(const TagScanner& L, const TagName& tag) {
     return textToEnum<E>(std::to_string(L.readInteger(tag)));
 }
 
-// The text form of a number as the system writes it ("1" for 1.0), for enumerations read
-// as decimals.
-std::string textoDoNumero(double v) {
-    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)
-        return std::to_string(static_cast<long long>(v));
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
-    std::string s(buf);
-    for (char& c : s)
-        if (c == '.') c = ',';
-    return s;
-}
-
 bool temDigito(std::string_view s) {
     for (char c : s)
         if (c >= '0' && c <= '9') return true;
@@ -437,7 +424,7 @@ void XmlReader::readProd(TProd& prod, bool encontrado) {
         prod.vSeg = L.readDecimal("vSeg");
         prod.vDesc = L.readDecimal("vDesc");
         prod.vOutro = L.readDecimal("vOutro");
-        prod.indTot = textToEnum<TIndicadorTotal>(textoDoNumero(L.readReal("indTot")));
+        prod.indTot = textToEnum<TIndicadorTotal>(valor::numberText(L.readReal("indTot")));
         prod.xPed = L.readText("xPed");
         prod.nItemPed = L.readText("nItemPed");
         prod.nFCI = L.readText("nFCI");

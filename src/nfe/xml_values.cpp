@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -334,6 +335,17 @@ DateTime hora(std::string_view bruto) {
     if (h.hour > 23 || h.minute > 59 || h.second > 59 || h.hour < 0 || h.minute < 0 || h.second < 0)
         erroData(bruto);
     return DateTime::encodeTime(h);
+}
+
+std::string numberText(double v) {
+    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)
+        return std::to_string(static_cast<long long>(v));
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", v);
+    std::string s(buf);
+    for (char& c : s)
+        if (c == '.') c = ',';
+    return s;
 }
 
 } // namespace quiral::nfe::valor

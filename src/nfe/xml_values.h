@@ -45,5 +45,8 @@ DateTime hora(std::string_view bruto);
 // Integer text as the system's string-to-integer conversion reads it (leading blanks,
 // sign, decimal or $-hexadecimal digits, nothing after); FieldConversionError otherwise.
 std::int32_t strToInt(std::string_view texto);
+// The text form of a number as the system writes it ("1" for 1.0, "2,5" for 2.5), for
+// enumerations read as decimals.
+std::string numberText(double v);
 
 } // namespace quiral::nfe::valor
