@@ -29,38 +29,38 @@ std::optional<std::vector<std::filesystem::path>> listXmlFiles(const std::filesy
     std::filesystem::directory_iterator it(folder, error);
     if (error) return std::nullopt;
 
-    // The names and the paths, sorted by name ignoring letter case without a lower-case copy
-    // of each: a folder of a year's documents holds hundreds of thousands.
-    std::vector<std::string> names;
+    // The names and the paths, sorted by name ignoring letter case. A folder of a year's
+    // documents holds hundreds of thousands of names sharing a long prefix (the emitter's key
+    // digits): the names are kept lower-cased, one after another in one buffer, and compared
+    // with memcmp; the names as written only decide between names that differ in case alone.
+    std::string lowered;
+    struct Name {
+        std::uint32_t offset;
+        std::uint32_t size;
+    };
+    std::vector<Name> names;
     std::vector<std::filesystem::path> paths;
     for (std::filesystem::directory_iterator end; it != end; it.increment(error)) {
         if (error) return std::nullopt;
-        std::string name = utf8FromPath(it->path().filename());
+        const std::string name = utf8FromPath(it->path().filename());
         if (!matchesXmlMask(name)) continue;
         std::error_code typeError;
         if (!it->is_regular_file(typeError) || typeError) continue;
-        names.push_back(std::move(name));
+        names.push_back(Name{static_cast<std::uint32_t>(lowered.size()), static_cast<std::uint32_t>(name.size())});
+        for (char c : name) lowered.push_back(lowerAscii(c));
         paths.push_back(it->path());
     }
     if (error) return std::nullopt;
 
+    auto loweredName = [&](std::uint32_t i) { return std::string_view(lowered).substr(names[i].offset, names[i].size); };
     std::vector<std::uint32_t> order(names.size());
     for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
     std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        const std::string& x = names[a];
-        const std::string& y = names[b];
-        const auto differ = std::mismatch(x.begin(), x.end(), y.begin(), y.end(),
-                                          [](char c, char d) { return lowerAscii(c) == lowerAscii(d); });
-        if (differ.first != x.end() || differ.second != y.end()) {
-            if (differ.first == x.end()) return true;
-            if (differ.second == y.end()) return false;
-            return static_cast<unsigned char>(lowerAscii(*differ.first)) <
-                   static_cast<unsigned char>(lowerAscii(*differ.second));
-        }
-        return x < y;
+        if (const int c = loweredName(a).compare(loweredName(b)); c != 0) return c < 0;
+        return utf8FromPath(paths[a].filename()) < utf8FromPath(paths[b].filename());
     });
-    names.clear();
-    names.shrink_to_fit();
+    names = {};
+    lowered = {};
     std::vector<std::filesystem::path> files;
     files.reserve(paths.size());
     for (std::uint32_t i : order) files.push_back(std::move(paths[i]));

@@ -24,6 +24,22 @@ TEST(XmlFolder, ListsOrdinaryXmlFilesByNameIgnoringCase) {
     EXPECT_EQ(names, (std::vector<std::string>{"A.XML", "b.xml", "C.Xml"}));
 }
 
+// Letters compare in lower case, byte by byte, so '_' comes before every letter and a UTF-8
+// byte after them; names that differ only in case keep the order of their bytes as written.
+TEST(XmlFolder, OrderIgnoresCaseByteByByteAndKeepsCaseOnlyDifferencesStable) {
+    TempFolder folder;
+    for (auto name : {"b.xml", "A.XML", "a.xml", "a.XML", "ab.xml", "a_b.xml", "\xC3\x87.xml", "Z.xml", "_a.xml",
+                      "B2.xml"})
+        folder.write(name, "x");
+
+    auto files = listXmlFiles(folder.path());
+    ASSERT_TRUE(files);
+    std::vector<std::string> names;
+    for (const auto& file : *files) names.push_back(file.filename().string());
+    EXPECT_EQ(names, (std::vector<std::string>{"_a.xml", "A.XML", "a.XML", "a.xml", "a_b.xml", "ab.xml", "b.xml",
+                                               "B2.xml", "Z.xml", "\xC3\x87.xml"}));
+}
+
 TEST(XmlFolder, AFolderThatCannotBeListedGivesNothing) {
     TempFolder folder;
     auto file = folder.write("a.xml", "x");
