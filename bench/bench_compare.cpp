@@ -27,6 +27,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -83,6 +84,9 @@ int earlierSales() {
     const char* text = std::getenv("QUIRAL_BENCH_EARLIER");
     return text ? std::atoi(text) : 100000;
 }
+
+// The period's first number (and sale code), after those of the earlier months.
+std::int64_t firstPeriodNumber() { return std::max<std::int64_t>(200001, std::int64_t{earlierSales()} + 1); }
 
 std::optional<std::string> env(const char* name) {
     const char* v = std::getenv(name);
@@ -154,7 +158,7 @@ const Period& period(int sales, bool indexes) {
         datagen::GeneratorOptions options;
         options.seed = kSeed;
         options.sales = sales;
-        options.firstNumber = 200001;
+        options.firstNumber = firstPeriodNumber();
         options.xmlFolder = p.xmlFolder;
         options.posDatabase = withIndexes.string();
         options.createPosDatabase = false;
@@ -268,7 +272,7 @@ std::string quoted(const std::string& s) {
 // isql-fb reading the rows the run reads, its output thrown away; milliseconds, 0 on failure.
 // An embedded database is read once the run has let it go: one process at a time opens it.
 double isqlFloorAt(const fs::path& dir, const std::string& database, const db::Credentials& credentials, int sales) {
-    const std::int64_t numMin = 200001, numMax = 200000 + sales;
+    const std::int64_t numMin = firstPeriodNumber(), numMax = numMin + sales - 1;
     const fs::path script = dir / "floor.sql";
     {
         std::ofstream out(script);
