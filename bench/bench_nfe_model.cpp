@@ -16,7 +16,7 @@ void BM_NewDocumentWithItems(benchmark::State& state) {
     const int items = static_cast<int>(state.range(0));
     for (auto _ : state) {
         notas.Clear();
-        TNFe& nfe = notas.Add().NFe;
+        TNFe& nfe = notas.Add().document;
         for (int i = 0; i < items; ++i) {
             TDet& det = nfe.det.New();
             det.prod.nItem = i + 1;
@@ -31,7 +31,7 @@ BENCHMARK(BM_NewDocumentWithItems)->Arg(0)->Arg(5)->Arg(50);
 // A full walk of the field visitor (dump, reader comparisons).
 void BM_VisitFields(benchmark::State& state) {
     DocumentList notas;
-    TNFe& nfe = notas.Add().NFe;
+    TNFe& nfe = notas.Add().document;
     for (int i = 0; i < 5; ++i) nfe.det.New().prod.CFOP = "5102";
     const TNFe reference = notas.newDocument();
     for (auto _ : state) {

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     quiral::purchase_import::TreeBuilder builder(tree, fs);
     builder.startRun();
     for (int d = 0; d < notas.Count(); ++d) {
-        const auto& nfe = notas[d].NFe;
+        const auto& nfe = notas[d].document;
         builder.openingGroups(nfe);
         for (int i = 0; i < nfe.det.Count(); ++i) builder.itemNodes(nfe, i);
         builder.closingGroups(nfe);

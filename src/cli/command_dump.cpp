@@ -38,7 +38,7 @@ int runDump(const DumpOptions& o, std::ostream& out, std::ostream& err) {
         const nfe::TNFe reference = notas.newDocument();
         for (int i = 0; i < notas.Count(); ++i) {
             out << "# document " << (i + 1) << " of " << file << '\n';
-            nfe::dumpFields(out, notas.Items(i).NFe, reference, o.all);
+            nfe::dumpFields(out, notas.Items(i).document, reference, o.all);
         }
     }
     return status;

@@ -31,7 +31,7 @@ int runTree(const std::string& file, std::ostream& out, std::ostream& err) {
     purchase_import::TreeBuilder builder(tree, fs);
     builder.startRun();
     for (int d = 0; d < notas.Count(); ++d) {
-        const auto& nfe = notas[d].NFe;
+        const auto& nfe = notas[d].document;
         builder.openingGroups(nfe);
         for (int i = 0; i < nfe.det.Count(); ++i) builder.itemNodes(nfe, i);
         builder.closingGroups(nfe);

@@ -6,8 +6,8 @@
 
 namespace quiral::nfe {
 
-DocumentEntry::DocumentEntry(const DocumentDefaults& config) : NFe(config) {
-    NFe.emit.enderEmit.nro = "SEM NUMERO";
+DocumentEntry::DocumentEntry(const DocumentDefaults& config) : document(config) {
+    document.emit.enderEmit.nro = "SEM NUMERO";
 }
 
 DocumentEntry::~DocumentEntry() = default;
@@ -29,7 +29,7 @@ const DocumentEntry& DocumentList::Items(int i) const {
 
 TNFe DocumentList::newDocument() const {
     DocumentEntry nota(defaults);
-    return std::move(nota.NFe);
+    return std::move(nota.document);
 }
 
 } // namespace quiral::nfe

@@ -21,12 +21,12 @@ public:
     DocumentEntry(const DocumentEntry&) = delete;
     DocumentEntry& operator=(const DocumentEntry&) = delete;
 
-    TNFe NFe;
+    TNFe document;
 
-    // Reads one document's XML text into NFe. True on success; failures are exceptions
+    // Reads one document's XML text into document. True on success; failures are exceptions
     // (std::exception with a Portuguese message).
     bool readXml(std::string_view AXML);
-    // The XML reader bound to NFe, created on first use.
+    // The XML reader bound to document, created on first use.
     XmlReader& reader();
 
 private:

@@ -69,8 +69,8 @@ void lerDocumentoNovo(DocumentList& notas, DocumentEntry& nota, std::string ansi
         return;
     }
     std::string texto = XmlReader::prepareText(std::move(ansi));
-    if (readOnePass(nota.NFe, texto, notas.fieldsToRead)) return;
-    nota.NFe = notas.newDocument();
+    if (readOnePass(nota.document, texto, notas.fieldsToRead)) return;
+    nota.document = notas.newDocument();
     XmlReader& leitor = nota.reader();
     leitor.scanner.limitFields(notas.fieldsToRead);
     leitor.scanner.setDocumentText(std::move(texto));
@@ -123,7 +123,7 @@ bool carregaBytes(DocumentList& notas, std::string bytes) {
 } // namespace
 
 XmlReader& DocumentEntry::reader() {
-    if (!reader_) reader_ = std::unique_ptr<XmlReader, void (*)(XmlReader*)>(new XmlReader(NFe), [](XmlReader* r) { delete r; });
+    if (!reader_) reader_ = std::unique_ptr<XmlReader, void (*)(XmlReader*)>(new XmlReader(document), [](XmlReader* r) { delete r; });
     return *reader_;
 }
 

@@ -30,7 +30,7 @@ int dumpFiles(const std::vector<std::string>& files, bool all, std::ostream& out
         const TNFe reference = notas.newDocument();
         for (int i = 0; i < notas.Count(); ++i) {
             out << "# document " << (i + 1) << " of " << file << '\n';
-            dumpFields(out, notas.Items(i).NFe, reference, all);
+            dumpFields(out, notas.Items(i).document, reference, all);
         }
     }
     return status;

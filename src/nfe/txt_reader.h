@@ -89,7 +89,7 @@ public:
     // The layout version of the note being read (4.0 for "4.00").
     double version() const { return version_; }
 
-    TNFe& NFe() const { return *NFe_; }
+    TNFe& document() const { return *document_; }
     const std::vector<std::string>& lines() const { return lines_; }
     const std::vector<std::string>& layoutLines() const { return layoutLines_; }
     const std::string& record() const { return record_; }
@@ -101,7 +101,7 @@ private:
     void selectLayout(std::string_view versao);
     void startDocument(std::string_view linhaA, bool novaNota);
 
-    TNFe* NFe_;
+    TNFe* document_;
     // Gives the document of the next note of a file that announces several; empty when the
     // reader was built on a single document.
     std::function<TNFe&()> nextDocument_;

@@ -128,14 +128,14 @@ bool XmlReader::readDocument() {
     L.setGroup(L.baseText());
     const char aspa = findText(L.baseText(), "versao=\"") != npos ? '"' : '\'';
 
-    NFe.infNFe.Id = L.readAttribute("Id=", "infNFe");
-    if (!temDigito(NFe.infNFe.Id)) throw NfeReadError("Não encontrei o atributo: Id");
+    document_.infNFe.Id = L.readAttribute("Id=", "infNFe");
+    if (!temDigito(document_.infNFe.Id)) throw NfeReadError("Não encontrei o atributo: Id");
     {
         const std::string versao = L.readAttribute("versao=", "infNFe");
         double v = 0;
         if (trimText(versao).empty() || !TagScanner::convertDecimal(versao, v))
             throw NfeReadError("Não encontrei o atributo: versao");
-        NFe.infNFe.versao = v;
+        document_.infNFe.versao = v;
     }
 
     readIde();
@@ -154,8 +154,8 @@ bool XmlReader::readDocument() {
 
 void XmlReader::readIde() {
     TagScanner& L = scanner;
-    const double versao = NFe.infNFe.GetVersao();
-    TIde& ide = NFe.ide;
+    const double versao = document_.infNFe.GetVersao();
+    TIde& ide = document_.ide;
     const bool temIde = !L.extractGroup(1, "ide").empty();
     if (temIde) {
         ide.cUF = L.readInteger("cUF");
@@ -274,7 +274,7 @@ void lerObs(const TagScanner& L, TObs& o) {
 
 void XmlReader::readEmit() {
     TagScanner& L = scanner;
-    TEmit& emit = NFe.emit;
+    TEmit& emit = document_.emit;
     if (!L.extractGroup(1, "emit").empty()) {
         emit.CNPJCPF = L.readCnpjOrCpf();
         emit.xNome = L.readText("xNome");
@@ -287,7 +287,7 @@ void XmlReader::readEmit() {
     }
     if (!L.extractGroup(2, "enderEmit").empty()) lerEndereco(L, emit.enderEmit);
 
-    TAvulsa& av = NFe.avulsa;
+    TAvulsa& av = document_.avulsa;
     if (!L.extractGroup(1, "avulsa").empty()) {
         av.CNPJ = L.readText("CNPJ");
         av.xOrgao = L.readText("xOrgao");
@@ -305,8 +305,8 @@ void XmlReader::readEmit() {
 
 void XmlReader::readDest() {
     TagScanner& L = scanner;
-    const double versao = NFe.infNFe.GetVersao();
-    TDest& dest = NFe.dest;
+    const double versao = document_.infNFe.GetVersao();
+    TDest& dest = document_.dest;
     if (!L.extractGroup(1, "dest").empty()) {
         dest.CNPJCPF = L.readCnpjOrCpf();
         if (versao >= 3) dest.idEstrangeiro = L.readText("idEstrangeiro");
@@ -324,10 +324,10 @@ void XmlReader::readDest() {
 
 void XmlReader::readPlaces() {
     TagScanner& L = scanner;
-    if (!L.extractGroup(1, "retirada").empty()) lerLocal(L, NFe.retirada);
-    if (!L.extractGroup(1, "entrega").empty()) lerLocal(L, NFe.entrega);
-    NFe.autXML.Clear();
-    for (int i = 1; !L.extractGroup(1, "autXML", "", i).empty(); ++i) NFe.autXML.New().CNPJCPF = L.readCnpjOrCpf();
+    if (!L.extractGroup(1, "retirada").empty()) lerLocal(L, document_.retirada);
+    if (!L.extractGroup(1, "entrega").empty()) lerLocal(L, document_.entrega);
+    document_.autXML.Clear();
+    for (int i = 1; !L.extractGroup(1, "autXML", "", i).empty(); ++i) document_.autXML.New().CNPJCPF = L.readCnpjOrCpf();
 }
 
 void XmlReader::readItems(char aspa) {
@@ -352,7 +352,7 @@ void XmlReader::readItems(char aspa) {
 
     BlocoItens itens(L, bloco);
     std::string_view atual = itens.Proximo();
-    NFe.det.Clear();
+    document_.det.Clear();
     while (!atual.empty()) {
         L.setBaseText(atual);
         const std::size_t k = findText(atual, "nItem=") + 7;
@@ -365,7 +365,7 @@ void XmlReader::readItems(char aspa) {
         tagItem += std::to_string(nItem);
         tagItem += aspa;
         L.extractGroup(1, TagName(std::string_view(tagItem)), "det");
-        TDet& det = NFe.det.New();
+        TDet& det = document_.det.New();
         det.prod.nItem = nItem;
         det.infAdProd = L.readText("infAdProd");
         readItem(det);
@@ -378,7 +378,7 @@ void XmlReader::readItem(TDet& det) {
     TagScanner& L = scanner;
     readProd(det.prod, !L.extractGroup(2, "prod").empty());
     if (!L.extractGroup(2, "imposto").empty()) det.imposto.vTotTrib = L.readDecimal("vTotTrib");
-    if (!L.fields() || L.fields()->readsTaxes()) readImposto(det.imposto, NFe.ide);
+    if (!L.fields() || L.fields()->readsTaxes()) readImposto(det.imposto, document_.ide);
 
     if (!L.extractGroup(2, "impostoDevol").empty()) det.pDevol = L.readDecimal("pDevol");
     if (!L.extractGroup(3, "IPI").empty()) det.vIPIDevol = L.readDecimal("vIPIDevol");
@@ -396,7 +396,7 @@ void XmlReader::readItem(TDet& det) {
 
 void XmlReader::readProd(TProd& prod, bool encontrado) {
     TagScanner& L = scanner;
-    const double versao = NFe.infNFe.GetVersao();
+    const double versao = document_.infNFe.GetVersao();
     if (encontrado) {
         prod.cProd = L.readText("cProd");
         prod.cEAN = L.readText("cEAN");
@@ -761,7 +761,7 @@ void XmlReader::readTotal() {
     TagScanner& L = scanner;
     if (L.extractGroup(1, "total").empty()) return;
     if (!L.extractGroup(2, "ICMSTot").empty()) {
-        TICMSTot& t = NFe.total.ICMSTot;
+        TICMSTot& t = document_.total.ICMSTot;
         t.vBC = L.readDecimal("vBC");
         t.vICMS = L.readDecimal("vICMS");
         t.vICMSDeson = L.readDecimal("vICMSDeson");
@@ -793,13 +793,13 @@ void XmlReader::readTotal() {
         t.vTotTrib = L.readDecimal("vTotTrib");
     }
     if (!L.extractGroup(2, "ISSQNtot").empty()) {
-        TISSQNtot& t = NFe.total.ISSQNtot;
+        TISSQNtot& t = document_.total.ISSQNtot;
         t.vServ = L.readDecimal("vServ");
         t.vBC = L.readDecimal("vBC");
         t.vISS = L.readDecimal("vISS");
         t.vPIS = L.readDecimal("vPIS");
         t.vCOFINS = L.readDecimal("vCOFINS");
-        if (NFe.infNFe.GetVersao() >= 3) t.dCompet = L.readDate("dCompet");
+        if (document_.infNFe.GetVersao() >= 3) t.dCompet = L.readDate("dCompet");
         t.vDeducao = L.readDecimal("vDeducao");
         t.vOutro = L.readDecimal("vOutro");
         t.vDescIncond = L.readDecimal("vDescIncond");
@@ -808,7 +808,7 @@ void XmlReader::readTotal() {
         t.cRegTrib = enumTexto<TRegTribISSQN>(L, "cRegTrib");
     }
     if (!L.extractGroup(2, "retTrib").empty()) {
-        TretTrib& t = NFe.total.retTrib;
+        TretTrib& t = document_.total.retTrib;
         t.vRetPIS = L.readDecimal("vRetPIS");
         t.vRetCOFINS = L.readDecimal("vRetCOFINS");
         t.vRetCSLL = L.readDecimal("vRetCSLL");
@@ -822,7 +822,7 @@ void XmlReader::readTotal() {
 
 void XmlReader::readTransp() {
     TagScanner& L = scanner;
-    TTransp& tr = NFe.transp;
+    TTransp& tr = document_.transp;
     if (L.extractGroup(1, "transp").empty()) return;
     tr.modFrete = enumTexto<TModalidadeFrete>(L, "modFrete");
     tr.vagao = L.readText("vagao");
@@ -873,15 +873,15 @@ void XmlReader::readCobr() {
     TagScanner& L = scanner;
     if (L.extractGroup(1, "cobr").empty()) return;
     if (!L.extractGroup(1, "fat").empty()) {
-        TFat& f = NFe.cobr.fat;
+        TFat& f = document_.cobr.fat;
         f.nFat = L.readText("nFat");
         f.vOrig = L.readDecimal("vOrig");
         f.vDesc = L.readDecimal("vDesc");
         f.vLiq = L.readDecimal("vLiq");
     }
-    NFe.cobr.dup.Clear();
+    document_.cobr.dup.Clear();
     for (int i = 1; !L.extractGroup(1, "dup", "", i).empty(); ++i) {
-        TDup& d = NFe.cobr.dup.New();
+        TDup& d = document_.cobr.dup.New();
         d.nDup = L.readText("nDup");
         d.dVenc = L.readDate("dVenc");
         d.vDup = L.readDecimal("vDup");
@@ -890,16 +890,16 @@ void XmlReader::readCobr() {
 
 void XmlReader::readPag() {
     TagScanner& L = scanner;
-    const double versao = NFe.infNFe.GetVersao();
+    const double versao = document_.infNFe.GetVersao();
     if (versao < 3) return;
-    NFe.pag.Clear();
+    document_.pag.Clear();
     std::string_view entrada = "pag";
     if (versao >= 4) {
-        if (!L.extractGroup(1, "pag").empty()) NFe.pag.vTroco = L.readDecimal("vTroco");
+        if (!L.extractGroup(1, "pag").empty()) document_.pag.vTroco = L.readDecimal("vTroco");
         entrada = "detPag";
     }
     for (int i = 1; !L.extractGroup(1, entrada, "", i).empty(); ++i) {
-        TPag& p = NFe.pag.New();
+        TPag& p = document_.pag.New();
         p.indPag = enumTexto<TIndicadorPagamento>(L, "indPag");
         p.tPag = enumTexto<TFormaPagamento>(L, "tPag");
         p.xPag = L.readText("xPag");
@@ -915,10 +915,10 @@ void XmlReader::readPag() {
 
 void XmlReader::readInfAdic() {
     TagScanner& L = scanner;
-    TInfAdic& ia = NFe.infAdic;
+    TInfAdic& ia = document_.infAdic;
     if (!L.extractGroup(1, "infIntermed").empty()) {
-        NFe.infIntermed.CNPJ = L.readText("CNPJ");
-        NFe.infIntermed.idCadIntTran = L.readText("idCadIntTran");
+        document_.infIntermed.CNPJ = L.readText("CNPJ");
+        document_.infIntermed.idCadIntTran = L.readText("idCadIntTran");
     }
     if (!L.extractGroup(1, "infAdic").empty()) {
         ia.infAdFisco = L.readText("infAdFisco");
@@ -940,7 +940,7 @@ void XmlReader::readInfAdic() {
 void XmlReader::readOthers() {
     TagScanner& L = scanner;
     if (!L.extractGroup(1, "exporta").empty()) {
-        TExporta& e = NFe.exporta;
+        TExporta& e = document_.exporta;
         e.UFEmbarq = L.readText("UFEmbarq");
         e.xLocEmbarq = L.readText("xLocEmbarq");
         e.UFSaidaPais = L.readText("UFSaidaPais");
@@ -948,12 +948,12 @@ void XmlReader::readOthers() {
         e.xLocDespacho = L.readText("xLocDespacho");
     }
     if (!L.extractGroup(1, "compra").empty()) {
-        NFe.compra.xNEmp = L.readText("xNEmp");
-        NFe.compra.xPed = L.readText("xPed");
-        NFe.compra.xCont = L.readText("xCont");
+        document_.compra.xNEmp = L.readText("xNEmp");
+        document_.compra.xPed = L.readText("xPed");
+        document_.compra.xCont = L.readText("xCont");
     }
 
-    TCana& cana = NFe.cana;
+    TCana& cana = document_.cana;
     if (!L.extractGroup(1, "cana").empty()) {
         cana.safra = L.readText("safra");
         cana.ref = L.readText("ref");
@@ -978,7 +978,7 @@ void XmlReader::readOthers() {
     }
 
     if (!L.extractGroup(1, "infRespTec").empty()) {
-        TinfRespTec& r = NFe.infRespTec;
+        TinfRespTec& r = document_.infRespTec;
         r.CNPJ = L.readText("CNPJ");
         r.xContato = L.readText("xContato");
         r.email = L.readText("email");
@@ -988,19 +988,19 @@ void XmlReader::readOthers() {
     }
 
     L.setGroup(L.baseText());
-    NFe.Signature.URI = L.readAttribute("Reference URI=");
-    NFe.Signature.DigestValue = L.readText("DigestValue");
-    NFe.Signature.SignatureValue = L.readText("SignatureValue");
-    NFe.Signature.X509Certificate = L.readText("X509Certificate");
+    document_.Signature.URI = L.readAttribute("Reference URI=");
+    document_.Signature.DigestValue = L.readText("DigestValue");
+    document_.Signature.SignatureValue = L.readText("SignatureValue");
+    document_.Signature.X509Certificate = L.readText("X509Certificate");
 
     if (!L.extractGroup(1, "infNFeSupl").empty()) {
-        NFe.infNFeSupl.qrCode = L.readText("qrCode");
-        removeCdata(NFe.infNFeSupl.qrCode);
-        NFe.infNFeSupl.urlChave = L.readText("urlChave");
+        document_.infNFeSupl.qrCode = L.readText("qrCode");
+        removeCdata(document_.infNFeSupl.qrCode);
+        document_.infNFeSupl.urlChave = L.readText("urlChave");
     }
 
     if (!L.extractGroup(1, "protNFe").empty()) {
-        TProcNFe& p = NFe.procNFe;
+        TProcNFe& p = document_.procNFe;
         p.tpAmb = enumTexto<TTipoAmbiente>(L, "tpAmb");
         p.verAplic = L.readText("verAplic");
         p.chNFe = L.readText("chNFe");

@@ -19,16 +19,16 @@ public:
 // its tag scanner and fills the document it is bound to.
 class XmlReader {
 public:
-    explicit XmlReader(TNFe& nfe) : NFe(nfe) {}
+    explicit XmlReader(TNFe& nfe) : document_(nfe) {}
     XmlReader(const XmlReader&) = delete;
     XmlReader& operator=(const XmlReader&) = delete;
 
     TagScanner scanner;
-    TNFe& NFe;
+    TNFe& document_;
 
-    // Fills NFe from scanner.baseText(). Raises NfeReadError for a missing Id or versao and
+    // Fills document_ from scanner.baseText(). Raises NfeReadError for a missing Id or versao and
     // FieldConversionError for a field that must be a number and is not; what was read before a
-    // failure stays in NFe.
+    // failure stays in document_.
     bool readDocument();
 
     // The text of one document made ready for the scanner (Windows-1252 in and out):

@@ -24,7 +24,7 @@ void lerCredPres(const TagScanner& L, TgCredPres& g) {
 
 void XmlReader::readIdeReform() {
     TagScanner& L = scanner;
-    TIde& ide = NFe.ide;
+    TIde& ide = document_.ide;
     if (!L.extractGroup(2, "gCompraGov").empty()) {
         ide.gCompraGov.tpEnteGov = L.readText("tpEnteGov");
         ide.gCompraGov.pRedutor = L.readDecimal("pRedutor", 4);
@@ -39,7 +39,7 @@ void XmlReader::readIdeReform() {
 // Level 2 is the item's imposto group.
 void XmlReader::readImpostoReform(TImposto& imposto) {
     TagScanner& L = scanner;
-    if (NFe.infNFe.GetVersao() < 4) return;
+    if (document_.infNFe.GetVersao() < 4) return;
     if (!L.extractGroup(3, "IS").empty()) {
         TIS& is = imposto.IS;
         is.CSTIS = L.readText("CSTIS");
@@ -162,8 +162,8 @@ void XmlReader::readImpostoReform(TImposto& imposto) {
 // Level 1 is the total group.
 void XmlReader::readTotalReform() {
     TagScanner& L = scanner;
-    if (NFe.infNFe.GetVersao() < 4) return;
-    TTotal& total = NFe.total;
+    if (document_.infNFe.GetVersao() < 4) return;
+    TTotal& total = document_.total;
     if (!L.extractGroup(2, "ISTot").empty()) total.ISTot.vIS = L.readDecimal("vIS");
     if (!L.extractGroup(2, "IBSCBSTot").empty()) {
         TIBSCBSTot& t = total.IBSCBSTot;

@@ -314,7 +314,7 @@ FileOutcome PurchaseImport::importDocuments(const nfe::DocumentList& notas, cons
     auto due = [&] { return Clock::now() - r.started >= commitInterval; };
     // 4-20, each document a savepoint of the run's transaction.
     for (int d = 0; d < notas.Count(); ++d) {
-        const nfe::TNFe& nfe = notas[d].NFe;
+        const nfe::TNFe& nfe = notas[d].document;
         const std::string ndoc = zeroPadded(9, 0, static_cast<std::int64_t>(nfe.ide.nNF));
         std::vector<std::string> notes;
         bool inSavepoint = false;

@@ -120,7 +120,7 @@ FileSummary summariseFile(nfe::DocumentList& notas, const std::filesystem::path&
         loadFile(notas, file, result, checker, checked);
         if (result.outcome == FileSummary::Outcome::Read) {
             result.rows.reserve(static_cast<std::size_t>(notas.Count()));
-            for (int i = 0; i < notas.Count(); ++i) result.rows.push_back(summariseDocument(notas[i].NFe));
+            for (int i = 0; i < notas.Count(); ++i) result.rows.push_back(summariseDocument(notas[i].document));
         }
         if (checker) {
             // The readers and the check walk the same bytes; a document the check did not

@@ -12,7 +12,7 @@ namespace {
 
 TEST(Dump, PrintsOnlyFieldsThatDifferFromANewDocument) {
     DocumentList notas;
-    TNFe& nfe = notas.Add().NFe;
+    TNFe& nfe = notas.Add().document;
     nfe.infNFe.Id = "NFe3123";
     nfe.ide.nNF = 123;
     nfe.emit.xNome = "Loja Ação";
@@ -42,7 +42,7 @@ TEST(Dump, PrintsOnlyFieldsThatDifferFromANewDocument) {
 
 TEST(Dump, AllPrintsEveryField) {
     DocumentList notas;
-    const TNFe& nfe = notas.Add().NFe;
+    const TNFe& nfe = notas.Add().document;
     std::ostringstream out;
     dumpFields(out, nfe, notas.newDocument(), true);
     const std::string text = out.str();

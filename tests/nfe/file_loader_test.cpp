@@ -50,7 +50,7 @@ std::string outcome(Load load) {
     const TNFe reference = notas.newDocument();
     for (int i = 0; i < notas.Count(); ++i) {
         out << "# document " << i << '\n';
-        dumpFields(out, notas.Items(i).NFe, reference, true);
+        dumpFields(out, notas.Items(i).document, reference, true);
     }
     return out.str();
 }

@@ -11,7 +11,7 @@ namespace {
 
 TEST(Model, NewDocumentOfTheListHoldsTheInitialValues) {
     DocumentList notas;
-    const TNFe& nfe = notas.Add().NFe;
+    const TNFe& nfe = notas.Add().document;
 
     EXPECT_EQ(nfe.emit.enderEmit.cPais, 1058);
     EXPECT_EQ(nfe.dest.enderDest.cPais, 1058);
@@ -71,7 +71,7 @@ TEST(Model, ListConfigurationGoesIntoNewDocuments) {
     config.tpEmis = TTipoEmissao::teOffLine;
     config.VersaoDF = 3.10;
     DocumentList notas(config);
-    const TNFe& nfe = notas.Add().NFe;
+    const TNFe& nfe = notas.Add().document;
     EXPECT_EQ(nfe.ide.mod, 55);
     EXPECT_EQ(nfe.ide.tpAmb, TTipoAmbiente::taHomologacao);
     EXPECT_EQ(nfe.ide.tpEmis, TTipoEmissao::teOffLine);
@@ -126,15 +126,15 @@ TEST(Model, CopyingADocumentCopiesItsItems) {
 TEST(Model, DocumentListAddCountItemsClear) {
     DocumentList notas;
     DocumentEntry& a = notas.Add();
-    a.NFe.ide.nNF = 1;
-    notas.Add().NFe.ide.nNF = 2;
+    a.document.ide.nNF = 1;
+    notas.Add().document.ide.nNF = 2;
     EXPECT_EQ(notas.Count(), 2);
     EXPECT_EQ(&notas.Items(0), &a);
-    EXPECT_EQ(notas.Items(1).NFe.ide.nNF, 2);
+    EXPECT_EQ(notas.Items(1).document.ide.nNF, 2);
     EXPECT_THROW(notas.Items(2), std::out_of_range);
     notas.Clear();
     EXPECT_EQ(notas.Count(), 0);
-    EXPECT_EQ(notas.Add().NFe.ide.nNF, 0);
+    EXPECT_EQ(notas.Add().document.ide.nNF, 0);
 }
 
 } // namespace

@@ -63,8 +63,8 @@ TEST(ReformTxtXml, BothFormsOfEveryGeneratedDocumentGiveTheSameModel) {
         Par par;
         LerPar(nota, par);
         if (HasFatalFailure()) return;
-        auto camposTxt = Campos(par.txt.Items(0).NFe);
-        auto camposXml = Campos(par.xml.Items(0).NFe);
+        auto camposTxt = Campos(par.txt.Items(0).document);
+        auto camposXml = Campos(par.xml.Items(0).document);
         const auto iniciais = Campos(par.xml.newDocument());
 
         std::set<std::string> caminhos;
@@ -134,7 +134,7 @@ TEST(ReformTxtXml, TheFieldsOfTheReformFormsOfBLandInTheirPlaces) {
         Par par;
         LerPar(nota, par);
         if (HasFatalFailure()) return;
-        const TIde& ide = par.txt.Items(0).NFe.ide;
+        const TIde& ide = par.txt.Items(0).document.ide;
         EXPECT_EQ(ide.cMunFG, std::stoi(nota.supplier.cityCode));
         EXPECT_EQ(ide.tpNF, TTipoNFe::tnSaida);
         EXPECT_EQ(ide.verProc, "ERP FORNECEDOR 2026.1");
@@ -148,9 +148,9 @@ TEST(ReformTxtXml, TheFieldsOfTheReformFormsOfBLandInTheirPlaces) {
                                           : nota.finNFe == "5" ? TFinalidadeNFe::fnNotaCredito
                                                                : TFinalidadeNFe::fnNormal;
         EXPECT_EQ(ide.finNFe, finalidade);
-        EXPECT_EQ(par.txt.Items(0).NFe.total.vNFTot, nota.totalWithTaxes());
+        EXPECT_EQ(par.txt.Items(0).document.total.vNFTot, nota.totalWithTaxes());
         // And the XML reader finds the generator's values where the layout puts them.
-        const TNFe& xml = par.xml.Items(0).NFe;
+        const TNFe& xml = par.xml.Items(0).document;
         EXPECT_EQ(xml.total.IBSCBSTot.vBCIBSCBS, nota.baseTotal());
         EXPECT_EQ(xml.total.IBSCBSTot.gIBS.vIBS, nota.ibsTotal());
         EXPECT_EQ(xml.total.IBSCBSTot.gIBS.gIBSUF.vIBSUF, nota.ibsUFTotal());

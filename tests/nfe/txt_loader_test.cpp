@@ -26,7 +26,7 @@ TEST(TxtCarga, TxtFilesAreReadByTheTxtReaderFirst) {
         // The list holds what the previous file gave; loading starts from an empty list.
         ASSERT_TRUE(loadNfeFile(notas, ArquivoTxt(caso.arquivo)));
         ASSERT_EQ(notas.Count(), caso.documentos);
-        EXPECT_EQ(notas.Items(0).NFe.ide.nNF, caso.primeiroNumero);
+        EXPECT_EQ(notas.Items(0).document.ide.nNF, caso.primeiroNumero);
     }
 }
 
@@ -45,7 +45,7 @@ TEST(TxtCarga, ErrorOfTheTxtReaderReachesTheCaller) {
     }
     // The document keeps what was read before the failing record.
     ASSERT_EQ(notas.Count(), 1);
-    EXPECT_EQ(notas.Items(0).NFe.ide.cUF, 35);
+    EXPECT_EQ(notas.Items(0).document.ide.cUF, 35);
     std::remove(caminho.c_str());
 }
 

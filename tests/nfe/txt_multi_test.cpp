@@ -21,7 +21,7 @@ TEST(TxtNotas, FileAnnouncingSeveralNotesGivesOneDocumentPerNote) {
     ASSERT_TRUE(leitor.read());
     ASSERT_EQ(notas.Count(), 2);
 
-    const TNFe& primeira = notas.Items(0).NFe;
+    const TNFe& primeira = notas.Items(0).document;
     EXPECT_EQ(primeira.infNFe.Id, "NFe35231012345678000195650010000010011000010015|");
     EXPECT_EQ(primeira.ide.nNF, 1001);
     EXPECT_EQ(primeira.emit.CNPJCPF, "12345678000195");
@@ -31,7 +31,7 @@ TEST(TxtNotas, FileAnnouncingSeveralNotesGivesOneDocumentPerNote) {
     ASSERT_EQ(primeira.pag.Count(), 1);
     EXPECT_EQ(primeira.pag[0].tPag, TFormaPagamento::fpDinheiro);
 
-    const TNFe& segunda = notas.Items(1).NFe;
+    const TNFe& segunda = notas.Items(1).document;
     EXPECT_EQ(segunda.infNFe.Id, "NFe35231012345678000195650010000010021000010020|");
     EXPECT_DOUBLE_EQ(segunda.infNFe.versao, 4.0);
     EXPECT_EQ(segunda.ide.nNF, 1002);
@@ -52,8 +52,8 @@ TEST(TxtNotas, ReaderOnAnEmptyListAddsTheFirstDocument) {
     leitor.loadText("NOTAFISCAL|1\nA|4.00|NFe1|\nB|35|\n");
     ASSERT_TRUE(leitor.read());
     EXPECT_EQ(notas.Count(), 1);
-    EXPECT_EQ(&leitor.NFe(), &notas.Items(0).NFe);
-    EXPECT_EQ(notas.Items(0).NFe.ide.cUF, 35);
+    EXPECT_EQ(&leitor.document(), &notas.Items(0).document);
+    EXPECT_EQ(notas.Items(0).document.ide.cUF, 35);
 }
 
 TEST(TxtNotas, OneAnnouncedNoteKeepsEveryRecordInOneDocument) {
@@ -65,9 +65,9 @@ TEST(TxtNotas, OneAnnouncedNoteKeepsEveryRecordInOneDocument) {
     leitor.loadText("NOTAFISCAL|1\nA|4.00|NFe1|\nH|1||\nA|4.00|NFe2|\nH|2||\nB|41|\n");
     ASSERT_TRUE(leitor.read());
     ASSERT_EQ(notas.Count(), 1);
-    EXPECT_EQ(notas.Items(0).NFe.infNFe.Id, "NFe1|");
-    EXPECT_EQ(notas.Items(0).NFe.det.Count(), 2);
-    EXPECT_EQ(notas.Items(0).NFe.ide.cUF, 41);
+    EXPECT_EQ(notas.Items(0).document.infNFe.Id, "NFe1|");
+    EXPECT_EQ(notas.Items(0).document.det.Count(), 2);
+    EXPECT_EQ(notas.Items(0).document.ide.cUF, 41);
 }
 
 TEST(TxtNotas, RefusedFileAddsNoDocument) {
@@ -92,7 +92,7 @@ TEST(TxtNotas, NoteOfAnUnknownVersionStopsTheReadingAndKeepsTheNotesBefore) {
         EXPECT_EQ(std::string(e.what()), "Versão do layout TXT não suportada: 9.99");
     }
     ASSERT_EQ(notas.Count(), 1);
-    EXPECT_EQ(notas.Items(0).NFe.ide.cUF, 35);
+    EXPECT_EQ(notas.Items(0).document.ide.cUF, 35);
 }
 
 } // namespace

@@ -46,7 +46,7 @@ std::string item(const std::string& nItem, const std::string& prod, const std::s
 const TNFe& lerUm(DocumentList& notas, const std::string& texto) {
     EXPECT_TRUE(notas.LoadFromString(texto));
     EXPECT_EQ(notas.Count(), 1);
-    return notas.Items(0).NFe;
+    return notas.Items(0).document;
 }
 
 // Every field of a document as "path=value" lines, to compare two readings.
@@ -60,7 +60,7 @@ TEST(XmlReader, ReadsAProcessedNfce) {
     DocumentList notas;
     ASSERT_TRUE(notas.LoadFromFile(caminho("nfce_processada.xml")));
     ASSERT_EQ(notas.Count(), 1);
-    const TNFe& n = notas.Items(0).NFe;
+    const TNFe& n = notas.Items(0).document;
     EXPECT_EQ(n.infNFe.Id, "NFe31231012345678000190650010000123451123456784");
     EXPECT_EQ(n.infNFe.versao, 4.0);
     EXPECT_EQ(n.ide.mod, 65);
@@ -120,12 +120,12 @@ TEST(XmlReader, WithoutProtocolTheProtocolFieldsStayEmpty) {
     DocumentList processada, semProtocolo;
     ASSERT_TRUE(processada.LoadFromFile(caminho("nfce_processada.xml")));
     ASSERT_TRUE(semProtocolo.LoadFromFile(caminho("nfce_sem_protocolo.xml")));
-    const TNFe& n = semProtocolo.Items(0).NFe;
+    const TNFe& n = semProtocolo.Items(0).document;
     EXPECT_EQ(n.procNFe.chNFe, "");
     EXPECT_EQ(n.procNFe.nProt, "");
     EXPECT_TRUE(n.procNFe.dhRecbto.empty());
     // Everything else reads the same.
-    TNFe esperado = processada.Items(0).NFe;
+    TNFe esperado = processada.Items(0).document;
     esperado.procNFe = TProcNFe{};
     EXPECT_EQ(campos(n), campos(esperado));
 }
@@ -134,18 +134,18 @@ TEST(XmlReader, TwoDocumentsOfAFileInFileOrder) {
     DocumentList notas;
     ASSERT_TRUE(notas.LoadFromFile(caminho("duas_nfce.xml")));
     ASSERT_EQ(notas.Count(), 2);
-    EXPECT_EQ(notas[0].NFe.ide.nNF, 12345);
-    EXPECT_EQ(notas[1].NFe.ide.nNF, 12346);
-    EXPECT_EQ(notas[1].NFe.procNFe.nProt, "131230012345679");
-    EXPECT_EQ(notas[1].NFe.det.Count(), 8);
+    EXPECT_EQ(notas[0].document.ide.nNF, 12345);
+    EXPECT_EQ(notas[1].document.ide.nNF, 12346);
+    EXPECT_EQ(notas[1].document.procNFe.nProt, "131230012345679");
+    EXPECT_EQ(notas[1].document.det.Count(), 8);
 }
 
 TEST(XmlReader, FileEncodings) {
     for (const char* arquivo : {"utf8_sem_declaracao.xml", "iso_8859_1.xml"}) {
         DocumentList notas;
         ASSERT_TRUE(notas.LoadFromFile(caminho(arquivo))) << arquivo;
-        EXPECT_EQ(notas[0].NFe.emit.xNome, "PADARIA SÃO JOÃO") << arquivo;
-        EXPECT_EQ(notas[0].NFe.det[0].prod.xProd, "PÃO FRANCÊS KG") << arquivo;
+        EXPECT_EQ(notas[0].document.emit.xNome, "PADARIA SÃO JOÃO") << arquivo;
+        EXPECT_EQ(notas[0].document.det[0].prod.xProd, "PÃO FRANCÊS KG") << arquivo;
     }
 }
 
@@ -216,7 +216,7 @@ TEST(XmlReader, WindowsLineEndsReadTheSame) {
     DocumentList a, b;
     ASSERT_TRUE(a.LoadFromFile(caminho("nfce_processada.xml")));
     ASSERT_TRUE(b.LoadFromString(crlf));
-    EXPECT_EQ(campos(b.Items(0).NFe), campos(a.Items(0).NFe));
+    EXPECT_EQ(campos(b.Items(0).document), campos(a.Items(0).document));
 }
 
 TEST(XmlReader, RejectedDocumentsKeepWhatWasReadBefore) {
@@ -239,8 +239,8 @@ TEST(XmlReader, RejectedDocumentsKeepWhatWasReadBefore) {
             EXPECT_STREQ(e.what(), c.mensagem);
         }
         ASSERT_EQ(notas.Count(), 2);
-        EXPECT_EQ(notas[0].NFe.ide.nNF, 77);
-        EXPECT_EQ(notas[1].NFe.ide.nNF, 0);
+        EXPECT_EQ(notas[0].document.ide.nNF, 77);
+        EXPECT_EQ(notas[1].document.ide.nNF, 0);
     }
 }
 
@@ -253,7 +253,7 @@ TEST(XmlReader, ConversionErrorsStopTheDocument) {
         DocumentList notas;
         EXPECT_THROW(notas.LoadFromString(p.texto()), FieldConversionError);
         ASSERT_EQ(notas.Count(), 1);
-        EXPECT_EQ(notas[0].NFe.ide.cUF, 31);
+        EXPECT_EQ(notas[0].document.ide.cUF, 31);
     }
 }
 

@@ -49,7 +49,7 @@ FileSummary summariseReadingTwice(nfe::DocumentList& notas, const fs::path& file
             }
         }
         if (result.outcome == FileSummary::Outcome::Read)
-            for (int i = 0; i < notas.Count(); ++i) result.rows.push_back(summariseDocument(notas[i].NFe));
+            for (int i = 0; i < notas.Count(); ++i) result.rows.push_back(summariseDocument(notas[i].document));
     } catch (const std::exception& e) {
         result.outcome = FileSummary::Outcome::Failed;
         result.rows.clear();
