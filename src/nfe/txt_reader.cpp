@@ -36,11 +36,11 @@ std::out_of_range ErroIndice(long long indice) {
 
 } // namespace
 
-TxtReader::TxtReader(TNFe& NFe) : document_(&NFe) {}
+TxtReader::TxtReader(NFe& NFe) : document_(&NFe) {}
 
 TxtReader::TxtReader(DocumentList& Notas)
-    : document_(Notas.Count() == 0 ? &Notas.Add().document : &Notas.Items(Notas.Count() - 1).document),
-      nextDocument_([&Notas]() -> TNFe& { return Notas.Add().document; }) {}
+    : document_(Notas.count() == 0 ? &Notas.add().document : &Notas.at(Notas.count() - 1).document),
+      nextDocument_([&Notas]() -> NFe& { return Notas.add().document; }) {}
 
 bool TxtReader::loadFile(const std::string& CaminhoArquivo) {
     std::error_code erro;

@@ -18,7 +18,7 @@ namespace quiral::nfe::txt {
 // of the field they fill.
 struct RecordContext {
     const TxtReader& r;
-    TNFe& nfe;
+    NFe& nfe;
     const std::string& id;
     double version;
 
@@ -47,9 +47,9 @@ struct RecordContext {
     }
 
     // The current item: the last entry of det.
-    TDet& item() const { return nfe.det.Last(); }
-    TProd& prod() const { return item().prod; }
-    TImposto& imposto() const { return item().imposto; }
+    Det& item() const { return nfe.det.back(); }
+    Prod& prod() const { return item().prod; }
+    Imposto& imposto() const { return item().imposto; }
 };
 
 } // namespace quiral::nfe::txt

@@ -9,7 +9,7 @@
 namespace quiral::nfe::txt {
 namespace {
 
-void readAddress(const RecordContext& c, TEndereco& e) {
+void readAddress(const RecordContext& c, Endereco& e) {
     c.read(e.xLgr, "xLgr");
     c.read(e.nro, "nro");
     c.read(e.xCpl, "xCpl");
@@ -27,7 +27,7 @@ void readAddress(const RecordContext& c, TEndereco& e) {
     }
 }
 
-void readLocal(const RecordContext& c, TLocal& l) {
+void readLocal(const RecordContext& c, Local& l) {
     if (c.id == "F" || c.id == "G") {
         c.read(l.xLgr, "xLgr");
         c.read(l.nro, "nro");
@@ -52,7 +52,7 @@ void readLocal(const RecordContext& c, TLocal& l) {
 }
 
 void readB(const RecordContext& c) {
-    TIde& ide = c.nfe.ide;
+    Ide& ide = c.nfe.ide;
     c.read(ide.cUF, "cUF");
     c.read(ide.cNF, "cNF");
     c.read(ide.natOp, "natOp");
@@ -95,10 +95,10 @@ void readB(const RecordContext& c) {
     }
 }
 
-void readRefNFe(const RecordContext& c) { c.readRaw(c.nfe.ide.NFref.New().refNFe, "refNFe"); }
+void readRefNFe(const RecordContext& c) { c.readRaw(c.nfe.ide.NFref.add().refNFe, "refNFe"); }
 
 void readRefNF(const RecordContext& c) {
-    TRefNF& ref = c.nfe.ide.NFref.New().refNF;
+    RefNF& ref = c.nfe.ide.NFref.add().refNF;
     c.read(ref.cUF, "cUF");
     c.readRaw(ref.AAMM, "AAMM");
     c.readRaw(ref.CNPJ, "CNPJ");
@@ -108,8 +108,8 @@ void readRefNF(const RecordContext& c) {
 }
 
 void readRefNFP(const RecordContext& c) {
-    TNFref& nfref = c.nfe.ide.NFref.New();
-    TRefNFP& ref = nfref.refNFP;
+    NFref& nfref = c.nfe.ide.NFref.add();
+    RefNFP& ref = nfref.refNFP;
     c.read(ref.cUF, "cUF");
     c.readRaw(ref.AAMM, "AAMM");
     c.read(ref.IE, "IE");
@@ -120,21 +120,21 @@ void readRefNFP(const RecordContext& c) {
 }
 
 void readRefNFPCNPJ(const RecordContext& c) {
-    if (c.nfe.ide.NFref.IsEmpty()) return;
-    c.read(c.nfe.ide.NFref.Last().refNFP.CNPJCPF, c.id == "B20D" || c.id == "BA13" ? "CNPJ" : "CPF");
+    if (c.nfe.ide.NFref.empty()) return;
+    c.read(c.nfe.ide.NFref.back().refNFP.CNPJCPF, c.id == "B20D" || c.id == "BA13" ? "CNPJ" : "CPF");
 }
 
-void readRefCTe(const RecordContext& c) { c.readRaw(c.nfe.ide.NFref.New().refCTe, "refCTe"); }
+void readRefCTe(const RecordContext& c) { c.readRaw(c.nfe.ide.NFref.add().refCTe, "refCTe"); }
 
 void readRefECF(const RecordContext& c) {
-    TRefECF& ref = c.nfe.ide.NFref.New().refECF;
+    RefECF& ref = c.nfe.ide.NFref.add().refECF;
     c.read(ref.mod, "mod");
     c.read(ref.nECF, "nECF");
     c.read(ref.nCOO, "nCOO");
 }
 
 void readC(const RecordContext& c) {
-    TEmit& emit = c.nfe.emit;
+    Emit& emit = c.nfe.emit;
     c.read(emit.xNome, "xNome");
     c.read(emit.xFant, "xFant");
     c.read(emit.IE, "IE");
@@ -152,7 +152,7 @@ void readC02(const RecordContext& c) {
 void readC05(const RecordContext& c) { readAddress(c, c.nfe.emit.enderEmit); }
 
 void readD(const RecordContext& c) {
-    TAvulsa& a = c.nfe.avulsa;
+    Avulsa& a = c.nfe.avulsa;
     c.read(a.CNPJ, "CNPJ");
     c.read(a.xOrgao, "xOrgao");
     c.read(a.matr, "matr");
@@ -167,7 +167,7 @@ void readD(const RecordContext& c) {
 }
 
 void readE(const RecordContext& c) {
-    TDest& dest = c.nfe.dest;
+    Dest& dest = c.nfe.dest;
     c.read(dest.xNome, "xNome");
     c.read(dest.indIEDest, "indIEDest");
     c.read(dest.IE, "IE");
@@ -186,17 +186,17 @@ void readE05(const RecordContext& c) { readAddress(c, c.nfe.dest.enderDest); }
 void readF(const RecordContext& c) { readLocal(c, c.nfe.retirada); }
 void readG(const RecordContext& c) { readLocal(c, c.nfe.entrega); }
 
-void readGA(const RecordContext& c) { c.read(c.nfe.autXML.New().CNPJCPF, c.id == "GA02" ? "CNPJ" : "CPF"); }
+void readGA(const RecordContext& c) { c.read(c.nfe.autXML.add().CNPJCPF, c.id == "GA02" ? "CNPJ" : "CPF"); }
 
 void readH(const RecordContext& c) {
-    TDet& det = c.nfe.det.New();
+    Det& det = c.nfe.det.add();
     // Items are numbered by their position; the NItem field of the record is not read.
-    det.prod.nItem = c.nfe.det.Count();
+    det.prod.nItem = c.nfe.det.count();
     c.read(det.infAdProd, "infAdProd");
 }
 
 void readI(const RecordContext& c) {
-    TProd& p = c.prod();
+    Prod& p = c.prod();
     c.read(p.cProd, "cProd");
     c.read(p.cEAN, "cEAN");
     c.read(p.xProd, "xProd");
@@ -226,11 +226,11 @@ void readI(const RecordContext& c) {
     }
 }
 
-void readI05A(const RecordContext& c) { c.read(c.prod().NVE.New().NVE, "NVE"); }
+void readI05A(const RecordContext& c) { c.read(c.prod().NVE.add().NVE, "NVE"); }
 void readI05C(const RecordContext& c) { c.read(c.prod().CEST, "CEST"); }
 
 void readI18(const RecordContext& c) {
-    TDI& di = c.prod().DI.New();
+    DI& di = c.prod().DI.add();
     c.read(di.nDI, "nDI");
     c.readDate(di.dDI, "dDI");
     c.read(di.xLocDesemb, "xLocDesemb");
@@ -245,7 +245,7 @@ void readI18(const RecordContext& c) {
 }
 
 void readI25(const RecordContext& c) {
-    TAdi& adi = c.prod().DI.Last().adi.New();
+    Adi& adi = c.prod().DI.back().adi.add();
     c.read(adi.nAdicao, "nAdicao");
     c.read(adi.nSeqAdic, "nSeqAdic");
     c.read(adi.cFabricante, "cFabricante");
@@ -253,17 +253,17 @@ void readI25(const RecordContext& c) {
     c.read(adi.nDraw, "nDraw");
 }
 
-void readI50(const RecordContext& c) { c.read(c.prod().detExport.New().nDraw, "nDraw"); }
+void readI50(const RecordContext& c) { c.read(c.prod().detExport.add().nDraw, "nDraw"); }
 
 void readI52(const RecordContext& c) {
-    TDetExport& d = c.prod().detExport.Last();
+    DetExport& d = c.prod().detExport.back();
     c.read(d.nRE, "nRE");
     c.read(d.chNFe, "chNFe");
     c.read(d.qExport, "qExport");
 }
 
 void readI80(const RecordContext& c) {
-    TRastro& r = c.prod().rastro.New();
+    Rastro& r = c.prod().rastro.add();
     c.read(r.nLote, "nLote");
     c.read(r.qLote, "qLote");
     c.readDate(r.dFab, "dFab");
@@ -272,7 +272,7 @@ void readI80(const RecordContext& c) {
 }
 
 void readJ(const RecordContext& c) {
-    TVeicProd& v = c.prod().veicProd;
+    VeicProd& v = c.prod().veicProd;
     c.read(v.tpOp, "tpOp");
     c.read(v.chassi, "chassi");
     c.read(v.cCor, "cCor");
@@ -300,7 +300,7 @@ void readJ(const RecordContext& c) {
 }
 
 void readK(const RecordContext& c) {
-    TMed& m = c.prod().med.New();
+    Med& m = c.prod().med.add();
     c.read(m.cProdANVISA, "cProdANVISA");
     c.read(m.xMotivoIsencao, "xMotivoIsencao");
     c.read(m.nLote, "nLote");
@@ -311,7 +311,7 @@ void readK(const RecordContext& c) {
 }
 
 void readL(const RecordContext& c) {
-    TArma& a = c.prod().arma.New();
+    Arma& a = c.prod().arma.add();
     c.read(a.tpArma, "tpArma");
     a.nSerie = std::to_string(c.r.readInteger("nSerie"));
     a.nCano = std::to_string(c.r.readInteger("nCano"));
@@ -319,7 +319,7 @@ void readL(const RecordContext& c) {
 }
 
 void readComb(const RecordContext& c) {
-    TComb& comb = c.prod().comb;
+    Comb& comb = c.prod().comb;
     c.read(comb.cProdANP, "cProdANP");
     c.read(comb.descANP, "descANP");
     c.read(comb.pGLP, "pGLP");
@@ -333,14 +333,14 @@ void readComb(const RecordContext& c) {
 }
 
 void readCIDE(const RecordContext& c) {
-    TCIDE& cide = c.prod().comb.CIDE;
+    CIDE& cide = c.prod().comb.CIDE;
     c.read(cide.qBCProd, "qBCProd");
     c.read(cide.vAliqProd, "vAliqProd");
     c.read(cide.vCIDE, "vCIDE");
 }
 
 void readEncerrante(const RecordContext& c) {
-    TEncerrante& e = c.prod().comb.encerrante;
+    Encerrante& e = c.prod().comb.encerrante;
     c.read(e.nBico, "nBico");
     c.read(e.nBomba, "nBomba");
     c.read(e.nTanque, "nTanque");
@@ -351,7 +351,7 @@ void readEncerrante(const RecordContext& c) {
 void readLB(const RecordContext& c) { c.read(c.prod().nRECOPI, "nRECOPI"); }
 
 void readL109(const RecordContext& c) {
-    TICMSComb& i = c.prod().comb.ICMSComb;
+    ICMSComb& i = c.prod().comb.ICMSComb;
     c.read(i.vBCICMS, "vBCICMS");
     c.read(i.vICMS, "vICMS");
     c.read(i.vBCICMSST, "vBCICMSST");
@@ -359,13 +359,13 @@ void readL109(const RecordContext& c) {
 }
 
 void readL114(const RecordContext& c) {
-    TICMSInter& i = c.prod().comb.ICMSInter;
+    ICMSInter& i = c.prod().comb.ICMSInter;
     c.read(i.vBCICMSSTDest, "vBCICMSSTDest");
     c.read(i.vICMSSTDest, "vICMSSTDest");
 }
 
 void readL117(const RecordContext& c) {
-    TICMSCons& i = c.prod().comb.ICMSCons;
+    ICMSCons& i = c.prod().comb.ICMSCons;
     c.read(i.vBCICMSSTCons, "vBCICMSSTCons");
     c.read(i.vICMSSTCons, "vICMSSTCons");
     c.read(i.UFCons, "UFCons");
@@ -374,16 +374,16 @@ void readL117(const RecordContext& c) {
 void readM(const RecordContext& c) { c.read(c.imposto().vTotTrib, "vTotTrib"); }
 
 void readICMS(const RecordContext& c) {
-    TICMS& icms = c.imposto().ICMS;
+    ICMS& icms = c.imposto().ICMS;
     c.read(icms.orig, "orig");
     c.read(icms.CST, "CST");
     // The partition (N10a) and the repassed ST (N10b) have no codes of their own.
     if (c.id == "N10A") {
-        if (icms.CST == TCSTIcms::cst10) icms.CST = TCSTIcms::cstPart10;
-        else if (icms.CST == TCSTIcms::cst90) icms.CST = TCSTIcms::cstPart90;
+        if (icms.CST == IcmsCst::Code10) icms.CST = IcmsCst::Code10Shared;
+        else if (icms.CST == IcmsCst::Code90) icms.CST = IcmsCst::Code90Shared;
     } else if (c.id == "N10B") {
-        if (icms.CST == TCSTIcms::cst41) icms.CST = TCSTIcms::cstRep41;
-        else if (icms.CST == TCSTIcms::cst60) icms.CST = TCSTIcms::cstRep60;
+        if (icms.CST == IcmsCst::Code41) icms.CST = IcmsCst::Code41PassedOn;
+        else if (icms.CST == IcmsCst::Code60) icms.CST = IcmsCst::Code60PassedOn;
     }
     c.read(icms.CSOSN, "CSOSN");
     c.read(icms.modBC, "modBC");
@@ -429,7 +429,7 @@ void readICMS(const RecordContext& c) {
 }
 
 void readNA(const RecordContext& c) {
-    TICMSUFDest& u = c.imposto().ICMSUFDest;
+    ICMSUFDest& u = c.imposto().ICMSUFDest;
     c.read(u.vBCUFDest, "vBCUFDest");
     c.read(u.vBCFCPUFDest, "vBCFCPUFDest");
     c.read(u.pFCPUFDest, "pFCPUFDest");
@@ -442,7 +442,7 @@ void readNA(const RecordContext& c) {
 }
 
 void readO(const RecordContext& c) {
-    TIPI& ipi = c.imposto().IPI;
+    IPI& ipi = c.imposto().IPI;
     c.read(ipi.clEnq, "clEnq");
     c.read(ipi.CNPJProd, "CNPJProd");
     c.read(ipi.cSelo, "cSelo");
@@ -451,7 +451,7 @@ void readO(const RecordContext& c) {
 }
 
 void readIPITrib(const RecordContext& c) {
-    TIPI& ipi = c.imposto().IPI;
+    IPI& ipi = c.imposto().IPI;
     if (c.id == "O07" || c.id == "O08") c.readIfPresent(ipi.CST, "CST");
     if (c.id == "O10") {
         c.readIfPresent(ipi.vBC, "vBC");
@@ -464,7 +464,7 @@ void readIPITrib(const RecordContext& c) {
 }
 
 void readP(const RecordContext& c) {
-    TII& ii = c.imposto().II;
+    II& ii = c.imposto().II;
     c.read(ii.vBC, "vBC");
     c.read(ii.vDespAdu, "vDespAdu");
     c.read(ii.vII, "vII");
@@ -474,7 +474,7 @@ void readP(const RecordContext& c) {
 bool RegistroDeCST(const std::string& id) { return id.size() == 3 && id[1] == '0' && id[2] >= '2' && id[2] <= '5'; }
 
 void readPIS(const RecordContext& c) {
-    TPIS& pis = c.imposto().PIS;
+    PIS& pis = c.imposto().PIS;
     if (RegistroDeCST(c.id)) c.readIfPresent(pis.CST, "CST");
     c.readIfPresent(pis.vBC, "vBC");
     c.readIfPresent(pis.pPIS, "pPIS");
@@ -484,7 +484,7 @@ void readPIS(const RecordContext& c) {
 }
 
 void readPISST(const RecordContext& c) {
-    TPISST& pis = c.imposto().PISST;
+    PISST& pis = c.imposto().PISST;
     c.readIfPresent(pis.vBC, "vBC");
     c.readIfPresent(pis.pPIS, "pPIS");
     c.readIfPresent(pis.qBCProd, "qBCProd");
@@ -493,7 +493,7 @@ void readPISST(const RecordContext& c) {
 }
 
 void readCOFINS(const RecordContext& c) {
-    TCOFINS& cofins = c.imposto().COFINS;
+    COFINS& cofins = c.imposto().COFINS;
     if (RegistroDeCST(c.id)) c.readIfPresent(cofins.CST, "CST");
     c.readIfPresent(cofins.vBC, "vBC");
     c.readIfPresent(cofins.pCOFINS, "pCOFINS");
@@ -503,7 +503,7 @@ void readCOFINS(const RecordContext& c) {
 }
 
 void readCOFINSST(const RecordContext& c) {
-    TCOFINSST& cofins = c.imposto().COFINSST;
+    COFINSST& cofins = c.imposto().COFINSST;
     c.readIfPresent(cofins.vBC, "vBC");
     c.readIfPresent(cofins.pCOFINS, "pCOFINS");
     c.readIfPresent(cofins.qBCProd, "qBCProd");
@@ -512,7 +512,7 @@ void readCOFINSST(const RecordContext& c) {
 }
 
 void readU(const RecordContext& c) {
-    TISSQN& iss = c.imposto().ISSQN;
+    ISSQN& iss = c.imposto().ISSQN;
     c.read(iss.vBC, "vBC");
     c.read(iss.vAliq, "vAliq");
     c.read(iss.vISSQN, "vISSQN");
@@ -536,7 +536,7 @@ void readUA(const RecordContext& c) { c.read(c.item().pDevol, "pDevol"); }
 void readUA3(const RecordContext& c) { c.read(c.item().vIPIDevol, "vIPIDevol"); }
 
 void readW02(const RecordContext& c) {
-    TICMSTot& t = c.nfe.total.ICMSTot;
+    ICMSTot& t = c.nfe.total.ICMSTot;
     c.read(t.vBC, "vBC");
     c.read(t.vICMS, "vICMS");
     c.read(t.vICMSDeson, "vICMSDeson");
@@ -560,14 +560,14 @@ void readW02(const RecordContext& c) {
 }
 
 void readW04(const RecordContext& c) {
-    TICMSTot& t = c.nfe.total.ICMSTot;
+    ICMSTot& t = c.nfe.total.ICMSTot;
     if (c.id == "W04C") c.read(t.vFCPUFDest, "vFCPUFDest");
     else if (c.id == "W04E") c.read(t.vICMSUFDest, "vICMSUFDest");
     else c.read(t.vICMSUFRemet, "vICMSUFRemet");
 }
 
 void readW17(const RecordContext& c) {
-    TISSQNtot& t = c.nfe.total.ISSQNtot;
+    ISSQNtot& t = c.nfe.total.ISSQNtot;
     c.read(t.vServ, "vServ");
     c.read(t.vBC, "vBC");
     c.read(t.vISS, "vISS");
@@ -583,7 +583,7 @@ void readW17(const RecordContext& c) {
 }
 
 void readW23(const RecordContext& c) {
-    TretTrib& t = c.nfe.total.retTrib;
+    RetTrib& t = c.nfe.total.retTrib;
     c.read(t.vRetPIS, "vRetPIS");
     c.read(t.vRetCOFINS, "vRetCOFINS");
     c.read(t.vRetCSLL, "vRetCSLL");
@@ -596,7 +596,7 @@ void readW23(const RecordContext& c) {
 void readX(const RecordContext& c) { c.read(c.nfe.transp.modFrete, "modFrete"); }
 
 void readX03(const RecordContext& c) {
-    TTransporta& t = c.nfe.transp.transporta;
+    Transporta& t = c.nfe.transp.transporta;
     c.read(t.xNome, "xNome");
     c.read(t.IE, "IE");
     c.read(t.xEnder, "xEnder");
@@ -607,7 +607,7 @@ void readX03(const RecordContext& c) {
 void readX04(const RecordContext& c) { c.read(c.nfe.transp.transporta.CNPJCPF, c.id == "X04" ? "CNPJ" : "CPF"); }
 
 void readX11(const RecordContext& c) {
-    TRetTransp& r = c.nfe.transp.retTransp;
+    RetTransp& r = c.nfe.transp.retTransp;
     c.read(r.vServ, "vServ");
     c.read(r.vBCRet, "vBCRet");
     c.read(r.pICMSRet, "pICMSRet");
@@ -620,19 +620,19 @@ void readX11(const RecordContext& c) {
     r.cMunFG = *numero;
 }
 
-void readVeiculo(const RecordContext& c, TVeiculo& v) {
+void readVeiculo(const RecordContext& c, Veiculo& v) {
     c.read(v.placa, "placa");
     c.read(v.UF, "UF");
     c.read(v.RNTC, "RNTC");
 }
 
 void readX18(const RecordContext& c) { readVeiculo(c, c.nfe.transp.veicTransp); }
-void readX22(const RecordContext& c) { readVeiculo(c, c.nfe.transp.reboque.New()); }
+void readX22(const RecordContext& c) { readVeiculo(c, c.nfe.transp.reboque.add()); }
 void readX25A(const RecordContext& c) { c.read(c.nfe.transp.vagao, "vagao"); }
 void readX25B(const RecordContext& c) { c.read(c.nfe.transp.balsa, "balsa"); }
 
 void readX26(const RecordContext& c) {
-    TVol& v = c.nfe.transp.vol.New();
+    Vol& v = c.nfe.transp.vol.add();
     c.read(v.qVol, "qVol");
     c.read(v.esp, "esp");
     c.read(v.marca, "marca");
@@ -641,10 +641,10 @@ void readX26(const RecordContext& c) {
     c.read(v.pesoB, "pesoB");
 }
 
-void readX33(const RecordContext& c) { c.read(c.nfe.transp.vol.Last().lacres.New().nLacre, "nLacre"); }
+void readX33(const RecordContext& c) { c.read(c.nfe.transp.vol.back().lacres.add().nLacre, "nLacre"); }
 
 void readY02(const RecordContext& c) {
-    TFat& f = c.nfe.cobr.fat;
+    Fat& f = c.nfe.cobr.fat;
     c.read(f.nFat, "nFat");
     c.read(f.vOrig, "vOrig");
     c.read(f.vDesc, "vDesc");
@@ -652,7 +652,7 @@ void readY02(const RecordContext& c) {
 }
 
 void readY07(const RecordContext& c) {
-    TDup& d = c.nfe.cobr.dup.New();
+    Dup& d = c.nfe.cobr.dup.add();
     c.read(d.nDup, "nDup");
     c.readDate(d.dVenc, "dVenc");
     c.read(d.vDup, "vDup");
@@ -660,7 +660,7 @@ void readY07(const RecordContext& c) {
 
 void readYA(const RecordContext& c) {
     if (c.version >= 4) return;
-    TPag& p = c.nfe.pag.New();
+    DetPag& p = c.nfe.pag.add();
     c.read(p.tPag, "tPag");
     c.read(p.vPag, "vPag");
     c.read(p.tpIntegra, "Card");
@@ -670,15 +670,15 @@ void readYA(const RecordContext& c) {
 }
 
 void readYA01(const RecordContext& c) {
-    TPag& p = c.nfe.pag.New();
+    DetPag& p = c.nfe.pag.add();
     c.read(p.indPag, "indPag");
     c.read(p.tPag, "tPag");
     c.read(p.vPag, "vPag");
 }
 
 void readYA04(const RecordContext& c) {
-    TPag& p = c.nfe.pag.Last();
-    p.tpIntegra = TtpIntegra::tiPagIntegrado;
+    DetPag& p = c.nfe.pag.back();
+    p.tpIntegra = PaymentIntegration::Integrated;
     c.read(p.CNPJ, "CNPJ");
     c.read(p.tBand, "tBand");
     c.read(p.cAut, "cAut");
@@ -691,22 +691,22 @@ void readZ(const RecordContext& c) {
     c.read(c.nfe.infAdic.infCpl, "infCpl");
 }
 
-void readObs(const RecordContext& c, TObs& o) {
+void readObs(const RecordContext& c, Obs& o) {
     c.read(o.xCampo, "xCampo");
     c.read(o.xTexto, "xTexto");
 }
 
-void readZ04(const RecordContext& c) { readObs(c, c.nfe.infAdic.obsCont.New()); }
-void readZ07(const RecordContext& c) { readObs(c, c.nfe.infAdic.obsFisco.New()); }
+void readZ04(const RecordContext& c) { readObs(c, c.nfe.infAdic.obsCont.add()); }
+void readZ07(const RecordContext& c) { readObs(c, c.nfe.infAdic.obsFisco.add()); }
 
 void readZ10(const RecordContext& c) {
-    TProcRef& p = c.nfe.infAdic.procRef.New();
+    ProcRef& p = c.nfe.infAdic.procRef.add();
     c.read(p.nProc, "nProc");
     c.read(p.indProc, "indProc");
 }
 
 void readZA(const RecordContext& c) {
-    TExporta& e = c.nfe.exporta;
+    Exporta& e = c.nfe.exporta;
     c.read(e.UFEmbarq, "UFEmbarq");
     c.read(e.xLocEmbarq, "xLocEmbarq");
     c.read(e.UFSaidaPais, "UFSaidaPais");
@@ -715,14 +715,14 @@ void readZA(const RecordContext& c) {
 }
 
 void readZB(const RecordContext& c) {
-    TCompra& p = c.nfe.compra;
+    Compra& p = c.nfe.compra;
     c.read(p.xNEmp, "xNEmp");
     c.read(p.xPed, "xPed");
     c.read(p.xCont, "xCont");
 }
 
 void readZC(const RecordContext& c) {
-    TCana& cana = c.nfe.cana;
+    Cana& cana = c.nfe.cana;
     c.read(cana.safra, "safra");
     c.read(cana.ref, "ref");
     c.read(cana.qTotMes, "qTotMes");
@@ -734,19 +734,19 @@ void readZC(const RecordContext& c) {
 }
 
 void readZC04(const RecordContext& c) {
-    TForDia& d = c.nfe.cana.forDia.New();
+    ForDia& d = c.nfe.cana.forDia.add();
     c.read(d.dia, "dia");
     c.read(d.qtde, "qtde");
 }
 
 void readZC10(const RecordContext& c) {
-    TDeduc& d = c.nfe.cana.deduc.New();
+    Deduc& d = c.nfe.cana.deduc.add();
     c.read(d.xDed, "xDed");
     c.read(d.vDed, "vDed");
 }
 
 void readZD01(const RecordContext& c) {
-    TinfRespTec& r = c.nfe.infRespTec;
+    InfRespTec& r = c.nfe.infRespTec;
     c.read(r.CNPJ, "CNPJ");
     c.read(r.xContato, "xContato");
     c.read(r.email, "email");

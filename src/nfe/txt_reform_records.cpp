@@ -9,18 +9,18 @@ namespace {
 // current item (the last H), W records to the totals.
 
 void readBB01(const RecordContext& c) {
-    TgCompraGov& g = c.nfe.ide.gCompraGov;
+    GCompraGov& g = c.nfe.ide.gCompraGov;
     c.read(g.tpEnteGov, "tpEnteGov");
     c.read(g.pRedutor, "pRedutor");
     c.read(g.tpOperGov, "tpOperGov");
 }
 
-void readBC01(const RecordContext& c) { c.readRaw(c.nfe.ide.gPagAntecipado.New().refNFe, "refNFe"); }
+void readBC01(const RecordContext& c) { c.readRaw(c.nfe.ide.gPagAntecipado.add().refNFe, "refNFe"); }
 void readI05K(const RecordContext& c) { c.read(c.prod().tpCredPresIBSZFM, "tpCredPresIBSZFM"); }
 void readI17(const RecordContext& c) { c.read(c.prod().indBemMovelUsado, "indBemMovelUsado"); }
 
 void readUB01(const RecordContext& c) {
-    TIS& is = c.imposto().IS;
+    IS& is = c.imposto().IS;
     c.read(is.CSTIS, "CSTIS");
     c.read(is.cClassTribIS, "cClassTribIS");
     c.read(is.vBCIS, "vBCIS");
@@ -31,7 +31,7 @@ void readUB01(const RecordContext& c) {
     c.read(is.vIS, "vIS");
 }
 
-TIBSCBS& ibsCbs(const RecordContext& c) { return c.imposto().IBSCBS; }
+IBSCBS& ibsCbs(const RecordContext& c) { return c.imposto().IBSCBS; }
 
 void readUB12(const RecordContext& c) {
     c.read(ibsCbs(c).CST, "CST");
@@ -48,38 +48,38 @@ void readUB15(const RecordContext& c) {
 // The deferral, the tax given back and the reduced rate sit in the part's own record.
 // Converters write the effective rate whether or not there is a reduction; the XML form
 // has the reduced-rate group only when the reduction is not zero, so neither has the model.
-void readSubgroups(const RecordContext& c, TgDif& dif, TgDevTrib& dev, TgRed& red) {
+void readSubgroups(const RecordContext& c, GDif& dif, GDevTrib& dev, GRed& red) {
     c.read(dif.pDif, "pDif");
     c.read(dif.vDif, "vDif");
     c.read(dev.vDevTrib, "vDevTrib");
     c.read(red.pRedAliq, "pRedAliq");
     c.read(red.pAliqEfet, "pAliqEfet");
-    if (red.pRedAliq == Money{}) red = TgRed{};
+    if (red.pRedAliq == Money{}) red = GRed{};
 }
 
 void readUB17(const RecordContext& c) {
-    TgIBSUF& g = ibsCbs(c).gIBSCBS.gIBSUF;
+    GIBSUF& g = ibsCbs(c).gIBSCBS.gIBSUF;
     c.read(g.pIBSUF, "pIBSUF");
     readSubgroups(c, g.gDif, g.gDevTrib, g.gRed);
     c.read(g.vIBSUF, "vIBSUF");
 }
 
 void readUB36(const RecordContext& c) {
-    TgIBSMun& g = ibsCbs(c).gIBSCBS.gIBSMun;
+    GIBSMun& g = ibsCbs(c).gIBSCBS.gIBSMun;
     c.read(g.pIBSMun, "pIBSMun");
     readSubgroups(c, g.gDif, g.gDevTrib, g.gRed);
     c.read(g.vIBSMun, "vIBSMun");
 }
 
 void readUB55(const RecordContext& c) {
-    TgCBS& g = ibsCbs(c).gIBSCBS.gCBS;
+    GCBS& g = ibsCbs(c).gIBSCBS.gCBS;
     c.read(g.pCBS, "pCBS");
     readSubgroups(c, g.gDif, g.gDevTrib, g.gRed);
     c.read(g.vCBS, "vCBS");
 }
 
 void readUB68(const RecordContext& c) {
-    TgTribRegular& g = ibsCbs(c).gIBSCBS.gTribRegular;
+    GTribRegular& g = ibsCbs(c).gIBSCBS.gTribRegular;
     c.read(g.CSTReg, "CSTReg");
     c.read(g.cClassTribReg, "cClassTribReg");
     c.read(g.pAliqEfetRegIBSUF, "pAliqEfetRegIBSUF");
@@ -94,7 +94,7 @@ void readUB68(const RecordContext& c) {
 // government purchase (ide/gCompraGov, record BB01).
 void readUB82(const RecordContext& c) {
     if (c.nfe.ide.gCompraGov.tpEnteGov.empty()) return;
-    TgTribCompraGov& g = ibsCbs(c).gIBSCBS.gTribCompraGov;
+    GTribCompraGov& g = ibsCbs(c).gIBSCBS.gTribCompraGov;
     c.read(g.pAliqIBSUF, "pAliqIBSUF");
     c.read(g.vTribIBSUF, "vTribIBSUF");
     c.read(g.pAliqIBSMun, "pAliqIBSMun");
@@ -103,7 +103,7 @@ void readUB82(const RecordContext& c) {
     c.read(g.vTribCBS, "vTribCBS");
 }
 
-void readMonoPadrao(const RecordContext& c, TgMonoPadrao& g) {
+void readMonoPadrao(const RecordContext& c, GMonoPadrao& g) {
     c.read(g.qBCMono, "qBCMono");
     c.read(g.adRemIBS, "adRemIBS");
     c.read(g.adRemCBS, "adRemCBS");
@@ -111,7 +111,7 @@ void readMonoPadrao(const RecordContext& c, TgMonoPadrao& g) {
     c.read(g.vCBSMono, "vCBSMono");
 }
 
-void readMonoReten(const RecordContext& c, TgMonoReten& g) {
+void readMonoReten(const RecordContext& c, GMonoReten& g) {
     c.read(g.qBCMonoReten, "qBCMonoReten");
     c.read(g.adRemIBSReten, "adRemIBSReten");
     c.read(g.vIBSMonoReten, "vIBSMonoReten");
@@ -119,7 +119,7 @@ void readMonoReten(const RecordContext& c, TgMonoReten& g) {
     c.read(g.vCBSMonoReten, "vCBSMonoReten");
 }
 
-void readMonoRet(const RecordContext& c, TgMonoRet& g) {
+void readMonoRet(const RecordContext& c, GMonoRet& g) {
     c.read(g.qBCMonoRet, "qBCMonoRet");
     c.read(g.adRemIBSRet, "adRemIBSRet");
     c.read(g.vIBSMonoRet, "vIBSMonoRet");
@@ -127,7 +127,7 @@ void readMonoRet(const RecordContext& c, TgMonoRet& g) {
     c.read(g.vCBSMonoRet, "vCBSMonoRet");
 }
 
-void readMonoDif(const RecordContext& c, TgMonoDif& g) {
+void readMonoDif(const RecordContext& c, GMonoDif& g) {
     c.read(g.pDifIBS, "pDifIBS");
     c.read(g.vIBSMonoDif, "vIBSMonoDif");
     c.read(g.pDifCBS, "pDifCBS");
@@ -137,7 +137,7 @@ void readMonoDif(const RecordContext& c, TgMonoDif& g) {
 // UB84 opens the single-phase group with its item totals; its older flat form also carries
 // every sub-group's fields.
 void readUB84(const RecordContext& c) {
-    TgIBSCBSMono& g = ibsCbs(c).gIBSCBSMono;
+    GIBSCBSMono& g = ibsCbs(c).gIBSCBSMono;
     if (c.r.hasField("qBCMono")) {
         readMonoPadrao(c, g.gMonoPadrao);
         readMonoReten(c, g.gMonoReten);
@@ -159,7 +159,7 @@ void readUB106(const RecordContext& c) {
 }
 
 void readUB112(const RecordContext& c) {
-    TgAjusteCompet& g = ibsCbs(c).gAjusteCompet;
+    GAjusteCompet& g = ibsCbs(c).gAjusteCompet;
     c.read(g.competApur, "competApur");
     c.read(g.vIBS, "vIBS");
     c.read(g.vCBS, "vCBS");
@@ -175,7 +175,7 @@ void readUB120(const RecordContext& c) {
     c.read(ibsCbs(c).gCredPresOper.cCredPres, "cCredPres");
 }
 
-void readCredPres(const RecordContext& c, TgCredPres& g) {
+void readCredPres(const RecordContext& c, GCredPres& g) {
     c.read(g.pCredPres, "pCredPres");
     c.read(g.vCredPres, "vCredPres");
     c.read(g.vCredPresCondSus, "vCredPresCondSus");
@@ -185,7 +185,7 @@ void readUB123(const RecordContext& c) { readCredPres(c, ibsCbs(c).gCredPresOper
 void readUB127(const RecordContext& c) { readCredPres(c, ibsCbs(c).gCredPresOper.gCBSCredPres); }
 
 void readUB131(const RecordContext& c) {
-    TgCredPresIBSZFM& g = ibsCbs(c).gCredPresIBSZFM;
+    GCredPresIBSZFM& g = ibsCbs(c).gCredPresIBSZFM;
     c.read(g.competApur, "competApur");
     c.read(g.tpCredPresIBSZFM, "tpCredPresIBSZFM");
     c.read(g.vCredPresIBSZFM, "vCredPresIBSZFM");
@@ -202,28 +202,28 @@ void readW31(const RecordContext& c) { c.read(c.nfe.total.ISTot.vIS, "vIS"); }
 void readW34(const RecordContext& c) { c.read(c.nfe.total.IBSCBSTot.vBCIBSCBS, "vBCIBSCBS"); }
 
 void readW36(const RecordContext& c) {
-    TgIBSTot& g = c.nfe.total.IBSCBSTot.gIBS;
+    GIBSTot& g = c.nfe.total.IBSCBSTot.gIBS;
     c.read(g.vIBS, "vIBS");
     c.read(g.vCredPres, "vCredPres");
     c.read(g.vCredPresCondSus, "vCredPresCondSus");
 }
 
 void readW37(const RecordContext& c) {
-    TgIBSUFTot& g = c.nfe.total.IBSCBSTot.gIBS.gIBSUF;
+    GIBSUFTot& g = c.nfe.total.IBSCBSTot.gIBS.gIBSUF;
     c.read(g.vDif, "vDif");
     c.read(g.vDevTrib, "vDevTrib");
     c.read(g.vIBSUF, "vIBSUF");
 }
 
 void readW42(const RecordContext& c) {
-    TgIBSMunTot& g = c.nfe.total.IBSCBSTot.gIBS.gIBSMun;
+    GIBSMunTot& g = c.nfe.total.IBSCBSTot.gIBS.gIBSMun;
     c.read(g.vDif, "vDif");
     c.read(g.vDevTrib, "vDevTrib");
     c.read(g.vIBSMun, "vIBSMun");
 }
 
 void readW50(const RecordContext& c) {
-    TgCBSTot& g = c.nfe.total.IBSCBSTot.gCBS;
+    GCBSTot& g = c.nfe.total.IBSCBSTot.gCBS;
     c.read(g.vDif, "vDif");
     c.read(g.vDevTrib, "vDevTrib");
     c.read(g.vCBS, "vCBS");
@@ -232,7 +232,7 @@ void readW50(const RecordContext& c) {
 }
 
 void readW57(const RecordContext& c) {
-    TgMonoTot& g = c.nfe.total.IBSCBSTot.gMono;
+    GMonoTot& g = c.nfe.total.IBSCBSTot.gMono;
     c.read(g.vIBSMono, "vIBSMono");
     c.read(g.vCBSMono, "vCBSMono");
     c.read(g.vIBSMonoReten, "vIBSMonoReten");
@@ -242,7 +242,7 @@ void readW57(const RecordContext& c) {
 }
 
 void readW59E(const RecordContext& c) {
-    TgEstornoCred& g = c.nfe.total.IBSCBSTot.gEstornoCred;
+    GEstornoCred& g = c.nfe.total.IBSCBSTot.gEstornoCred;
     c.read(g.vIBSEstCred, "vIBSEstCred");
     c.read(g.vCBSEstCred, "vCBSEstCred");
 }
