@@ -31,6 +31,7 @@ public:
     }
 
     bool readsTaxes() const { return taxes_ == Taxes::Read; }
+    const std::vector<TagName>& names() const { return names_; }
 
 private:
     std::vector<TagName> names_;

@@ -38,6 +38,21 @@ struct NameChars {
 };
 constexpr NameChars kName{};
 
+// detail::hashNome of the name at p, n bytes long, in a text that ends at `end`: its first
+// eight bytes are read as one word when the text goes on that far.
+std::uint32_t nameHash(const char* p, std::size_t n, const char* end) {
+    std::uint64_t first = 0;
+    if (end - p >= 8) {
+        std::memcpy(&first, p, 8);
+        if (n < 8) first &= (std::uint64_t{1} << (8 * n)) - 1;
+    } else {
+        first = detail::carregaOito(p, n);
+    }
+    std::uint64_t last = 0;
+    if (n > 8) std::memcpy(&last, p + n - 8, 8);
+    return detail::misturaNome(first, last, n);
+}
+
 bool hasDigit(std::string_view s) {
     for (char c : s)
         if (c >= '0' && c <= '9') return true;
@@ -70,6 +85,39 @@ struct OpenElement {
     std::size_t contentStart;
     std::uint32_t pendingBegin;
     int instance;  // the group it opened, or -1
+};
+
+// What the schema says of element names as the documents write them, by hash: the names of
+// a folder repeat from document to document, and a name found here as written is not looked
+// up again letter by letter.
+class NameCache {
+public:
+    one_pass::NameInfo classify(const Schema& schema, std::string_view name, std::uint32_t hash) {
+        Entry& e = entries_[hash & (kSize - 1)];
+        if (e.schema == &schema && e.hash == hash && e.size == name.size() &&
+            std::memcmp(e.bytes, name.data(), name.size()) == 0)
+            return e.info;
+        const one_pass::NameInfo info = schema.classify(name, hash);
+        if (name.size() <= sizeof e.bytes) {
+            e.schema = &schema;
+            e.hash = hash;
+            e.size = static_cast<std::uint8_t>(name.size());
+            std::memcpy(e.bytes, name.data(), name.size());
+            e.info = info;
+        }
+        return info;
+    }
+
+private:
+    static constexpr std::size_t kSize = 512;
+    struct Entry {
+        const Schema* schema = nullptr;
+        std::uint32_t hash = 0;
+        std::uint8_t size = 0;
+        char bytes[19]{};
+        one_pass::NameInfo info;
+    };
+    Entry entries_[kSize];
 };
 
 class OnePassReader {
@@ -125,9 +173,14 @@ private:
         const std::size_t n = text_.size();
         std::size_t p = 0;
         for (;;) {
-            const void* lt = p < n ? std::memchr(d + p, '<', n - p) : nullptr;
-            if (!lt) break;
-            p = static_cast<std::size_t>(static_cast<const char*>(lt) - d);
+            // Values between tags are short: a few bytes are looked at before memchr is called.
+            std::size_t stop = std::min(n, p + 16);
+            while (p < stop && d[p] != '<') ++p;
+            if (p == stop) {
+                const void* lt = p < n ? std::memchr(d + p, '<', n - p) : nullptr;
+                if (!lt) break;
+                p = static_cast<std::size_t>(static_cast<const char*>(lt) - d);
+            }
             if (p + 1 >= n) {
                 // A document's text may end with the first character of the next one.
                 if (elements_.empty()) break;
@@ -161,7 +214,8 @@ private:
         if (elements_.empty()) throw NotPlain{};
         const OpenElement& e = elements_.back();
         const std::size_t len = e.name.size();
-        if (text_.compare(p + 2, len, e.name) != 0 || p + 2 + len >= text_.size() || text_[p + 2 + len] != '>')
+        if (p + 2 + len >= text_.size() || text_[p + 2 + len] != '>' ||
+            !sameBytes(text_.data() + p + 2, e.name.data(), len))
             throw NotPlain{};
         closeElement(p, p + 3 + len);
         return p + 3 + len;
@@ -188,11 +242,11 @@ private:
         } else {
             throw NotPlain{};
         }
-        const std::uint32_t hash = detail::hashNome(name);
+        const std::uint32_t hash = nameHash(name.data(), name.size(), d + n);
         if (selfClosing) {
             // Nothing reads an empty element written this way; one the readers look for is
             // read otherwise by the search reader.
-            const one_pass::NameInfo info = schema_->classify(name, hash);
+            const one_pass::NameInfo info = names_.classify(*schema_, name, hash);
             if (info.group || info.fieldId >= 0) throw NotPlain{};
             return q;
         }
@@ -237,7 +291,7 @@ private:
                 if (e.hash == hash && e.name.size() == name.size() &&
                     sameBytesIgnoringCase(e.name.data(), name.data(), name.size()))
                     throw NotPlain{};
-        const one_pass::NameInfo info = schema_->classify(name, hash);
+        const one_pass::NameInfo info = names_.classify(*schema_, name, hash);
         if (info.reform >= 0 && readsReform(info.reform)) throw NotPlain{};
         if (info.fieldId >= 0 && decorated) throw NotPlain{};
 
@@ -364,20 +418,52 @@ private:
         return nullptr;
     }
 
+    // The fields of `g` that a document can change with this selection: those the selection
+    // reads, those read whatever it is (dates) and those whose empty value changes the model.
+    // Made once per group and selection.
+    const std::vector<std::uint16_t>& activeFields(const Group& g) {
+        if (activeSchema_ != schema_ || activeGeneration_ != selected_.generation()) {
+            activeSchema_ = schema_;
+            activeGeneration_ = selected_.generation();
+            active_.assign(schema_->groupCount, {});
+            activeMade_.assign(schema_->groupCount, 0);
+        }
+        std::vector<std::uint16_t>& list = active_[g.index];
+        if (activeMade_[g.index]) return list;
+        activeMade_[g.index] = 1;
+        for (std::size_t i = 0; i < g.fields.size(); ++i) {
+            const one_pass::Field& f = g.fields[i];
+            if (f.tax && !taxes_) continue;
+            if (f.emptyKeeps && !f.date) {
+                bool read = false;
+                for (std::uint8_t slot : f.slots)
+                    if (selected_.contains(g.watchIds[slot])) read = true;
+                if (!read) continue;
+            }
+            list.push_back(static_cast<std::uint16_t>(i));
+        }
+        return list;
+    }
+
+    void applyField(const one_pass::Field& f, void* object, const GroupValues& values) {
+        if (f.emptyKeeps) {
+            // Read from empty values it would leave the new document's value.
+            bool empty = true;
+            for (std::uint8_t slot : f.slots)
+                if (!(f.date ? values.raw(slot) : values.selected(slot)).empty()) empty = false;
+            if (empty) return;
+        }
+        f.apply(object, values);
+    }
+
     void closeInstance(std::string_view element) {
         Instance inst = instances_.back();
         const Group& g = *inst.group;
         const GroupValues values(g, values_.data() + inst.valuesBegin, selected_);
-        for (const one_pass::Field& f : g.fields) {
-            if (f.tax && !taxes_) continue;
-            if (f.emptyKeeps) {
-                // Read from empty values it would leave the new document's value.
-                bool empty = true;
-                for (std::uint8_t slot : f.slots)
-                    if (!(f.date ? values.raw(slot) : values.selected(slot)).empty()) empty = false;
-                if (empty) continue;
-            }
-            f.apply(inst.object, values);
+        if (selection_) {
+            for (std::uint16_t i : activeFields(g)) applyField(g.fields[i], inst.object, values);
+        } else {
+            for (const one_pass::Field& f : g.fields) applyField(f, inst.object, values);
         }
         instances_.pop_back();
 
@@ -456,6 +542,11 @@ private:
     const FieldSelection* selection_ = nullptr;
     one_pass::SelectedFields selected_;
     const Schema* schema_ = nullptr;
+    NameCache names_;
+    const Schema* activeSchema_ = nullptr;
+    std::uint64_t activeGeneration_ = 0;
+    std::vector<std::vector<std::uint16_t>> active_;
+    std::vector<char> activeMade_;
     bool taxes_ = true;
     char quote_ = '"';
     std::size_t totalAt_ = npos;

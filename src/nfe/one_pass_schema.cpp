@@ -335,6 +335,11 @@ void collectNames(Group& g, Schema& schema) {
     }
 }
 
+void numberGroups(Group& g, std::size_t& count) {
+    g.index = static_cast<std::uint16_t>(count++);
+    for (auto& c : g.children) numberGroups(*c, count);
+}
+
 void finishGroups(Group& g, const Schema& schema) {
     g.watchIds.clear();
     g.slotById.assign(schema.fieldNames.size(), -1);
@@ -427,6 +432,7 @@ void finishSchema(Schema& s) {
         s.table[j] = Schema::Slot{s.entries[i].hash, static_cast<std::int16_t>(i)};
     }
     finishGroups(s.root, s);
+    numberGroups(s.root, s.groupCount);
     for (Schema::ReformName& r : s.reformNames) {
         if (const int id = s.fieldId(r.name); id >= 0) r.fieldIds.push_back(static_cast<std::int16_t>(id));
         addReformFields(s.root, r, false);
@@ -561,10 +567,28 @@ Schema build(int vclass) {
 
 } // namespace
 
+bool SelectedFields::sameAsMemo(const FieldSelection& selection, const Schema* schema) const {
+    if (schema != memoSchema_ || selection.readsTaxes() != memoTaxes_ || selection.names().size() != memoNames_.size())
+        return false;
+    for (std::size_t i = 0; i < memoNames_.size(); ++i) {
+        const TagName& n = selection.names()[i];
+        if (n.hash != memoNames_[i].first || n.nome != memoNames_[i].second) return false;
+    }
+    return true;
+}
+
 void SelectedFields::reset(const FieldSelection* selection, const Schema* schema) {
     selection_ = selection;
     schema_ = schema;
-    if (selection_) memo_.assign(schema_->fieldNames.size(), -1);
+    if (!selection_) return;
+    // The next document of a load: the same selection over the same schema.
+    if (sameAsMemo(*selection_, schema_)) return;
+    memo_.assign(schema_->fieldNames.size(), -1);
+    ++generation_;
+    memoSchema_ = schema_;
+    memoTaxes_ = selection_->readsTaxes();
+    memoNames_.clear();
+    for (const TagName& n : selection_->names()) memoNames_.emplace_back(n.hash, std::string(n.nome));
 }
 
 bool SelectedFields::lookUp(std::int16_t id) const {

@@ -34,6 +34,8 @@ struct Schema;
 class SelectedFields {
 public:
     void reset(const FieldSelection* selection, const Schema* schema);
+    // Changes whenever the memo is made anew (another selection or schema).
+    std::uint64_t generation() const { return generation_; }
     bool contains(std::int16_t id) const {
         if (!selection_) return true;
         const signed char m = memo_[static_cast<std::size_t>(id)];
@@ -42,9 +44,16 @@ public:
 
 private:
     bool lookUp(std::int16_t id) const;
+    bool sameAsMemo(const FieldSelection& selection, const Schema* schema) const;
     const FieldSelection* selection_ = nullptr;
     const Schema* schema_ = nullptr;
     mutable std::vector<signed char> memo_;  // -1 not looked up yet
+    // What the memo was made for, kept from document to document: the selection's names
+    // (their hashes and own copies) and whether it reads the taxes.
+    const Schema* memoSchema_ = nullptr;
+    std::vector<std::pair<std::uint32_t, std::string>> memoNames_;
+    bool memoTaxes_ = false;
+    std::uint64_t generation_ = 0;
 };
 
 class GroupValues {
@@ -98,6 +107,7 @@ struct Field {
 };
 
 struct Group {
+    std::uint16_t index = 0;   // its place among the schema's groups (Schema::groupCount)
     std::string path;          // dotted model path, "det.prod"
     std::string element;       // the element that opens it
     bool list = false;         // a new item per element
@@ -130,6 +140,7 @@ struct NameInfo {
 // The groups of one layout version class (below 3, 3.x, 4 and above).
 struct Schema {
     Group root;  // the document: Signature's values; its children are the groups read first
+    std::size_t groupCount = 0;
     // Every watched name once, letter case folded (its index is its field name id), and every
     // name that opens a group somewhere: an element of such a name found where its group does
     // not belong makes a document not plain.

@@ -264,6 +264,34 @@ std::vector<Edit> edits() {
     };
 }
 
+// The reader keeps what it learnt of a selection from one document to the next: selections
+// of other names and taxes, made anew for each document (so one may take the place of the
+// last), still read each document as the search reader does.
+TEST(OnePassReader, SelectionsTakingTurnsReadAsTheSearchReader) {
+    std::vector<Input> inputs = generatedNfce();
+    inputs.resize(std::min<std::size_t>(inputs.size(), 60));
+    for (Input& in : supplierNfe()) inputs.push_back(std::move(in));
+    struct Selection {
+        const char* name;
+        std::function<FieldSelection()> make;
+    };
+    const std::vector<Selection> selections = {
+        {"summary", [] { return summaryFields(); }},
+        {"items, taxes read", [] { return FieldSelection{{"xProd", "vUnCom", "CFOP", "vBC", "pICMS"}}; }},
+        {"items, taxes skipped", [] { return FieldSelection{{"xProd", "vUnCom", "CFOP", "vBC", "pICMS"}, FieldSelection::Taxes::Skipped}; }},
+        {"header only", [] { return FieldSelection{{"nNF", "dhEmi", "xNome"}}; }},
+    };
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        for (std::size_t k = 0; k < selections.size(); ++k) {
+            const Selection& s = selections[(i + k) % selections.size()];
+            SCOPED_TRACE(inputs[i].name + " with " + s.name);
+            const FieldSelection fields = s.make();
+            const std::string onePass = outcome(inputs[i].bytes, true, &fields);
+            EXPECT_EQ(onePass, outcome(inputs[i].bytes, false, &fields));
+        }
+    }
+}
+
 TEST(OnePassReader, ReformDocumentsLoadAsWithTheSearchReader) {
     const std::vector<Input> inputs = reformNfe();
     ASSERT_GE(inputs.size(), 20u);
