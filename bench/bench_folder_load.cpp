@@ -192,13 +192,13 @@ unsigned threadsFor(benchmark::State& state) {
 // The order files were loaded in before each was read once: the TXT-layout reader decoding
 // and splitting the whole file, then the XML reader reading the file again.
 bool loadReadingTwice(nfe::DocumentList& notas, const std::string& path) {
-    notas.Clear();
+    notas.clear();
     {
         nfe::TxtReader leitor(notas);
         leitor.loadText(nfe::txt::decodeFileText(nfe::readFileBytes(path)));
         if (leitor.read()) return true;
     }
-    notas.Clear();
+    notas.clear();
     return notas.LoadFromFile(path, false);
 }
 
@@ -286,7 +286,7 @@ void BM_LoadAgainstDomParse(benchmark::State& state) {
         std::vector<std::size_t> counts(threads, 0);
         ours += timeOverFiles(files, threads, [&](const std::filesystem::path& file, unsigned w) {
             nfe::loadNfeFile(lists[w], file.string());
-            counts[w] += static_cast<std::size_t>(lists[w].Count());
+            counts[w] += static_cast<std::size_t>(lists[w].count());
         });
         documents = 0;
         for (std::size_t c : counts) documents += c;
@@ -538,14 +538,14 @@ void BM_Parts(benchmark::State& state) {
         for (const auto& file : files) {
             switch (state.range(0)) {
             case 0: {
-                notas.Clear();
-                notas.Add();
+                notas.clear();
+                notas.add();
                 nfe::TxtReader reader(notas);
                 benchmark::DoNotOptimize(reader.loadFile(file.string()) && reader.read());
                 break;
             }
             case 1:
-                notas.Clear();
+                notas.clear();
                 benchmark::DoNotOptimize(notas.LoadFromFile(file.string(), false));
                 break;
             case 2:

@@ -15,10 +15,10 @@ void BM_NewDocumentWithItems(benchmark::State& state) {
     DocumentList notas;
     const int items = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        notas.Clear();
-        TNFe& nfe = notas.Add().NFe;
+        notas.clear();
+        NFe& nfe = notas.add().document;
         for (int i = 0; i < items; ++i) {
-            TDet& det = nfe.det.New();
+            Det& det = nfe.det.add();
             det.prod.nItem = i + 1;
             det.prod.CFOP = "5102";
         }
@@ -31,9 +31,9 @@ BENCHMARK(BM_NewDocumentWithItems)->Arg(0)->Arg(5)->Arg(50);
 // A full walk of the field visitor (dump, reader comparisons).
 void BM_VisitFields(benchmark::State& state) {
     DocumentList notas;
-    TNFe& nfe = notas.Add().NFe;
-    for (int i = 0; i < 5; ++i) nfe.det.New().prod.CFOP = "5102";
-    const TNFe reference = notas.newDocument();
+    NFe& nfe = notas.add().document;
+    for (int i = 0; i < 5; ++i) nfe.det.add().prod.CFOP = "5102";
+    const NFe reference = notas.newDocument();
     for (auto _ : state) {
         std::size_t changed = 0;
         visitFields(nfe, reference, [&](const std::string&, const FieldValue& v, const FieldValue& initial) {

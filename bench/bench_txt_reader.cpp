@@ -54,7 +54,7 @@ void LerNotaTxt(benchmark::State& state) {
         quiral::nfe::TxtReader leitor(notas);
         leitor.loadText(texto);
         benchmark::DoNotOptimize(leitor.read());
-        benchmark::DoNotOptimize(notas.Items(0).NFe.det.Count());
+        benchmark::DoNotOptimize(notas.at(0).document.det.count());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(texto.size()));
     state.SetComplexityN(state.range(0));

@@ -54,9 +54,9 @@ void LerNFCeProcessada(benchmark::State& state) {
         const std::string& doc = docs[i++ % docs.size()];
         quiral::nfe::DocumentList notas;
         notas.LoadFromString(doc);
-        const auto& nfe = notas.Items(0).NFe;
+        const auto& nfe = notas.at(0).document;
         benchmark::DoNotOptimize(nfe.total.ICMSTot.vNF);
-        benchmark::DoNotOptimize(nfe.det.Count());
+        benchmark::DoNotOptimize(nfe.det.count());
         bytes += doc.size();
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
@@ -87,7 +87,7 @@ void LerNFCeProcessadaComQuebrasDeLinha(benchmark::State& state) {
         const std::string& doc = docs[i++ % docs.size()];
         quiral::nfe::DocumentList notas;
         notas.LoadFromString(doc);
-        benchmark::DoNotOptimize(notas.Items(0).NFe.total.ICMSTot.vNF);
+        benchmark::DoNotOptimize(notas.at(0).document.total.ICMSTot.vNF);
         bytes += doc.size();
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));

@@ -24,10 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     quiral::purchase_import::DocumentTree tree;
     quiral::purchase_import::TreeBuilder builder(tree, fs);
     builder.startRun();
-    for (int d = 0; d < notas.Count(); ++d) {
-        const auto& nfe = notas[d].NFe;
+    for (int d = 0; d < notas.count(); ++d) {
+        const auto& nfe = notas[d].document;
         builder.openingGroups(nfe);
-        for (int i = 0; i < nfe.det.Count(); ++i) builder.itemNodes(nfe, i);
+        for (int i = 0; i < nfe.det.count(); ++i) builder.itemNodes(nfe, i);
         builder.closingGroups(nfe);
     }
     const auto lines = tree.lines();

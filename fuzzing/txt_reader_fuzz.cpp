@@ -11,7 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     quiral::nfe::DocumentList notas;
-    notas.Add();
+    notas.add();
     quiral::nfe::TxtReader leitor(notas);
     try {
         leitor.loadBytes(quiral::fuzz::asText(data, size));

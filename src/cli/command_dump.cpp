@@ -30,15 +30,15 @@ int runDump(const DumpOptions& o, std::ostream& out, std::ostream& err) {
             status = 1;
             continue;
         }
-        if (notas.Count() == 0) {
+        if (notas.count() == 0) {
             err << file << ": nenhuma NF-e no arquivo\n";
             status = 1;
             continue;
         }
-        const nfe::TNFe reference = notas.newDocument();
-        for (int i = 0; i < notas.Count(); ++i) {
+        const nfe::NFe reference = notas.newDocument();
+        for (int i = 0; i < notas.count(); ++i) {
             out << "# document " << (i + 1) << " of " << file << '\n';
-            nfe::dumpFields(out, notas.Items(i).NFe, reference, o.all);
+            nfe::dumpFields(out, notas.at(i).document, reference, o.all);
         }
     }
     return status;

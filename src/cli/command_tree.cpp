@@ -22,7 +22,7 @@ int runTree(const std::string& file, std::ostream& out, std::ostream& err) {
         err << "Arquivo NFe Inválido: " << file << ": " << e.what() << "\n";
         return 1;
     }
-    if (notas.Count() == 0) {
+    if (notas.count() == 0) {
         err << file << ": nenhuma NF-e no arquivo\n";
         return 1;
     }
@@ -30,10 +30,10 @@ int runTree(const std::string& file, std::ostream& out, std::ostream& err) {
     purchase_import::DocumentTree tree;
     purchase_import::TreeBuilder builder(tree, fs);
     builder.startRun();
-    for (int d = 0; d < notas.Count(); ++d) {
-        const auto& nfe = notas[d].NFe;
+    for (int d = 0; d < notas.count(); ++d) {
+        const auto& nfe = notas[d].document;
         builder.openingGroups(nfe);
-        for (int i = 0; i < nfe.det.Count(); ++i) builder.itemNodes(nfe, i);
+        for (int i = 0; i < nfe.det.count(); ++i) builder.itemNodes(nfe, i);
         builder.closingGroups(nfe);
     }
     for (const auto& line : tree.lines()) out << line << "\n";

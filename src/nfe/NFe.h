@@ -17,18 +17,21 @@ namespace quiral::nfe {
 // from the start; a group missing from a file keeps the initial values given here (0, "",
 // the zero date-time, an enumeration's first value, unless a member says otherwise).
 // CNPJCPF fields hold the CNPJ or, when there is none, the CPF, as digits.
+// Each group's type is its tag with the first letter in upper case (gIBSUF -> GIBSUF); where
+// tag and type are the same word the member's type is written nfe::ICMS, because inside the
+// struct the member's name hides the type's.
 
 // The settings a document list gives the documents it creates.
 struct DocumentDefaults {
-    int ModeloDF = 65;  // 65 NFC-e, 55 NF-e
+    int model = 65;  // 65 NFC-e, 55 NF-e
     std::string UF = "MG";
-    TTipoAmbiente tpAmb = TTipoAmbiente::taProducao;
-    TTipoEmissao tpEmis = TTipoEmissao::teNormal;
-    double VersaoDF = 4.00;  // layout version
+    Environment tpAmb = Environment::Production;
+    IssueMode tpEmis = IssueMode::Normal;
+    double layoutVersion = 4.00;  // layout version
 };
 
 // The infNFe element: its Id attribute and the layout version.
-struct TinfNFe {
+struct InfNFe {
     std::string Id;
     double versao{};
 
@@ -37,59 +40,59 @@ struct TinfNFe {
 };
 
 // A referenced model 1/1A paper invoice.
-struct TRefNF {
+struct RefNF {
     std::int32_t cUF{}, mod{}, serie{}, nNF{};
     std::string AAMM, CNPJ;
 };
 
 // A referenced producer's invoice.
-struct TRefNFP {
+struct RefNFP {
     std::int32_t cUF{}, serie{}, nNF{};
     std::string AAMM, CNPJCPF, IE, mod;
 };
 
 // A referenced fiscal-printer coupon.
-struct TRefECF {
-    TECFModRef mod{};
+struct RefECF {
+    EcfModel mod{};
     std::string nECF, nCOO;
 };
 
 // One referenced document.
-struct TNFref {
+struct NFref {
     std::string refNFe, refNFeSig, refCTe;
-    TRefNF refNF;
-    TRefNFP refNFP;
-    TRefECF refECF;
+    RefNF refNF;
+    RefNFP refNFP;
+    RefECF refECF;
 };
 
 // Identification of the document.
-struct TIde {
+struct Ide {
     std::int32_t cUF{}, cNF{}, mod{}, serie{}, nNF{}, cMunFG{}, cDV{};
     std::string natOp, verProc, xJust;
     DateTime dEmi, dSaiEnt, hSaiEnt, dhCont;
-    TIndicadorPagamento indPag = TIndicadorPagamento::ipVista;
-    TTipoNFe tpNF = TTipoNFe::tnSaida;
-    TDestinoOperacao idDest{};
-    TTipoImpressao tpImp{};
-    TTipoEmissao tpEmis{};
-    TTipoAmbiente tpAmb{};
-    TFinalidadeNFe finNFe{};
-    TConsumidorFinal indFinal{};
-    TPresencaComprador indPres{};
-    TindIntermed indIntermed{};
-    TProcessoEmissao procEmi{};
+    PaymentTerm indPag = PaymentTerm::Cash;
+    InvoiceDirection tpNF = InvoiceDirection::Outbound;
+    OperationDestination idDest{};
+    DanfeFormat tpImp{};
+    IssueMode tpEmis{};
+    Environment tpAmb{};
+    InvoicePurpose finNFe{};
+    FinalConsumer indFinal{};
+    BuyerPresence indPres{};
+    IntermediaryIndicator indIntermed{};
+    IssuingProcess procEmi{};
     // The tax reform's fields: the municipality of the IBS, the planned delivery date, the
     // kind of a debit or credit note, a government purchase, the advance-payment keys.
     std::int32_t cMunFGIBS{};
     DateTime dPrevEntrega;
     std::string tpNFDebito, tpNFCredito;
-    TOwnedList<TNFref> NFref;
-    TgCompraGov gCompraGov;
-    TOwnedList<TgPagAntecipado> gPagAntecipado;
+    OwnedList<nfe::NFref> NFref;
+    GCompraGov gCompraGov;
+    OwnedList<GPagAntecipado> gPagAntecipado;
 };
 
 // An address (enderEmit, enderDest).
-struct TEndereco {
+struct Endereco {
     std::string xLgr, nro, xCpl, xBairro, xMun, UF;
     std::string xPais = "BRASIL";
     std::string fone;
@@ -98,174 +101,174 @@ struct TEndereco {
 };
 
 // The emitter.
-struct TEmit {
+struct Emit {
     std::string CNPJCPF, xNome, xFant, IE, IEST, IM, CNAE;
-    TCRT CRT = TCRT::crtRegimeNormal;
-    TEndereco enderEmit;
+    TaxRegime CRT = TaxRegime::Normal;
+    Endereco enderEmit;
 };
 
 // Issue by the tax office (avulsa).
-struct TAvulsa {
+struct Avulsa {
     std::string CNPJ, xOrgao, matr, xAgente, fone, UF, nDAR, repEmi;
     DateTime dEmi, dPag;
     Money vDAR;
 };
 
 // The recipient.
-struct TDest {
+struct Dest {
     std::string CNPJCPF, idEstrangeiro, xNome, IE, ISUF, IM, email;
-    TindIEDest indIEDest{};
-    TEndereco enderDest;
+    RecipientTaxpayer indIEDest{};
+    Endereco enderDest;
 };
 
 // A place of pick-up or delivery (retirada, entrega).
-struct TLocal {
+struct Local {
     std::string CNPJCPF, xNome, xLgr, nro, xCpl, xBairro, xMun, UF, xPais, fone, email, IE;
     std::int32_t cMun{}, CEP{}, cPais{};
 };
 
 // A party authorised to obtain the XML.
-struct TautXML {
+struct AutXML {
     std::string CNPJCPF;
 };
 
 // A free observation (obsCont, obsFisco).
-struct TObs {
+struct Obs {
     std::string xCampo, xTexto;
 };
 
 // A nomenclature code of the item.
-struct TNVE {
+struct NVE {
     std::string NVE;
 };
 
 // An addition of an import declaration.
-struct TAdi {
+struct Adi {
     std::int32_t nAdicao{}, nSeqAdic{};
     std::string cFabricante, nDraw;
     Money vDescDI;
 };
 
 // An import declaration.
-struct TDI {
+struct DI {
     std::string nDI, xLocDesemb, UFDesemb, CNPJ, UFTerceiro, cExportador;
     DateTime dDI, dDesemb;
     Money vAFRMM;
-    TTipoViaTransp tpViaTransp{};
-    TTipoIntermedio tpIntermedio{};
-    TOwnedList<TAdi> adi;
+    TransportRoute tpViaTransp{};
+    ImportIntermediation tpIntermedio{};
+    OwnedList<Adi> adi;
 };
 
 // An export detail.
-struct TDetExport {
+struct DetExport {
     std::string nDraw, nRE, chNFe;
     Money qExport;
 };
 
 // A traced lot.
-struct TRastro {
+struct Rastro {
     std::string nLote, cAgreg;
     Money qLote;
     DateTime dFab, dVal;
 };
 
 // A new vehicle.
-struct TVeicProd {
-    TTipoOperacao tpOp{};
-    TCondicaoVeiculo condVeic{};
+struct VeicProd {
+    VehicleSaleType tpOp{};
+    VehicleCondition condVeic{};
     std::string chassi, cCor, xCor, pot, cilin, pesoL, pesoB, nSerie, tpComb, nMotor, CMT, dist, tpPint,
         VIN, cMod, cCorDENATRAN;
     std::int32_t anoMod{}, anoFab{}, tpVeic{}, espVeic{}, lota{}, tpRest{};
 };
 
 // A medicine lot.
-struct TMed {
+struct Med {
     std::string cProdANVISA, xMotivoIsencao, nLote;
     Money qLote, vPMC;
     DateTime dFab, dVal;
 };
 
 // A weapon.
-struct TArma {
-    TTipoArma tpArma{};
+struct Arma {
+    WeaponType tpArma{};
     std::string nSerie, nCano, descr;
 };
 
 // CIDE of a fuel.
-struct TCIDE {
+struct CIDE {
     Money qBCProd, vAliqProd, vCIDE;
 };
 
 // Pump meter readings.
-struct TEncerrante {
+struct Encerrante {
     std::int32_t nBico{}, nBomba{}, nTanque{};
     Money vEncIni, vEncFin;
 };
 
 // Origin of a fuel.
-struct TOrigComb {
-    TindImport indImport{};
+struct OrigComb {
+    ImportIndicator indImport{};
     std::int32_t cUFOrig{};
     Money pOrig;
 };
 
 // ICMS of a fuel.
-struct TICMSComb {
+struct ICMSComb {
     Money vBCICMS, vICMS, vBCICMSST, vICMSST;
 };
 
 // Interstate ICMS of a fuel.
-struct TICMSInter {
+struct ICMSInter {
     Money vBCICMSSTDest, vICMSSTDest;
 };
 
 // ICMS of a fuel in the state of consumption.
-struct TICMSCons {
+struct ICMSCons {
     Money vBCICMSSTCons, vICMSSTCons;
     std::string UFCons;
 };
 
 // A fuel.
-struct TComb {
+struct Comb {
     std::int32_t cProdANP{};
     Money pMixGN, pGLP, pGNn, pGNi, vPart, qTemp, pBio;
     std::string descANP, CODIF, UFCons;
-    TCIDE CIDE;
-    TEncerrante encerrante;
-    TICMSComb ICMSComb;
-    TICMSInter ICMSInter;
-    TICMSCons ICMSCons;
-    TOwnedList<TOrigComb> origComb;
+    nfe::CIDE CIDE;
+    Encerrante encerrante;
+    nfe::ICMSComb ICMSComb;
+    nfe::ICMSInter ICMSInter;
+    nfe::ICMSCons ICMSCons;
+    OwnedList<OrigComb> origComb;
 };
 
 // The product of an item.
-struct TProd {
+struct Prod {
     std::int32_t nItem{};
     std::string cProd, cEAN, xProd, NCM, EXTIPI, CFOP, uCom, cEANTrib, uTrib, xPed, nItemPed, nRECOPI,
         nFCI, CEST, CNPJFab, cBenef, cBarra, cBarraTrib, indBemMovelUsado, tpCredPresIBSZFM;
     Money qCom, vProd, qTrib, vFrete, vSeg, vDesc, vOutro;
     double vUnCom{}, vUnTrib{};
-    TIndicadorTotal indTot{};
-    TIndEscala indEscala = TIndEscala::ieNenhum;
-    TOwnedList<TNVE> NVE;
-    TOwnedList<TDI> DI;
-    TOwnedList<TDetExport> detExport;
-    TOwnedList<TRastro> rastro;
-    TOwnedList<TMed> med;
-    TOwnedList<TArma> arma;
-    TVeicProd veicProd;
-    TComb comb;
+    TotalIndicator indTot{};
+    ScaleIndicator indEscala = ScaleIndicator::None;
+    OwnedList<nfe::NVE> NVE;
+    OwnedList<nfe::DI> DI;
+    OwnedList<DetExport> detExport;
+    OwnedList<Rastro> rastro;
+    OwnedList<Med> med;
+    OwnedList<Arma> arma;
+    VeicProd veicProd;
+    Comb comb;
 };
 
 // ICMS of an item (all ICMS00 ... ICMSSN900 variants).
-struct TICMS {
-    TOrigemMercadoria orig{};
-    TCSTIcms CST{};
-    TCSOSNIcms CSOSN{};
-    TDeterminacaoBaseIcms modBC{};
-    TDeterminacaoBaseIcmsST modBCST{};
-    TMotivoDesoneracaoICMS motDesICMS{}, motDesICMSST{};
-    TmotRedAdRem motRedAdRem{};
+struct ICMS {
+    GoodsOrigin orig{};
+    IcmsCst CST{};
+    Csosn CSOSN{};
+    IcmsBaseMethod modBC{};
+    IcmsStBaseMethod modBCST{};
+    IcmsReliefReason motDesICMS{}, motDesICMSST{};
+    AdRemReductionReason motRedAdRem{};
     std::string UFST;
     Money pRedBC, vBC, pICMS, vICMS, pMVAST, pRedBCST, vBCST, pICMSST, vICMSST, pBCOp, vBCSTRet,
         vICMSSTRet, pCredSN, vCredICMSSN, vBCSTDest, vICMSSTDest, vICMSDeson, vICMSOp, pDif, vICMSDif,
@@ -276,262 +279,262 @@ struct TICMS {
 };
 
 // IPI of an item.
-struct TIPI {
+struct IPI {
     std::string clEnq, CNPJProd, cSelo, cEnq;
     std::int32_t qSelo{};
-    TCstIpi CST{};
+    IpiCst CST{};
     Money vBC, qUnid, vUnid, pIPI, vIPI;
 };
 
 // Import tax of an item.
-struct TII {
+struct II {
     Money vBC, vDespAdu, vII, vIOF;
 };
 
 // PIS of an item.
-struct TPIS {
-    TCstPis CST{};
+struct PIS {
+    PisCst CST{};
     Money vBC, pPIS, vPIS, qBCProd, vAliqProd;
 };
 
 // PIS by substitution of an item.
-struct TPISST {
+struct PISST {
     Money vBC, pPIS, qBCProd, vAliqProd, vPIS;
-    TIndSomaPISST indSomaPISST{};
+    PisStInTotal indSomaPISST{};
 };
 
 // COFINS of an item.
-struct TCOFINS {
-    TCstCofins CST{};
+struct COFINS {
+    CofinsCst CST{};
     Money vBC, pCOFINS, vCOFINS, vBCProd, vAliqProd, qBCProd;
 };
 
 // COFINS by substitution of an item.
-struct TCOFINSST {
+struct COFINSST {
     Money vBC, pCOFINS, qBCProd, vAliqProd, vCOFINS;
-    TIndSomaCOFINSST indSomaCOFINSST{};
+    CofinsStInTotal indSomaCOFINSST{};
 };
 
 // ISSQN of a service item.
-struct TISSQN {
+struct ISSQN {
     Money vBC, vAliq, vISSQN, vDeducao, vOutro, vDescIncond, vDescCond, vISSRet;
     std::int32_t cMunFG{}, cMun{}, cPais{};
     std::string cListServ, cServico, nProcesso;
-    TISSQNcSitTrib cSitTrib{};
-    TindISSRet indISSRet{};
-    TindISS indISS{};
-    TindIncentivo indIncentivo{};
+    IssqnTaxSituation cSitTrib{};
+    IssWithheld indISSRet{};
+    IssDue indISS{};
+    TaxIncentive indIncentivo{};
 };
 
 // ICMS shared with the state of destination.
-struct TICMSUFDest {
+struct ICMSUFDest {
     Money vBCUFDest, vBCFCPUFDest, pFCPUFDest, pICMSUFDest, pICMSInter, pICMSInterPart, vFCPUFDest,
         vICMSUFDest, vICMSUFRemet;
 };
 
 // Taxes of an item.
-struct TImposto {
+struct Imposto {
     Money vTotTrib;
-    TICMS ICMS;
-    TIPI IPI;
-    TII II;
-    TPIS PIS;
-    TPISST PISST;
-    TCOFINS COFINS;
-    TCOFINSST COFINSST;
-    TISSQN ISSQN;
-    TICMSUFDest ICMSUFDest;
-    TIS IS;
-    TIBSCBS IBSCBS;
+    nfe::ICMS ICMS;
+    nfe::IPI IPI;
+    nfe::II II;
+    nfe::PIS PIS;
+    nfe::PISST PISST;
+    nfe::COFINS COFINS;
+    nfe::COFINSST COFINSST;
+    nfe::ISSQN ISSQN;
+    nfe::ICMSUFDest ICMSUFDest;
+    nfe::IS IS;
+    nfe::IBSCBS IBSCBS;
 };
 
 // One item of the document.
-struct TDet {
+struct Det {
     Money pDevol, vIPIDevol;
     Money vItem;  // the item's total value (tax reform)
     std::string infAdProd;
-    TProd prod;
-    TImposto imposto;
-    TObs obsCont;
-    TObs obsFisco;
-    TDFeReferenciado DFeReferenciado;
+    Prod prod;
+    Imposto imposto;
+    Obs obsCont;
+    Obs obsFisco;
+    nfe::DFeReferenciado DFeReferenciado;
 };
 
 // Totals of the document.
-struct TICMSTot {
+struct ICMSTot {
     Money vBC, vICMS, vICMSDeson, vFCPUFDest, vICMSUFDest, vICMSUFRemet, vFCP, vBCST, vST, vFCPST,
         vFCPSTRet, vProd, vFrete, vSeg, vDesc, vII, vIPI, vIPIDevol, vPIS, vCOFINS, vOutro, vNF,
         vTotTrib, vICMSMono, vICMSMonoReten, vICMSMonoRet, qBCMono, qBCMonoReten, qBCMonoRet;
 };
 
 // Service totals.
-struct TISSQNtot {
+struct ISSQNtot {
     Money vServ, vBC, vISS, vPIS, vCOFINS, vDeducao, vOutro, vDescIncond, vDescCond, vISSRet;
     DateTime dCompet;
-    TRegTribISSQN cRegTrib{};
+    IssqnRegime cRegTrib{};
 };
 
 // Withheld taxes.
-struct TretTrib {
+struct RetTrib {
     Money vRetPIS, vRetCOFINS, vRetCSLL, vBCIRRF, vIRRF, vBCRetPrev, vRetPrev;
 };
 
 // The total groups.
-struct TTotal {
+struct Total {
     Money vNFTot;  // the document total with the reform's taxes
-    TICMSTot ICMSTot;
-    TISSQNtot ISSQNtot;
-    TretTrib retTrib;
-    TISTot ISTot;
-    TIBSCBSTot IBSCBSTot;
+    nfe::ICMSTot ICMSTot;
+    nfe::ISSQNtot ISSQNtot;
+    RetTrib retTrib;
+    nfe::ISTot ISTot;
+    nfe::IBSCBSTot IBSCBSTot;
 };
 
 // The carrier.
-struct TTransporta {
+struct Transporta {
     std::string CNPJCPF, xNome, IE, xEnder, xMun, UF;
 };
 
 // ICMS withheld on the freight.
-struct TRetTransp {
+struct RetTransp {
     Money vServ, vBCRet, pICMSRet, vICMSRet;
     std::string CFOP;
     std::int32_t cMunFG{};
 };
 
 // A vehicle or trailer (veicTransp, reboque).
-struct TVeiculo {
+struct Veiculo {
     std::string placa, UF, RNTC;
 };
 
 // A seal of a volume.
-struct TLacres {
+struct Lacres {
     std::string nLacre;
 };
 
 // A transported volume.
-struct TVol {
+struct Vol {
     std::int32_t qVol{};
     std::string esp, marca, nVol;
     Money pesoL, pesoB;
-    TOwnedList<TLacres> lacres;
+    OwnedList<Lacres> lacres;
 };
 
 // Transport.
-struct TTransp {
-    TModalidadeFrete modFrete{};
+struct Transp {
+    FreightMode modFrete{};
     std::string vagao, balsa;
-    TTransporta transporta;
-    TRetTransp retTransp;
-    TVeiculo veicTransp;
-    TOwnedList<TVeiculo> reboque;
-    TOwnedList<TVol> vol;
+    Transporta transporta;
+    RetTransp retTransp;
+    Veiculo veicTransp;
+    OwnedList<Veiculo> reboque;
+    OwnedList<Vol> vol;
 };
 
 // The invoice of the billing.
-struct TFat {
+struct Fat {
     std::string nFat;
     Money vOrig, vDesc, vLiq;
 };
 
 // An instalment.
-struct TDup {
+struct Dup {
     std::string nDup;
     DateTime dVenc;
     Money vDup;
 };
 
 // Billing.
-struct TCobr {
-    TFat fat;
-    TOwnedList<TDup> dup;
+struct Cobr {
+    Fat fat;
+    OwnedList<Dup> dup;
 };
 
 // One payment entry (detPag).
-struct TPag {
-    TIndicadorPagamento indPag = TIndicadorPagamento::ipNenhum;
-    TFormaPagamento tPag{};
+struct DetPag {
+    PaymentTerm indPag = PaymentTerm::None;
+    PaymentMethod tPag{};
     std::string xPag, CNPJ, cAut;
     Money vPag;
-    TtpIntegra tpIntegra{};
-    TBandeiraCartao tBand = TBandeiraCartao::SemValor;
+    PaymentIntegration tpIntegra{};
+    CardBrand tBand = CardBrand::None;
 };
 
 // The payment group: the detPag entries and the change.
-class TpagCollection : public TOwnedList<TPag> {
+class Pag : public OwnedList<DetPag> {
 public:
     Money vTroco;
 };
 
 // The intermediary of the sale.
-struct TinfIntermed {
+struct InfIntermed {
     std::string CNPJ, idCadIntTran;
 };
 
 // A referenced process.
-struct TProcRef {
+struct ProcRef {
     std::string nProc;
-    TIndicadorProcesso indProc{};
-    TtpAto tpAto{};
+    ProcessOrigin indProc{};
+    ConcessionAct tpAto{};
 };
 
 // Additional information.
-struct TInfAdic {
+struct InfAdic {
     std::string infAdFisco, infCpl;
-    TOwnedList<TObs> obsCont;
-    TOwnedList<TObs> obsFisco;
-    TOwnedList<TProcRef> procRef;
+    OwnedList<Obs> obsCont;
+    OwnedList<Obs> obsFisco;
+    OwnedList<ProcRef> procRef;
 };
 
 // Export.
-struct TExporta {
+struct Exporta {
     std::string UFEmbarq, xLocEmbarq, UFSaidaPais, xLocExporta, xLocDespacho;
 };
 
 // Purchase.
-struct TCompra {
+struct Compra {
     std::string xNEmp, xPed, xCont;
 };
 
 // Daily sugar-cane supply.
-struct TForDia {
+struct ForDia {
     std::int32_t dia{};
     Money qtde;
 };
 
 // A deduction of the sugar-cane supply.
-struct TDeduc {
+struct Deduc {
     std::string xDed;
     Money vDed;
 };
 
 // Sugar-cane supply.
-struct TCana {
+struct Cana {
     std::string safra, ref;
     double qTotMes{}, qTotAnt{}, qTotGer{};
     Money vFor, vTotDed, vLiqFor;
-    TOwnedList<TForDia> forDia;
-    TOwnedList<TDeduc> deduc;
+    OwnedList<ForDia> forDia;
+    OwnedList<Deduc> deduc;
 };
 
 // The XML signature, copied as it stands (nothing checks it).
-struct TSignature {
+struct Signature {
     std::string URI, DigestValue, SignatureValue, X509Certificate;
 };
 
 // NFC-e supplement.
-struct TinfNFeSupl {
+struct InfNFeSupl {
     std::string qrCode, urlChave;
 };
 
 // The technical party responsible.
-struct TinfRespTec {
+struct InfRespTec {
     std::string CNPJ, xContato, email, fone, hashCSRT;
     std::int32_t idCSRT{};
 };
 
 // The authorisation protocol (protNFe/infProt).
-struct TProcNFe {
-    TTipoAmbiente tpAmb{};
+struct ProcNFe {
+    Environment tpAmb{};
     std::string verAplic, chNFe, nProt, digVal, xMotivo, xMsg;
     DateTime dhRecbto;
     std::int32_t cStat{}, cMsg{};
@@ -540,38 +543,38 @@ struct TProcNFe {
 // The document. Field dEmi/dSaiEnt of ide hold dhEmi/dhSaiEnt in layouts 3.00 and later;
 // det[i].prod.nItem is the nItem attribute of the det element; det[i].prod.comb.pMixGN comes
 // from the tag qMixGN.
-class TNFe {
+class NFe {
 public:
-    TNFe() : TNFe(DocumentDefaults{}) {}
-    explicit TNFe(const DocumentDefaults& config) {
-        ide.mod = config.ModeloDF;
+    NFe() : NFe(DocumentDefaults{}) {}
+    explicit NFe(const DocumentDefaults& config) {
+        ide.mod = config.model;
         ide.tpAmb = config.tpAmb;
         ide.tpEmis = config.tpEmis;
-        infNFe.versao = config.VersaoDF;
+        infNFe.versao = config.layoutVersion;
     }
 
-    TinfNFe infNFe;
-    TIde ide;
-    TEmit emit;
-    TAvulsa avulsa;
-    TDest dest;
-    TLocal retirada;
-    TLocal entrega;
-    TOwnedList<TDet> det;
-    TTotal total;
-    TTransp transp;
-    TCobr cobr;
-    TpagCollection pag;
-    TinfIntermed infIntermed;
-    TInfAdic infAdic;
-    TExporta exporta;
-    TCompra compra;
-    TCana cana;
-    TSignature Signature;
-    TProcNFe procNFe;
-    TOwnedList<TautXML> autXML;
-    TinfNFeSupl infNFeSupl;
-    TinfRespTec infRespTec;
+    InfNFe infNFe;
+    Ide ide;
+    Emit emit;
+    Avulsa avulsa;
+    Dest dest;
+    Local retirada;
+    Local entrega;
+    OwnedList<Det> det;
+    Total total;
+    Transp transp;
+    Cobr cobr;
+    Pag pag;
+    InfIntermed infIntermed;
+    InfAdic infAdic;
+    Exporta exporta;
+    Compra compra;
+    Cana cana;
+    nfe::Signature Signature;
+    ProcNFe procNFe;
+    OwnedList<AutXML> autXML;
+    InfNFeSupl infNFeSupl;
+    InfRespTec infRespTec;
 };
 
 } // namespace quiral::nfe

@@ -6,30 +6,30 @@
 
 namespace quiral::nfe {
 
-DocumentEntry::DocumentEntry(const DocumentDefaults& config) : NFe(config) {
-    NFe.emit.enderEmit.nro = "SEM NUMERO";
+DocumentEntry::DocumentEntry(const DocumentDefaults& config) : document(config) {
+    document.emit.enderEmit.nro = "SEM NUMERO";
 }
 
 DocumentEntry::~DocumentEntry() = default;
 
-DocumentEntry& DocumentList::Add() {
+DocumentEntry& DocumentList::add() {
     items_.push_back(std::make_unique<DocumentEntry>(defaults));
     return *items_.back();
 }
 
-DocumentEntry& DocumentList::Items(int i) {
-    return const_cast<DocumentEntry&>(std::as_const(*this).Items(i));
+DocumentEntry& DocumentList::at(int i) {
+    return const_cast<DocumentEntry&>(std::as_const(*this).at(i));
 }
 
-const DocumentEntry& DocumentList::Items(int i) const {
+const DocumentEntry& DocumentList::at(int i) const {
     if (i < 0 || static_cast<std::size_t>(i) >= items_.size())
         throw std::out_of_range("Índice de lista fora dos limites (" + std::to_string(i) + ")");
     return *items_[static_cast<std::size_t>(i)];
 }
 
-TNFe DocumentList::newDocument() const {
+NFe DocumentList::newDocument() const {
     DocumentEntry nota(defaults);
-    return std::move(nota.NFe);
+    return std::move(nota.document);
 }
 
 } // namespace quiral::nfe

@@ -21,12 +21,12 @@ public:
     DocumentEntry(const DocumentEntry&) = delete;
     DocumentEntry& operator=(const DocumentEntry&) = delete;
 
-    TNFe NFe;
+    NFe document;
 
-    // Reads one document's XML text into NFe. True on success; failures are exceptions
+    // Reads one document's XML text into document. True on success; failures are exceptions
     // (std::exception with a Portuguese message).
     bool readXml(std::string_view AXML);
-    // The XML reader bound to NFe, created on first use.
+    // The XML reader bound to document, created on first use.
     XmlReader& reader();
 
 private:
@@ -35,7 +35,7 @@ private:
     std::unique_ptr<XmlReader, void (*)(XmlReader*)> reader_{nullptr, nullptr};
 };
 
-// The document list. Owns its documents; Clear() destroys them.
+// The document list. Owns its documents; clear() destroys them.
 class DocumentList {
 public:
     DocumentList() = default;
@@ -54,18 +54,18 @@ public:
     // document with the search reader. Both give the same documents.
     bool onePass = true;
 
-    void Clear() noexcept { items_.clear(); }
+    void clear() noexcept { items_.clear(); }
     // Appends a new document at its initial values and returns it.
-    DocumentEntry& Add();
-    int Count() const noexcept { return static_cast<int>(items_.size()); }
+    DocumentEntry& add();
+    int count() const noexcept { return static_cast<int>(items_.size()); }
     // Document i, counted from 0; std::out_of_range when there is no such document.
-    DocumentEntry& Items(int i);
-    const DocumentEntry& Items(int i) const;
-    DocumentEntry& operator[](int i) { return Items(i); }
-    const DocumentEntry& operator[](int i) const { return Items(i); }
+    DocumentEntry& at(int i);
+    const DocumentEntry& at(int i) const;
+    DocumentEntry& operator[](int i) { return at(i); }
+    const DocumentEntry& operator[](int i) const { return at(i); }
 
-    // A document as Add() creates it, for comparing against the initial values.
-    TNFe newDocument() const;
+    // A document as add() creates it, for comparing against the initial values.
+    NFe newDocument() const;
 
     // Reads an XML file holding one or more documents (one DocumentEntry each). True when the
     // list holds at least one document afterwards; false, without an exception, when the

@@ -18,7 +18,7 @@ namespace {
 constexpr std::size_t npos = std::string_view::npos;
 constexpr std::string_view kDeclaracao = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
-bool somenteAscii(std::string_view s) { return firstNonAscii(s) == npos; }
+bool isAscii(std::string_view s) { return firstNonAscii(s) == npos; }
 
 // Program text (UTF-8) to Windows-1252; the runs of ASCII characters are copied as they are.
 std::string paraAnsi(std::string_view texto) {
@@ -69,8 +69,8 @@ void lerDocumentoNovo(DocumentList& notas, DocumentEntry& nota, std::string ansi
         return;
     }
     std::string texto = XmlReader::prepareText(std::move(ansi));
-    if (readOnePass(nota.NFe, texto, notas.fieldsToRead)) return;
-    nota.NFe = notas.newDocument();
+    if (readOnePass(nota.document, texto, notas.fieldsToRead)) return;
+    nota.document = notas.newDocument();
     XmlReader& leitor = nota.reader();
     leitor.scanner.limitFields(notas.fieldsToRead);
     leitor.scanner.setDocumentText(std::move(texto));
@@ -80,7 +80,7 @@ void lerDocumentoNovo(DocumentList& notas, DocumentEntry& nota, std::string ansi
 // The documents of a text given as Windows-1252 bytes.
 bool carregaTexto(DocumentList& notas, std::string texto) {
     if (XmlReader::declaresUtf8(texto)) {
-        if (!somenteAscii(texto) && isValidUtf8(texto)) {
+        if (!isAscii(texto) && isValidUtf8(texto)) {
             removeInstrucao(texto);  // on the decoded text, before characters become "?"
             texto = paraAnsi(texto);
         } else {
@@ -106,12 +106,12 @@ bool carregaTexto(DocumentList& notas, std::string texto) {
             documento = buffer.substr(0, p + 7);
             resto = buffer.substr(p + 6);
         }
-        DocumentEntry& nota = notas.Add();
+        DocumentEntry& nota = notas.add();
         std::string doc(documento);
         buffer = trimText(resto);
         lerDocumentoNovo(notas, nota, std::move(doc));
     }
-    return notas.Count() > 0;
+    return notas.count() > 0;
 }
 
 // The documents of file bytes: a text without a processing instruction is taken as UTF-8.
@@ -123,7 +123,7 @@ bool carregaBytes(DocumentList& notas, std::string bytes) {
 } // namespace
 
 XmlReader& DocumentEntry::reader() {
-    if (!reader_) reader_ = std::unique_ptr<XmlReader, void (*)(XmlReader*)>(new XmlReader(NFe), [](XmlReader* r) { delete r; });
+    if (!reader_) reader_ = std::unique_ptr<XmlReader, void (*)(XmlReader*)>(new XmlReader(document), [](XmlReader* r) { delete r; });
     return *reader_;
 }
 

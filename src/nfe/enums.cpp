@@ -46,551 +46,517 @@ std::string_view EnumTable::valueName(int value) const {
     return valueNames[static_cast<std::size_t>(value)];
 }
 
-const EnumTable& enumTableOf(TIndicadorPagamento) {
-    using enum TIndicadorPagamento;
+const EnumTable& enumTableOf(PaymentTerm) {
+    using enum PaymentTerm;
     static constexpr EnumEntry entries[] = {
-        e("0", ipVista), e("1", ipPrazo), e("2", ipOutras), e("", ipNenhum)};
+        e("0", Cash), e("1", Credit), e("2", Other), e("", None)};
     static constexpr std::string_view names[] = {
-        "ipVista", "ipPrazo", "ipOutras", "ipNenhum"};
-    static constexpr EnumTable table{"TIndicadorPagamento", entries, names};
+        "Cash", "Credit", "Other", "None"};
+    static constexpr EnumTable table{"PaymentTerm", entries, names};
     return table;
 }
 
-const EnumTable& enumTableOf(TTipoNFe) {
-    using enum TTipoNFe;
+const EnumTable& enumTableOf(InvoiceDirection) {
+    using enum InvoiceDirection;
     static constexpr EnumEntry entries[] = {
-        e("0", tnEntrada), e("1", tnSaida)};
+        e("0", Inbound), e("1", Outbound)};
     static constexpr std::string_view names[] = {
-        "tnEntrada", "tnSaida"};
-    static constexpr EnumTable table{"TTipoNFe", entries, names};
+        "Inbound", "Outbound"};
+    static constexpr EnumTable table{"InvoiceDirection", entries, names};
     return table;
 }
 
-const EnumTable& enumTableOf(TDestinoOperacao) {
-    using enum TDestinoOperacao;
+const EnumTable& enumTableOf(OperationDestination) {
+    using enum OperationDestination;
     static constexpr EnumEntry entries[] = {
-        e("1", doInterna), e("2", doInterestadual), e("3", doExterior)};
+        e("1", WithinState), e("2", Interstate), e("3", Abroad)};
     static constexpr std::string_view names[] = {
-        "doInterna", "doInterestadual", "doExterior"};
-    static constexpr EnumTable table{"TDestinoOperacao", entries, names};
+        "WithinState", "Interstate", "Abroad"};
+    static constexpr EnumTable table{"OperationDestination", entries, names};
     return table;
 }
 
-const EnumTable& enumTableOf(TTipoImpressao) {
-    using enum TTipoImpressao;
+const EnumTable& enumTableOf(DanfeFormat) {
+    using enum DanfeFormat;
     static constexpr EnumEntry entries[] = {
-        e("0", tiSemGeracao), e("1", tiRetrato), e("2", tiPaisagem), e("3", tiSimplificado),
-        e("4", tiNFCe), e("5", tiMsgEletronica)};
+        e("0", None), e("1", Portrait), e("2", Landscape), e("3", Simplified),
+        e("4", NFCe), e("5", ElectronicMessage)};
     static constexpr std::string_view names[] = {
-        "tiSemGeracao", "tiRetrato", "tiPaisagem", "tiSimplificado", "tiNFCe", "tiMsgEletronica"};
-    static constexpr EnumTable table{"TTipoImpressao", entries, names};
+        "None", "Portrait", "Landscape", "Simplified", "NFCe", "ElectronicMessage"};
+    static constexpr EnumTable table{"DanfeFormat", entries, names};
     return table;
 }
 
-const EnumTable& enumTableOf(TTipoEmissao) {
-    using enum TTipoEmissao;
+const EnumTable& enumTableOf(IssueMode) {
+    using enum IssueMode;
     static constexpr EnumEntry entries[] = {
-        e("1", teNormal), e("2", teContingencia), e("3", teSCAN), e("4", teDPEC), e("5", teFSDA),
-        e("6", teSVCAN), e("7", teSVCRS), e("8", teSVCSP), e("9", teOffLine)};
+        e("1", Normal), e("2", Contingency), e("3", SCAN), e("4", DPEC), e("5", FSDA),
+        e("6", SVCAN), e("7", SVCRS), e("8", SVCSP), e("9", Offline)};
     static constexpr std::string_view names[] = {
-        "teNormal", "teContingencia", "teSCAN", "teDPEC", "teFSDA", "teSVCAN", "teSVCRS", "teSVCSP",
-        "teOffLine"};
-    static constexpr EnumTable table{"TTipoEmissao", entries, names};
+        "Normal", "Contingency", "SCAN", "DPEC", "FSDA", "SVCAN", "SVCRS", "SVCSP", "Offline"};
+    static constexpr EnumTable table{"IssueMode", entries, names};
     return table;
 }
 
-const EnumTable& enumTableOf(TTipoAmbiente) {
-    using enum TTipoAmbiente;
+const EnumTable& enumTableOf(Environment) {
+    using enum Environment;
     static constexpr EnumEntry entries[] = {
-        e("1", taProducao), e("2", taHomologacao)};
+        e("1", Production), e("2", Testing)};
     static constexpr std::string_view names[] = {
-        "taProducao", "taHomologacao"};
-    static constexpr EnumTable table{"TTipoAmbiente", entries, names};
+        "Production", "Testing"};
+    static constexpr EnumTable table{"Environment", entries, names};
     return table;
 }
 
-const EnumTable& enumTableOf(TFinalidadeNFe) {
-    using enum TFinalidadeNFe;
+const EnumTable& enumTableOf(InvoicePurpose) {
+    using enum InvoicePurpose;
     static constexpr EnumEntry entries[] = {
-        e("1", fnNormal), e("2", fnComplementar), e("3", fnAjuste), e("4", fnDevolucao),
-        e("5", fnNotaCredito), e("6", fnNotaDebito)};
+        e("1", Normal), e("2", Complementary), e("3", Adjustment), e("4", Return),
+        e("5", CreditNote), e("6", DebitNote)};
     static constexpr std::string_view names[] = {
-        "fnNormal", "fnComplementar", "fnAjuste", "fnDevolucao", "fnNotaCredito", "fnNotaDebito"};
-    static constexpr EnumTable table{"TFinalidadeNFe", entries, names};
+        "Normal", "Complementary", "Adjustment", "Return", "CreditNote", "DebitNote"};
+    static constexpr EnumTable table{"InvoicePurpose", entries, names};
     return table;
 }
 
-const EnumTable& enumTableOf(TConsumidorFinal) {
-    using enum TConsumidorFinal;
+const EnumTable& enumTableOf(FinalConsumer) {
+    using enum FinalConsumer;
     static constexpr EnumEntry entries[] = {
-        e("0", cfNao), e("1", cfConsumidorFinal)};
+        e("0", No), e("1", Yes)};
     static constexpr std::string_view names[] = {
-        "cfNao", "cfConsumidorFinal"};
-    static constexpr EnumTable table{"TConsumidorFinal", entries, names};
+        "No", "Yes"};
+    static constexpr EnumTable table{"FinalConsumer", entries, names};
     return table;
 }
 
-const EnumTable& enumTableOf(TPresencaComprador) {
-    using enum TPresencaComprador;
+const EnumTable& enumTableOf(BuyerPresence) {
+    using enum BuyerPresence;
     static constexpr EnumEntry entries[] = {
-        e("0", pcNao), e("1", pcPresencial), e("2", pcInternet), e("3", pcTeleatendimento),
-        e("4", pcEntregaDomicilio), e("5", pcPresencialForaEstabelecimento), e("9", pcOutros)};
+        e("0", NotApplicable), e("1", InPerson), e("2", Internet), e("3", Telephone),
+        e("4", HomeDelivery), e("5", InPersonOffPremises), e("9", Other)};
     static constexpr std::string_view names[] = {
-        "pcNao", "pcPresencial", "pcInternet", "pcTeleatendimento", "pcEntregaDomicilio",
-        "pcPresencialForaEstabelecimento", "pcOutros"};
-    static constexpr EnumTable table{"TPresencaComprador", entries, names};
+        "NotApplicable", "InPerson", "Internet", "Telephone", "HomeDelivery", "InPersonOffPremises", "Other"};
+    static constexpr EnumTable table{"BuyerPresence", entries, names};
     return table;
 }
 
-const EnumTable& enumTableOf(TindIntermed) {
-    using enum TindIntermed;
+const EnumTable& enumTableOf(IntermediaryIndicator) {
+    using enum IntermediaryIndicator;
     static constexpr EnumEntry entries[] = {
-        e("", iiSemOperacao), e("0", iiOperacaoSemIntermediador),
-        e("1", iiOperacaoComIntermediador)};
+        e("", NotGiven), e("0", WithoutIntermediary),
+        e("1", WithIntermediary)};
     static constexpr std::string_view names[] = {
-        "iiSemOperacao", "iiOperacaoSemIntermediador", "iiOperacaoComIntermediador"};
-    static constexpr EnumTable table{"TindIntermed", entries, names};
+        "NotGiven", "WithoutIntermediary", "WithIntermediary"};
+    static constexpr EnumTable table{"IntermediaryIndicator", entries, names};
     return table;
 }
 
-const EnumTable& enumTableOf(TProcessoEmissao) {
-    using enum TProcessoEmissao;
+const EnumTable& enumTableOf(IssuingProcess) {
+    using enum IssuingProcess;
     static constexpr EnumEntry entries[] = {
-        e("0", peAplicativoContribuinte), e("1", peAvulsaFisco), e("2", peAvulsaContribuinte),
-        e("3", peContribuinteAplicativoFisco)};
+        e("0", TaxpayerApplication), e("1", SingleByTaxAuthority), e("2", SingleByTaxpayerOnAuthoritySite),
+        e("3", TaxpayerWithAuthorityApplication)};
     static constexpr std::string_view names[] = {
-        "peAplicativoContribuinte", "peAvulsaFisco", "peAvulsaContribuinte",
-        "peContribuinteAplicativoFisco"};
-    static constexpr EnumTable table{"TProcessoEmissao", entries, names};
+        "TaxpayerApplication", "SingleByTaxAuthority", "SingleByTaxpayerOnAuthoritySite", "TaxpayerWithAuthorityApplication"};
+    static constexpr EnumTable table{"IssuingProcess", entries, names};
     return table;
 }
 
-const EnumTable& enumTableOf(TECFModRef) {
-    using enum TECFModRef;
+const EnumTable& enumTableOf(EcfModel) {
+    using enum EcfModel;
     static constexpr EnumEntry entries[] = {
-        e("", ECFModRefVazio), e("2B", ECFModRef2B), e("2C", ECFModRef2C), e("2D", ECFModRef2D)};
+        e("", None), e("2B", Model2B), e("2C", Model2C), e("2D", Model2D)};
     static constexpr std::string_view names[] = {
-        "ECFModRefVazio", "ECFModRef2B", "ECFModRef2C", "ECFModRef2D"};
-    static constexpr EnumTable table{"TECFModRef", entries, names};
+        "None", "Model2B", "Model2C", "Model2D"};
+    static constexpr EnumTable table{"EcfModel", entries, names};
     return table;
 }
 
-const EnumTable& enumTableOf(TCRT) {
-    using enum TCRT;
+const EnumTable& enumTableOf(TaxRegime) {
+    using enum TaxRegime;
     static constexpr EnumEntry entries[] = {
-        e("", crtRegimeNormal), e("1", crtSimplesNacional), e("2", crtSimplesExcessoReceita),
-        e("3", crtRegimeNormal)};
+        e("", Normal), e("1", SimplesNacional), e("2", SimplesNacionalExcessRevenue),
+        e("3", Normal)};
     static constexpr std::string_view names[] = {
-        "crtRegimeNormal", "crtSimplesNacional", "crtSimplesExcessoReceita"};
-    static constexpr EnumTable table{"TCRT", entries, names};
+        "Normal", "SimplesNacional", "SimplesNacionalExcessRevenue"};
+    static constexpr EnumTable table{"TaxRegime", entries, names};
     return table;
 }
 
-const EnumTable& enumTableOf(TindIEDest) {
-    using enum TindIEDest;
+const EnumTable& enumTableOf(RecipientTaxpayer) {
+    using enum RecipientTaxpayer;
     static constexpr EnumEntry entries[] = {
-        e("1", inContribuinte), e("2", inIsento), e("9", inNaoContribuinte)};
+        e("1", Taxpayer), e("2", Exempt), e("9", NonTaxpayer)};
     static constexpr std::string_view names[] = {
-        "inContribuinte", "inIsento", "inNaoContribuinte"};
-    static constexpr EnumTable table{"TindIEDest", entries, names};
+        "Taxpayer", "Exempt", "NonTaxpayer"};
+    static constexpr EnumTable table{"RecipientTaxpayer", entries, names};
     return table;
 }
 
-const EnumTable& enumTableOf(TIndEscala) {
-    using enum TIndEscala;
+const EnumTable& enumTableOf(ScaleIndicator) {
+    using enum ScaleIndicator;
     static constexpr EnumEntry entries[] = {
-        e("S", ieRelevante), e("N", ieNaoRelevante), e("", ieNenhum)};
+        e("S", Relevant), e("N", NotRelevant), e("", None)};
     static constexpr std::string_view names[] = {
-        "ieRelevante", "ieNaoRelevante", "ieNenhum"};
-    static constexpr EnumTable table{"TIndEscala", entries, names};
+        "Relevant", "NotRelevant", "None"};
+    static constexpr EnumTable table{"ScaleIndicator", entries, names};
     return table;
 }
 
-const EnumTable& enumTableOf(TIndicadorTotal) {
-    using enum TIndicadorTotal;
+const EnumTable& enumTableOf(TotalIndicator) {
+    using enum TotalIndicator;
     static constexpr EnumEntry entries[] = {
-        e("0", itNaoSomaTotalNFe), e("1", itSomaTotalNFe)};
+        e("0", NotInTotal), e("1", InTotal)};
     static constexpr std::string_view names[] = {
-        "itNaoSomaTotalNFe", "itSomaTotalNFe"};
-    static constexpr EnumTable table{"TIndicadorTotal", entries, names};
+        "NotInTotal", "InTotal"};
+    static constexpr EnumTable table{"TotalIndicator", entries, names};
     return table;
 }
 
-const EnumTable& enumTableOf(TTipoViaTransp) {
-    using enum TTipoViaTransp;
+const EnumTable& enumTableOf(TransportRoute) {
+    using enum TransportRoute;
     static constexpr EnumEntry entries[] = {
-        e("1", tvMaritima), e("2", tvFluvial), e("3", tvLacustre), e("4", tvAerea),
-        e("5", tvPostal), e("6", tvFerroviaria), e("7", tvRodoviaria), e("8", tvConduto),
-        e("9", tvMeiosProprios), e("10", tvEntradaSaidaFicta), e("11", tvCourier),
-        e("12", tvEmMaos), e("13", tvPorReboque)};
+        e("1", Sea), e("2", River), e("3", Lake), e("4", Air),
+        e("5", Postal), e("6", Rail), e("7", Road), e("8", Pipeline),
+        e("9", OwnMeans), e("10", FictitiousEntryExit), e("11", Courier),
+        e("12", ByHand), e("13", ByTrailer)};
     static constexpr std::string_view names[] = {
-        "tvMaritima", "tvFluvial", "tvLacustre", "tvAerea", "tvPostal", "tvFerroviaria",
-        "tvRodoviaria", "tvConduto", "tvMeiosProprios", "tvEntradaSaidaFicta", "tvCourier",
-        "tvEmMaos", "tvPorReboque"};
-    static constexpr EnumTable table{"TTipoViaTransp", entries, names};
+        "Sea", "River", "Lake", "Air", "Postal", "Rail", "Road", "Pipeline", "OwnMeans", "FictitiousEntryExit", "Courier", "ByHand", "ByTrailer"};
+    static constexpr EnumTable table{"TransportRoute", entries, names};
     return table;
 }
 
-const EnumTable& enumTableOf(TTipoIntermedio) {
-    using enum TTipoIntermedio;
+const EnumTable& enumTableOf(ImportIntermediation) {
+    using enum ImportIntermediation;
     static constexpr EnumEntry entries[] = {
-        e("1", tiContaPropria), e("2", tiContaOrdem), e("3", tiEncomenda)};
+        e("1", OwnAccount), e("2", OnBehalf), e("3", ToOrder)};
     static constexpr std::string_view names[] = {
-        "tiContaPropria", "tiContaOrdem", "tiEncomenda"};
-    static constexpr EnumTable table{"TTipoIntermedio", entries, names};
+        "OwnAccount", "OnBehalf", "ToOrder"};
+    static constexpr EnumTable table{"ImportIntermediation", entries, names};
     return table;
 }
 
-const EnumTable& enumTableOf(TTipoOperacao) {
-    using enum TTipoOperacao;
+const EnumTable& enumTableOf(VehicleSaleType) {
+    using enum VehicleSaleType;
     static constexpr EnumEntry entries[] = {
-        e("1", toVendaConcessionaria), e("2", toFaturamentoDireto), e("3", toVendaDireta),
-        e("0", toOutros)};
+        e("1", DealerSale), e("2", DirectBilling), e("3", DirectSale),
+        e("0", Other)};
     static constexpr std::string_view names[] = {
-        "toVendaConcessionaria", "toFaturamentoDireto", "toVendaDireta", "toOutros"};
-    static constexpr EnumTable table{"TTipoOperacao", entries, names};
+        "DealerSale", "DirectBilling", "DirectSale", "Other"};
+    static constexpr EnumTable table{"VehicleSaleType", entries, names};
     return table;
 }
 
-const EnumTable& enumTableOf(TCondicaoVeiculo) {
-    using enum TCondicaoVeiculo;
+const EnumTable& enumTableOf(VehicleCondition) {
+    using enum VehicleCondition;
     static constexpr EnumEntry entries[] = {
-        e("1", cvAcabado), e("2", cvInacabado), e("3", cvSemiAcabado)};
+        e("1", Finished), e("2", Unfinished), e("3", SemiFinished)};
     static constexpr std::string_view names[] = {
-        "cvAcabado", "cvInacabado", "cvSemiAcabado"};
-    static constexpr EnumTable table{"TCondicaoVeiculo", entries, names};
+        "Finished", "Unfinished", "SemiFinished"};
+    static constexpr EnumTable table{"VehicleCondition", entries, names};
     return table;
 }
 
-const EnumTable& enumTableOf(TTipoArma) {
-    using enum TTipoArma;
+const EnumTable& enumTableOf(WeaponType) {
+    using enum WeaponType;
     static constexpr EnumEntry entries[] = {
-        e("0", taUsoPermitido), e("1", taUsoRestrito)};
+        e("0", PermittedUse), e("1", RestrictedUse)};
     static constexpr std::string_view names[] = {
-        "taUsoPermitido", "taUsoRestrito"};
-    static constexpr EnumTable table{"TTipoArma", entries, names};
+        "PermittedUse", "RestrictedUse"};
+    static constexpr EnumTable table{"WeaponType", entries, names};
     return table;
 }
 
-const EnumTable& enumTableOf(TindImport) {
-    using enum TindImport;
+const EnumTable& enumTableOf(ImportIndicator) {
+    using enum ImportIndicator;
     static constexpr EnumEntry entries[] = {
-        e("0", iiNacional), e("1", iiImportado)};
+        e("0", Domestic), e("1", Imported)};
     static constexpr std::string_view names[] = {
-        "iiNacional", "iiImportado"};
-    static constexpr EnumTable table{"TindImport", entries, names};
+        "Domestic", "Imported"};
+    static constexpr EnumTable table{"ImportIndicator", entries, names};
     return table;
 }
 
-const EnumTable& enumTableOf(TOrigemMercadoria) {
-    using enum TOrigemMercadoria;
+const EnumTable& enumTableOf(GoodsOrigin) {
+    using enum GoodsOrigin;
     static constexpr EnumEntry entries[] = {
-        e("0", oeNacional), e("1", oeEstrangeiraImportacaoDireta),
-        e("2", oeEstrangeiraAdquiridaBrasil), e("3", oeNacionalConteudoImportacaoSuperior40),
-        e("4", oeNacionalProcessosBasicos), e("5", oeNacionalConteudoImportacaoInferiorIgual40),
-        e("6", oeEstrangeiraImportacaoDiretaSemSimilar),
-        e("7", oeEstrangeiraAdquiridaBrasilSemSimilar),
-        e("8", oeNacionalConteudoImportacaoSuperior70), e("9", oeReservadoParaUsoFuturo),
-        e("", oeVazio)};
+        e("0", Domestic), e("1", ForeignDirectImport),
+        e("2", ForeignBoughtInBrazil), e("3", DomesticImportContentOver40),
+        e("4", DomesticBasicProcesses), e("5", DomesticImportContentUpTo40),
+        e("6", ForeignDirectImportNoSimilar),
+        e("7", ForeignBoughtInBrazilNoSimilar),
+        e("8", DomesticImportContentOver70), e("9", Reserved),
+        e("", None)};
     static constexpr std::string_view names[] = {
-        "oeNacional", "oeEstrangeiraImportacaoDireta", "oeEstrangeiraAdquiridaBrasil",
-        "oeNacionalConteudoImportacaoSuperior40", "oeNacionalProcessosBasicos",
-        "oeNacionalConteudoImportacaoInferiorIgual40", "oeEstrangeiraImportacaoDiretaSemSimilar",
-        "oeEstrangeiraAdquiridaBrasilSemSimilar", "oeNacionalConteudoImportacaoSuperior70",
-        "oeReservadoParaUsoFuturo", "oeVazio"};
-    static constexpr EnumTable table{"TOrigemMercadoria", entries, names};
+        "Domestic", "ForeignDirectImport", "ForeignBoughtInBrazil", "DomesticImportContentOver40", "DomesticBasicProcesses", "DomesticImportContentUpTo40", "ForeignDirectImportNoSimilar", "ForeignBoughtInBrazilNoSimilar", "DomesticImportContentOver70", "Reserved", "None"};
+    static constexpr EnumTable table{"GoodsOrigin", entries, names};
     return table;
 }
 
-const EnumTable& enumTableOf(TCSTIcms) {
-    using enum TCSTIcms;
+const EnumTable& enumTableOf(IcmsCst) {
+    using enum IcmsCst;
     static constexpr EnumEntry entries[] = {
-        e("", cstVazio), e("00", cst00), e("10", cst10), e("20", cst20), e("30", cst30),
-        e("40", cst40), e("41", cst41), e("45", cst45), e("50", cst50), e("51", cst51),
-        e("60", cst60), e("70", cst70), e("80", cst80), e("81", cst81), e("90", cst90),
-        e("91", cstICMSOutraUF, "90"), e("SN", cstICMSSN), e("10part", cstPart10, "10"),
-        e("90part", cstPart90, "90"), e("41rep", cstRep41, "41"), e("60rep", cstRep60, "60"),
-        e("02", cst02), e("15", cst15), e("53", cst53), e("61", cst61)};
+        e("", None), e("00", Code00), e("10", Code10), e("20", Code20), e("30", Code30),
+        e("40", Code40), e("41", Code41), e("45", Code45), e("50", Code50), e("51", Code51),
+        e("60", Code60), e("70", Code70), e("80", Code80), e("81", Code81), e("90", Code90),
+        e("91", OtherState, "90"), e("SN", SimplesNacional), e("10part", Code10Shared, "10"),
+        e("90part", Code90Shared, "90"), e("41rep", Code41PassedOn, "41"), e("60rep", Code60PassedOn, "60"),
+        e("02", Code02), e("15", Code15), e("53", Code53), e("61", Code61)};
     static constexpr std::string_view names[] = {
-        "cstVazio", "cst00", "cst10", "cst20", "cst30", "cst40", "cst41", "cst45", "cst50", "cst51",
-        "cst60", "cst70", "cst80", "cst81", "cst90", "cstICMSOutraUF", "cstICMSSN", "cstPart10",
-        "cstPart90", "cstRep41", "cstRep60", "cst02", "cst15", "cst53", "cst61"};
-    static constexpr EnumTable table{"TCSTIcms", entries, names};
+        "None", "Code00", "Code10", "Code20", "Code30", "Code40", "Code41", "Code45", "Code50", "Code51", "Code60", "Code70", "Code80", "Code81", "Code90", "OtherState", "SimplesNacional", "Code10Shared", "Code90Shared", "Code41PassedOn", "Code60PassedOn", "Code02", "Code15", "Code53", "Code61"};
+    static constexpr EnumTable table{"IcmsCst", entries, names};
     return table;
 }
 
-const EnumTable& enumTableOf(TCSOSNIcms) {
-    using enum TCSOSNIcms;
+const EnumTable& enumTableOf(Csosn) {
+    using enum Csosn;
     static constexpr EnumEntry entries[] = {
-        e("", csosnVazio), e("101", csosn101), e("102", csosn102), e("103", csosn103),
-        e("201", csosn201), e("202", csosn202), e("203", csosn203), e("300", csosn300),
-        e("400", csosn400), e("500", csosn500), e("900", csosn900)};
+        e("", None), e("101", Code101), e("102", Code102), e("103", Code103),
+        e("201", Code201), e("202", Code202), e("203", Code203), e("300", Code300),
+        e("400", Code400), e("500", Code500), e("900", Code900)};
     static constexpr std::string_view names[] = {
-        "csosnVazio", "csosn101", "csosn102", "csosn103", "csosn201", "csosn202", "csosn203",
-        "csosn300", "csosn400", "csosn500", "csosn900"};
-    static constexpr EnumTable table{"TCSOSNIcms", entries, names};
+        "None", "Code101", "Code102", "Code103", "Code201", "Code202", "Code203", "Code300", "Code400", "Code500", "Code900"};
+    static constexpr EnumTable table{"Csosn", entries, names};
     return table;
 }
 
-const EnumTable& enumTableOf(TDeterminacaoBaseIcms) {
-    using enum TDeterminacaoBaseIcms;
+const EnumTable& enumTableOf(IcmsBaseMethod) {
+    using enum IcmsBaseMethod;
     static constexpr EnumEntry entries[] = {
-        e("0", dbiMargemValorAgregado), e("1", dbiPauta), e("2", dbiPrecoTabelado),
-        e("3", dbiValorOperacao), e("", dbiNenhum)};
+        e("0", ValueAddedMargin), e("1", ReferencePrice), e("2", CappedPrice),
+        e("3", OperationValue), e("", None)};
     static constexpr std::string_view names[] = {
-        "dbiMargemValorAgregado", "dbiPauta", "dbiPrecoTabelado", "dbiValorOperacao", "dbiNenhum"};
-    static constexpr EnumTable table{"TDeterminacaoBaseIcms", entries, names};
+        "ValueAddedMargin", "ReferencePrice", "CappedPrice", "OperationValue", "None"};
+    static constexpr EnumTable table{"IcmsBaseMethod", entries, names};
     return table;
 }
 
-const EnumTable& enumTableOf(TDeterminacaoBaseIcmsST) {
-    using enum TDeterminacaoBaseIcmsST;
+const EnumTable& enumTableOf(IcmsStBaseMethod) {
+    using enum IcmsStBaseMethod;
     static constexpr EnumEntry entries[] = {
-        e("0", dbisPrecoTabelado), e("1", dbisListaNegativa), e("2", dbisListaPositiva),
-        e("3", dbisListaNeutra), e("4", dbisMargemValorAgregado), e("5", dbisPauta),
-        e("6", dbisValordaOperacao), e("", SemValor)};
+        e("0", CappedPrice), e("1", NegativeList), e("2", PositiveList),
+        e("3", NeutralList), e("4", ValueAddedMargin), e("5", ReferencePrice),
+        e("6", OperationValue), e("", None)};
     static constexpr std::string_view names[] = {
-        "dbisPrecoTabelado", "dbisListaNegativa", "dbisListaPositiva", "dbisListaNeutra",
-        "dbisMargemValorAgregado", "dbisPauta", "dbisValordaOperacao", "SemValor"};
-    static constexpr EnumTable table{"TDeterminacaoBaseIcmsST", entries, names};
+        "CappedPrice", "NegativeList", "PositiveList", "NeutralList", "ValueAddedMargin", "ReferencePrice", "OperationValue", "None"};
+    static constexpr EnumTable table{"IcmsStBaseMethod", entries, names};
     return table;
 }
 
-const EnumTable& enumTableOf(TMotivoDesoneracaoICMS) {
-    using enum TMotivoDesoneracaoICMS;
+const EnumTable& enumTableOf(IcmsReliefReason) {
+    using enum IcmsReliefReason;
     static constexpr EnumEntry entries[] = {
-        e("1", mdiTaxi), e("2", mdiDeficienteFisico), e("3", mdiProdutorAgropecuario),
-        e("4", mdiFrotistaLocadora), e("5", mdiDiplomaticoConsular),
-        e("6", mdiAmazoniaLivreComercio), e("7", mdiSuframa), e("8", mdiVendaOrgaosPublicos),
-        e("9", mdiOutros), e("10", mdiDeficienteCondutor), e("11", mdiDeficienteNaoCondutor),
-        e("12", mdiOrgaoFomento), e("16", mdiOlimpiadaRio2016), e("90", mdiSolicitadoFisco),
-        e("", SemValor)};
+        e("1", Taxi), e("2", PhysicallyDisabled), e("3", FarmProducer),
+        e("4", FleetOrRental), e("5", DiplomaticConsular),
+        e("6", AmazonFreeTradeArea), e("7", Suframa), e("8", SaleToPublicBodies),
+        e("9", Other), e("10", DisabledDriver), e("11", DisabledNonDriver),
+        e("12", DevelopmentAgency), e("16", Olympics2016), e("90", AskedByTaxAuthority),
+        e("", None)};
     static constexpr std::string_view names[] = {
-        "mdiTaxi", "mdiDeficienteFisico", "mdiProdutorAgropecuario", "mdiFrotistaLocadora",
-        "mdiDiplomaticoConsular", "mdiAmazoniaLivreComercio", "mdiSuframa",
-        "mdiVendaOrgaosPublicos", "mdiOutros", "mdiDeficienteCondutor", "mdiDeficienteNaoCondutor",
-        "mdiOrgaoFomento", "mdiOlimpiadaRio2016", "mdiSolicitadoFisco", "SemValor"};
-    static constexpr EnumTable table{"TMotivoDesoneracaoICMS", entries, names};
+        "Taxi", "PhysicallyDisabled", "FarmProducer", "FleetOrRental", "DiplomaticConsular", "AmazonFreeTradeArea", "Suframa", "SaleToPublicBodies", "Other", "DisabledDriver", "DisabledNonDriver", "DevelopmentAgency", "Olympics2016", "AskedByTaxAuthority", "None"};
+    static constexpr EnumTable table{"IcmsReliefReason", entries, names};
     return table;
 }
 
-const EnumTable& enumTableOf(TmotRedAdRem) {
-    using enum TmotRedAdRem;
+const EnumTable& enumTableOf(AdRemReductionReason) {
+    using enum AdRemReductionReason;
     static constexpr EnumEntry entries[] = {
-        e("1", motTranspColetivo), e("9", motOutros)};
+        e("1", PublicTransport), e("9", Other)};
     static constexpr std::string_view names[] = {
-        "motTranspColetivo", "motOutros"};
-    static constexpr EnumTable table{"TmotRedAdRem", entries, names};
+        "PublicTransport", "Other"};
+    static constexpr EnumTable table{"AdRemReductionReason", entries, names};
     return table;
 }
 
-const EnumTable& enumTableOf(TCstIpi) {
-    using enum TCstIpi;
+const EnumTable& enumTableOf(IpiCst) {
+    using enum IpiCst;
     static constexpr EnumEntry entries[] = {
-        e("00", ipi00), e("49", ipi49), e("50", ipi50), e("99", ipi99), e("01", ipi01),
-        e("02", ipi02), e("03", ipi03), e("04", ipi04), e("05", ipi05), e("51", ipi51),
-        e("52", ipi52), e("53", ipi53), e("54", ipi54), e("55", ipi55)};
+        e("00", Code00), e("49", Code49), e("50", Code50), e("99", Code99), e("01", Code01),
+        e("02", Code02), e("03", Code03), e("04", Code04), e("05", Code05), e("51", Code51),
+        e("52", Code52), e("53", Code53), e("54", Code54), e("55", Code55)};
     static constexpr std::string_view names[] = {
-        "ipi00", "ipi49", "ipi50", "ipi99", "ipi01", "ipi02", "ipi03", "ipi04", "ipi05", "ipi51",
-        "ipi52", "ipi53", "ipi54", "ipi55"};
-    static constexpr EnumTable table{"TCstIpi", entries, names};
+        "Code00", "Code49", "Code50", "Code99", "Code01", "Code02", "Code03", "Code04", "Code05", "Code51", "Code52", "Code53", "Code54", "Code55"};
+    static constexpr EnumTable table{"IpiCst", entries, names};
     return table;
 }
 
-const EnumTable& enumTableOf(TCstPis) {
-    using enum TCstPis;
+const EnumTable& enumTableOf(PisCst) {
+    using enum PisCst;
     static constexpr EnumEntry entries[] = {
-        e("01", pis01), e("02", pis02), e("03", pis03), e("04", pis04), e("05", pis05),
-        e("06", pis06), e("07", pis07), e("08", pis08), e("09", pis09), e("49", pis49),
-        e("50", pis50), e("51", pis51), e("52", pis52), e("53", pis53), e("54", pis54),
-        e("55", pis55), e("56", pis56), e("60", pis60), e("61", pis61), e("62", pis62),
-        e("63", pis63), e("64", pis64), e("65", pis65), e("66", pis66), e("67", pis67),
-        e("70", pis70), e("71", pis71), e("72", pis72), e("73", pis73), e("74", pis74),
-        e("75", pis75), e("98", pis98), e("99", pis99)};
+        e("01", Code01), e("02", Code02), e("03", Code03), e("04", Code04), e("05", Code05),
+        e("06", Code06), e("07", Code07), e("08", Code08), e("09", Code09), e("49", Code49),
+        e("50", Code50), e("51", Code51), e("52", Code52), e("53", Code53), e("54", Code54),
+        e("55", Code55), e("56", Code56), e("60", Code60), e("61", Code61), e("62", Code62),
+        e("63", Code63), e("64", Code64), e("65", Code65), e("66", Code66), e("67", Code67),
+        e("70", Code70), e("71", Code71), e("72", Code72), e("73", Code73), e("74", Code74),
+        e("75", Code75), e("98", Code98), e("99", Code99)};
     static constexpr std::string_view names[] = {
-        "pis01", "pis02", "pis03", "pis04", "pis05", "pis06", "pis07", "pis08", "pis09", "pis49",
-        "pis50", "pis51", "pis52", "pis53", "pis54", "pis55", "pis56", "pis60", "pis61", "pis62",
-        "pis63", "pis64", "pis65", "pis66", "pis67", "pis70", "pis71", "pis72", "pis73", "pis74",
-        "pis75", "pis98", "pis99"};
-    static constexpr EnumTable table{"TCstPis", entries, names};
+        "Code01", "Code02", "Code03", "Code04", "Code05", "Code06", "Code07", "Code08", "Code09", "Code49", "Code50", "Code51", "Code52", "Code53", "Code54", "Code55", "Code56", "Code60", "Code61", "Code62", "Code63", "Code64", "Code65", "Code66", "Code67", "Code70", "Code71", "Code72", "Code73", "Code74", "Code75", "Code98", "Code99"};
+    static constexpr EnumTable table{"PisCst", entries, names};
     return table;
 }
 
-const EnumTable& enumTableOf(TCstCofins) {
-    using enum TCstCofins;
+const EnumTable& enumTableOf(CofinsCst) {
+    using enum CofinsCst;
     static constexpr EnumEntry entries[] = {
-        e("01", cof01), e("02", cof02), e("03", cof03), e("04", cof04), e("05", cof05),
-        e("06", cof06), e("07", cof07), e("08", cof08), e("09", cof09), e("49", cof49),
-        e("50", cof50), e("51", cof51), e("52", cof52), e("53", cof53), e("54", cof54),
-        e("55", cof55), e("56", cof56), e("60", cof60), e("61", cof61), e("62", cof62),
-        e("63", cof63), e("64", cof64), e("65", cof65), e("66", cof66), e("67", cof67),
-        e("70", cof70), e("71", cof71), e("72", cof72), e("73", cof73), e("74", cof74),
-        e("75", cof75), e("98", cof98), e("99", cof99)};
+        e("01", Code01), e("02", Code02), e("03", Code03), e("04", Code04), e("05", Code05),
+        e("06", Code06), e("07", Code07), e("08", Code08), e("09", Code09), e("49", Code49),
+        e("50", Code50), e("51", Code51), e("52", Code52), e("53", Code53), e("54", Code54),
+        e("55", Code55), e("56", Code56), e("60", Code60), e("61", Code61), e("62", Code62),
+        e("63", Code63), e("64", Code64), e("65", Code65), e("66", Code66), e("67", Code67),
+        e("70", Code70), e("71", Code71), e("72", Code72), e("73", Code73), e("74", Code74),
+        e("75", Code75), e("98", Code98), e("99", Code99)};
     static constexpr std::string_view names[] = {
-        "cof01", "cof02", "cof03", "cof04", "cof05", "cof06", "cof07", "cof08", "cof09", "cof49",
-        "cof50", "cof51", "cof52", "cof53", "cof54", "cof55", "cof56", "cof60", "cof61", "cof62",
-        "cof63", "cof64", "cof65", "cof66", "cof67", "cof70", "cof71", "cof72", "cof73", "cof74",
-        "cof75", "cof98", "cof99"};
-    static constexpr EnumTable table{"TCstCofins", entries, names};
+        "Code01", "Code02", "Code03", "Code04", "Code05", "Code06", "Code07", "Code08", "Code09", "Code49", "Code50", "Code51", "Code52", "Code53", "Code54", "Code55", "Code56", "Code60", "Code61", "Code62", "Code63", "Code64", "Code65", "Code66", "Code67", "Code70", "Code71", "Code72", "Code73", "Code74", "Code75", "Code98", "Code99"};
+    static constexpr EnumTable table{"CofinsCst", entries, names};
     return table;
 }
 
-const EnumTable& enumTableOf(TIndSomaPISST) {
-    using enum TIndSomaPISST;
+const EnumTable& enumTableOf(PisStInTotal) {
+    using enum PisStInTotal;
     static constexpr EnumEntry entries[] = {
-        e("", ispNenhum), e("0", ispPISSTNaoCompoe), e("1", ispPISSTCompoe)};
+        e("", None), e("0", NotInTotal), e("1", InTotal)};
     static constexpr std::string_view names[] = {
-        "ispNenhum", "ispPISSTNaoCompoe", "ispPISSTCompoe"};
-    static constexpr EnumTable table{"TIndSomaPISST", entries, names};
+        "None", "NotInTotal", "InTotal"};
+    static constexpr EnumTable table{"PisStInTotal", entries, names};
     return table;
 }
 
-const EnumTable& enumTableOf(TIndSomaCOFINSST) {
-    using enum TIndSomaCOFINSST;
+const EnumTable& enumTableOf(CofinsStInTotal) {
+    using enum CofinsStInTotal;
     static constexpr EnumEntry entries[] = {
-        e("", iscNenhum), e("0", iscCOFINSSTNaoCompoe), e("1", iscCOFINSSTCompoe)};
+        e("", None), e("0", NotInTotal), e("1", InTotal)};
     static constexpr std::string_view names[] = {
-        "iscNenhum", "iscCOFINSSTNaoCompoe", "iscCOFINSSTCompoe"};
-    static constexpr EnumTable table{"TIndSomaCOFINSST", entries, names};
+        "None", "NotInTotal", "InTotal"};
+    static constexpr EnumTable table{"CofinsStInTotal", entries, names};
     return table;
 }
 
-const EnumTable& enumTableOf(TISSQNcSitTrib) {
-    using enum TISSQNcSitTrib;
+const EnumTable& enumTableOf(IssqnTaxSituation) {
+    using enum IssqnTaxSituation;
     static constexpr EnumEntry entries[] = {
-        e("", ISSQNcSitTribVazio), e("N", ISSQNcSitTribNORMAL), e("R", ISSQNcSitTribRETIDA),
-        e("S", ISSQNcSitTribSUBSTITUTA), e("I", ISSQNcSitTribISENTA)};
+        e("", None), e("N", Normal), e("R", Withheld),
+        e("S", Substitute), e("I", Exempt)};
     static constexpr std::string_view names[] = {
-        "ISSQNcSitTribVazio", "ISSQNcSitTribNORMAL", "ISSQNcSitTribRETIDA",
-        "ISSQNcSitTribSUBSTITUTA", "ISSQNcSitTribISENTA"};
-    static constexpr EnumTable table{"TISSQNcSitTrib", entries, names};
+        "None", "Normal", "Withheld", "Substitute", "Exempt"};
+    static constexpr EnumTable table{"IssqnTaxSituation", entries, names};
     return table;
 }
 
-const EnumTable& enumTableOf(TindISSRet) {
-    using enum TindISSRet;
+const EnumTable& enumTableOf(IssWithheld) {
+    using enum IssWithheld;
     static constexpr EnumEntry entries[] = {
-        e("1", iirSim), e("2", iirNao)};
+        e("1", Yes), e("2", No)};
     static constexpr std::string_view names[] = {
-        "iirSim", "iirNao"};
-    static constexpr EnumTable table{"TindISSRet", entries, names};
+        "Yes", "No"};
+    static constexpr EnumTable table{"IssWithheld", entries, names};
     return table;
 }
 
-const EnumTable& enumTableOf(TindISS) {
-    using enum TindISS;
+const EnumTable& enumTableOf(IssDue) {
+    using enum IssDue;
     static constexpr EnumEntry entries[] = {
-        e("1", iiExigivel), e("2", iiNaoIncidencia), e("3", iiIsencao), e("4", iiExportacao),
-        e("5", iiImunidade), e("6", iiExigSuspDecisaoJudicial), e("7", iiExigSuspProcessoAdm)};
+        e("1", Due), e("2", NotLevied), e("3", Exempt), e("4", Export),
+        e("5", Immune), e("6", SuspendedByCourt), e("7", SuspendedByAdministrativeProcess)};
     static constexpr std::string_view names[] = {
-        "iiExigivel", "iiNaoIncidencia", "iiIsencao", "iiExportacao", "iiImunidade",
-        "iiExigSuspDecisaoJudicial", "iiExigSuspProcessoAdm"};
-    static constexpr EnumTable table{"TindISS", entries, names};
+        "Due", "NotLevied", "Exempt", "Export", "Immune", "SuspendedByCourt", "SuspendedByAdministrativeProcess"};
+    static constexpr EnumTable table{"IssDue", entries, names};
     return table;
 }
 
-const EnumTable& enumTableOf(TindIncentivo) {
-    using enum TindIncentivo;
+const EnumTable& enumTableOf(TaxIncentive) {
+    using enum TaxIncentive;
     static constexpr EnumEntry entries[] = {
-        e("1", iiSim), e("2", iiNao)};
+        e("1", Yes), e("2", No)};
     static constexpr std::string_view names[] = {
-        "iiSim", "iiNao"};
-    static constexpr EnumTable table{"TindIncentivo", entries, names};
+        "Yes", "No"};
+    static constexpr EnumTable table{"TaxIncentive", entries, names};
     return table;
 }
 
-const EnumTable& enumTableOf(TRegTribISSQN) {
-    using enum TRegTribISSQN;
+const EnumTable& enumTableOf(IssqnRegime) {
+    using enum IssqnRegime;
     static constexpr EnumEntry entries[] = {
-        e("0", RTISSNenhum), e("1", RTISSMicroempresaMunicipal), e("2", RTISSEstimativa),
-        e("3", RTISSSociedadeProfissionais), e("4", RTISSCooperativa), e("5", RTISSMEI),
-        e("6", RTISSMEEPP)};
+        e("0", None), e("1", MunicipalMicroenterprise), e("2", Estimate),
+        e("3", ProfessionalsSociety), e("4", Cooperative), e("5", MEI),
+        e("6", MEEPP)};
     static constexpr std::string_view names[] = {
-        "RTISSNenhum", "RTISSMicroempresaMunicipal", "RTISSEstimativa",
-        "RTISSSociedadeProfissionais", "RTISSCooperativa", "RTISSMEI", "RTISSMEEPP"};
-    static constexpr EnumTable table{"TRegTribISSQN", entries, names};
+        "None", "MunicipalMicroenterprise", "Estimate", "ProfessionalsSociety", "Cooperative", "MEI", "MEEPP"};
+    static constexpr EnumTable table{"IssqnRegime", entries, names};
     return table;
 }
 
-const EnumTable& enumTableOf(TModalidadeFrete) {
-    using enum TModalidadeFrete;
+const EnumTable& enumTableOf(FreightMode) {
+    using enum FreightMode;
     static constexpr EnumEntry entries[] = {
-        e("0", mfContaEmitente), e("1", mfContaDestinatario), e("2", mfContaTerceiros),
-        e("3", mfProprioRemetente), e("4", mfProprioDestinatario), e("9", mfSemFrete)};
+        e("0", BySender), e("1", ByRecipient), e("2", ByThirdParty),
+        e("3", OwnBySender), e("4", OwnByRecipient), e("9", NoFreight)};
     static constexpr std::string_view names[] = {
-        "mfContaEmitente", "mfContaDestinatario", "mfContaTerceiros", "mfProprioRemetente",
-        "mfProprioDestinatario", "mfSemFrete"};
-    static constexpr EnumTable table{"TModalidadeFrete", entries, names};
+        "BySender", "ByRecipient", "ByThirdParty", "OwnBySender", "OwnByRecipient", "NoFreight"};
+    static constexpr EnumTable table{"FreightMode", entries, names};
     return table;
 }
 
-const EnumTable& enumTableOf(TFormaPagamento) {
-    using enum TFormaPagamento;
+const EnumTable& enumTableOf(PaymentMethod) {
+    using enum PaymentMethod;
     static constexpr EnumEntry entries[] = {
-        e("01", fpDinheiro), e("02", fpCheque), e("03", fpCartaoCredito), e("04", fpCartaoDebito),
-        e("05", fpCreditoLoja), e("10", fpValeAlimentacao), e("11", fpValeRefeicao),
-        e("12", fpValePresente), e("13", fpValeCombustivel), e("14", fpDuplicataMercantil),
-        e("15", fpBoletoBancario), e("16", fpDepositoBancario), e("17", fpPagamentoInstantaneo),
-        e("18", fpTransfBancario), e("19", fpProgramaFidelidade), e("90", fpSemPagamento),
-        e("98", fpRegimeEspecial), e("99", fpOutro)};
+        e("01", Cash), e("02", Cheque), e("03", CreditCard), e("04", DebitCard),
+        e("05", StoreCredit), e("10", FoodVoucher), e("11", MealVoucher),
+        e("12", GiftVoucher), e("13", FuelVoucher), e("14", TradeBill),
+        e("15", BankSlip), e("16", BankDeposit), e("17", InstantPayment),
+        e("18", BankTransfer), e("19", LoyaltyProgram), e("90", NoPayment),
+        e("98", SpecialRegime), e("99", Other)};
     static constexpr std::string_view names[] = {
-        "fpDinheiro", "fpCheque", "fpCartaoCredito", "fpCartaoDebito", "fpCreditoLoja",
-        "fpValeAlimentacao", "fpValeRefeicao", "fpValePresente", "fpValeCombustivel",
-        "fpDuplicataMercantil", "fpBoletoBancario", "fpDepositoBancario", "fpPagamentoInstantaneo",
-        "fpTransfBancario", "fpProgramaFidelidade", "fpSemPagamento", "fpRegimeEspecial", "fpOutro"};
-    static constexpr EnumTable table{"TFormaPagamento", entries, names};
+        "Cash", "Cheque", "CreditCard", "DebitCard", "StoreCredit", "FoodVoucher", "MealVoucher", "GiftVoucher", "FuelVoucher", "TradeBill", "BankSlip", "BankDeposit", "InstantPayment", "BankTransfer", "LoyaltyProgram", "NoPayment", "SpecialRegime", "Other"};
+    static constexpr EnumTable table{"PaymentMethod", entries, names};
     return table;
 }
 
-const EnumTable& enumTableOf(TtpIntegra) {
-    using enum TtpIntegra;
+const EnumTable& enumTableOf(PaymentIntegration) {
+    using enum PaymentIntegration;
     static constexpr EnumEntry entries[] = {
-        e("", tiNaoInformado), e("1", tiPagIntegrado), e("2", tiPagNaoIntegrado)};
+        e("", NotGiven), e("1", Integrated), e("2", NotIntegrated)};
     static constexpr std::string_view names[] = {
-        "tiNaoInformado", "tiPagIntegrado", "tiPagNaoIntegrado"};
-    static constexpr EnumTable table{"TtpIntegra", entries, names};
+        "NotGiven", "Integrated", "NotIntegrated"};
+    static constexpr EnumTable table{"PaymentIntegration", entries, names};
     return table;
 }
 
-const EnumTable& enumTableOf(TBandeiraCartao) {
-    using enum TBandeiraCartao;
+const EnumTable& enumTableOf(CardBrand) {
+    using enum CardBrand;
     static constexpr EnumEntry entries[] = {
-        e("01", bcVisa), e("02", bcMasterCard), e("03", bcAmericanExpress), e("04", bcSorocred),
-        e("05", bcDinersClub), e("06", bcElo), e("07", bcHipercard), e("08", bcAura),
-        e("09", bcCabal), e("10", bcAlelo), e("11", bcBanesCard), e("12", bcCalCard),
-        e("13", bcCredz), e("14", bcDiscover), e("15", bcGoodCard), e("16", bcGreenCard),
-        e("17", bcHiper), e("18", bcJcB), e("19", bcMais), e("20", bcMaxVan), e("21", bcPolicard),
-        e("22", bcRedeCompras), e("23", bcSodexo), e("24", bcValeCard), e("25", bcVerocheque),
-        e("26", bcVR), e("27", bcTicket), e("99", bcOutros), e("", SemValor)};
+        e("01", Visa), e("02", MasterCard), e("03", AmericanExpress), e("04", Sorocred),
+        e("05", DinersClub), e("06", Elo), e("07", Hipercard), e("08", Aura),
+        e("09", Cabal), e("10", Alelo), e("11", BanesCard), e("12", CalCard),
+        e("13", Credz), e("14", Discover), e("15", GoodCard), e("16", GreenCard),
+        e("17", Hiper), e("18", JcB), e("19", Mais), e("20", MaxVan), e("21", Policard),
+        e("22", RedeCompras), e("23", Sodexo), e("24", ValeCard), e("25", Verocheque),
+        e("26", VR), e("27", Ticket), e("99", Other), e("", None)};
     static constexpr std::string_view names[] = {
-        "bcVisa", "bcMasterCard", "bcAmericanExpress", "bcSorocred", "bcDinersClub", "bcElo",
-        "bcHipercard", "bcAura", "bcCabal", "bcAlelo", "bcBanesCard", "bcCalCard", "bcCredz",
-        "bcDiscover", "bcGoodCard", "bcGreenCard", "bcHiper", "bcJcB", "bcMais", "bcMaxVan",
-        "bcPolicard", "bcRedeCompras", "bcSodexo", "bcValeCard", "bcVerocheque", "bcVR", "bcTicket",
-        "bcOutros", "SemValor"};
-    static constexpr EnumTable table{"TBandeiraCartao", entries, names};
+        "Visa", "MasterCard", "AmericanExpress", "Sorocred", "DinersClub", "Elo", "Hipercard", "Aura", "Cabal", "Alelo", "BanesCard", "CalCard", "Credz", "Discover", "GoodCard", "GreenCard", "Hiper", "JcB", "Mais", "MaxVan", "Policard", "RedeCompras", "Sodexo", "ValeCard", "Verocheque", "VR", "Ticket", "Other", "None"};
+    static constexpr EnumTable table{"CardBrand", entries, names};
     return table;
 }
 
-const EnumTable& enumTableOf(TIndicadorProcesso) {
-    using enum TIndicadorProcesso;
+const EnumTable& enumTableOf(ProcessOrigin) {
+    using enum ProcessOrigin;
     static constexpr EnumEntry entries[] = {
-        e("0", ipSEFAZ), e("1", ipJusticaFederal), e("2", ipJusticaEstadual), e("3", ipSecexRFB),
-        e("9", ipOutros)};
+        e("0", SEFAZ), e("1", FederalCourt), e("2", StateCourt), e("3", SecexRFB),
+        e("9", Other)};
     static constexpr std::string_view names[] = {
-        "ipSEFAZ", "ipJusticaFederal", "ipJusticaEstadual", "ipSecexRFB", "ipOutros"};
-    static constexpr EnumTable table{"TIndicadorProcesso", entries, names};
+        "SEFAZ", "FederalCourt", "StateCourt", "SecexRFB", "Other"};
+    static constexpr EnumTable table{"ProcessOrigin", entries, names};
     return table;
 }
 
-const EnumTable& enumTableOf(TtpAto) {
-    using enum TtpAto;
+const EnumTable& enumTableOf(ConcessionAct) {
+    using enum ConcessionAct;
     static constexpr EnumEntry entries[] = {
-        e("", taNenhum), e("08", taTermoAcordo), e("10", taRegimeEspecial),
-        e("12", taAutorizacaoEspecifica)};
+        e("", None), e("08", Agreement), e("10", SpecialRegime),
+        e("12", SpecificAuthorisation)};
     static constexpr std::string_view names[] = {
-        "taNenhum", "taTermoAcordo", "taRegimeEspecial", "taAutorizacaoEspecifica"};
-    static constexpr EnumTable table{"TtpAto", entries, names};
+        "None", "Agreement", "SpecialRegime", "SpecificAuthorisation"};
+    static constexpr EnumTable table{"ConcessionAct", entries, names};
     return table;
 }
 

@@ -8,124 +8,106 @@ namespace quiral::nfe {
 
 // Enumerations of the NF-e layout. Each value has the code text the layout uses; the
 // conversions are table-driven (see EnumTable). Where an enumeration has a "no value"
-// marker it is the last enumerator, `SemValor`: it has no code and is written as "".
+// marker it is the last enumerator, `None`: it has no code and is written as "".
 
-enum class TIndicadorPagamento { ipVista, ipPrazo, ipOutras, ipNenhum };
-enum class TTipoNFe { tnEntrada, tnSaida };
-enum class TDestinoOperacao { doInterna, doInterestadual, doExterior };
-enum class TTipoImpressao {
-    tiSemGeracao, tiRetrato, tiPaisagem, tiSimplificado, tiNFCe, tiMsgEletronica
-};
-enum class TTipoEmissao {
-    teNormal, teContingencia, teSCAN, teDPEC, teFSDA, teSVCAN, teSVCRS, teSVCSP, teOffLine
-};
-enum class TTipoAmbiente { taProducao, taHomologacao };
+enum class PaymentTerm { Cash, Credit, Other, None };
+enum class InvoiceDirection { Inbound, Outbound };
+enum class OperationDestination { WithinState, Interstate, Abroad };
+enum class DanfeFormat { None, Portrait, Landscape, Simplified, NFCe, ElectronicMessage };
+enum class IssueMode { Normal, Contingency, SCAN, DPEC, FSDA, SVCAN, SVCRS, SVCSP, Offline };
+enum class Environment { Production, Testing };
 // 5 and 6 (credit and debit notes) came with the tax reform.
-enum class TFinalidadeNFe { fnNormal, fnComplementar, fnAjuste, fnDevolucao, fnNotaCredito, fnNotaDebito };
-enum class TConsumidorFinal { cfNao, cfConsumidorFinal };
-enum class TPresencaComprador {
-    pcNao, pcPresencial, pcInternet, pcTeleatendimento, pcEntregaDomicilio,
-    pcPresencialForaEstabelecimento, pcOutros
+enum class InvoicePurpose { Normal, Complementary, Adjustment, Return, CreditNote, DebitNote };
+enum class FinalConsumer { No, Yes };
+enum class BuyerPresence {
+    NotApplicable, InPerson, Internet, Telephone, HomeDelivery, InPersonOffPremises, Other
 };
-enum class TindIntermed { iiSemOperacao, iiOperacaoSemIntermediador, iiOperacaoComIntermediador };
-enum class TProcessoEmissao {
-    peAplicativoContribuinte, peAvulsaFisco, peAvulsaContribuinte, peContribuinteAplicativoFisco
+enum class IntermediaryIndicator { NotGiven, WithoutIntermediary, WithIntermediary };
+enum class IssuingProcess {
+    TaxpayerApplication, SingleByTaxAuthority, SingleByTaxpayerOnAuthoritySite,
+    TaxpayerWithAuthorityApplication
 };
-enum class TECFModRef { ECFModRefVazio, ECFModRef2B, ECFModRef2C, ECFModRef2D };
-enum class TCRT { crtRegimeNormal, crtSimplesNacional, crtSimplesExcessoReceita };
-enum class TindIEDest { inContribuinte, inIsento, inNaoContribuinte };
-enum class TIndEscala { ieRelevante, ieNaoRelevante, ieNenhum };
-enum class TIndicadorTotal { itNaoSomaTotalNFe, itSomaTotalNFe };
-enum class TTipoViaTransp {
-    tvMaritima, tvFluvial, tvLacustre, tvAerea, tvPostal, tvFerroviaria, tvRodoviaria, tvConduto,
-    tvMeiosProprios, tvEntradaSaidaFicta, tvCourier, tvEmMaos, tvPorReboque
+enum class EcfModel { None, Model2B, Model2C, Model2D };
+enum class TaxRegime { Normal, SimplesNacional, SimplesNacionalExcessRevenue };
+enum class RecipientTaxpayer { Taxpayer, Exempt, NonTaxpayer };
+enum class ScaleIndicator { Relevant, NotRelevant, None };
+enum class TotalIndicator { NotInTotal, InTotal };
+enum class TransportRoute {
+    Sea, River, Lake, Air, Postal, Rail, Road, Pipeline, OwnMeans, FictitiousEntryExit, Courier,
+    ByHand, ByTrailer
 };
-enum class TTipoIntermedio { tiContaPropria, tiContaOrdem, tiEncomenda };
-enum class TTipoOperacao { toVendaConcessionaria, toFaturamentoDireto, toVendaDireta, toOutros };
-enum class TCondicaoVeiculo { cvAcabado, cvInacabado, cvSemiAcabado };
-enum class TTipoArma { taUsoPermitido, taUsoRestrito };
-enum class TindImport { iiNacional, iiImportado };
-enum class TOrigemMercadoria {
-    oeNacional, oeEstrangeiraImportacaoDireta, oeEstrangeiraAdquiridaBrasil,
-    oeNacionalConteudoImportacaoSuperior40, oeNacionalProcessosBasicos,
-    oeNacionalConteudoImportacaoInferiorIgual40, oeEstrangeiraImportacaoDiretaSemSimilar,
-    oeEstrangeiraAdquiridaBrasilSemSimilar, oeNacionalConteudoImportacaoSuperior70,
-    oeReservadoParaUsoFuturo, oeVazio
+enum class ImportIntermediation { OwnAccount, OnBehalf, ToOrder };
+enum class VehicleSaleType { DealerSale, DirectBilling, DirectSale, Other };
+enum class VehicleCondition { Finished, Unfinished, SemiFinished };
+enum class WeaponType { PermittedUse, RestrictedUse };
+enum class ImportIndicator { Domestic, Imported };
+enum class GoodsOrigin {
+    Domestic, ForeignDirectImport, ForeignBoughtInBrazil, DomesticImportContentOver40,
+    DomesticBasicProcesses, DomesticImportContentUpTo40, ForeignDirectImportNoSimilar,
+    ForeignBoughtInBrazilNoSimilar, DomesticImportContentOver70, Reserved, None
 };
-enum class TCSTIcms {
-    cstVazio, cst00, cst10, cst20, cst30, cst40, cst41, cst45, cst50, cst51, cst60, cst70, cst80,
-    cst81, cst90, cstICMSOutraUF, cstICMSSN, cstPart10, cstPart90, cstRep41, cstRep60, cst02, cst15,
-    cst53, cst61
+enum class IcmsCst {
+    None, Code00, Code10, Code20, Code30, Code40, Code41, Code45, Code50, Code51, Code60, Code70,
+    Code80, Code81, Code90, OtherState, SimplesNacional, Code10Shared, Code90Shared, Code41PassedOn,
+    Code60PassedOn, Code02, Code15, Code53, Code61
 };
-enum class TCSOSNIcms {
-    csosnVazio, csosn101, csosn102, csosn103, csosn201, csosn202, csosn203, csosn300, csosn400,
-    csosn500, csosn900
+enum class Csosn {
+    None, Code101, Code102, Code103, Code201, Code202, Code203, Code300, Code400, Code500, Code900
 };
-enum class TDeterminacaoBaseIcms {
-    dbiMargemValorAgregado, dbiPauta, dbiPrecoTabelado, dbiValorOperacao, dbiNenhum
+enum class IcmsBaseMethod {
+    ValueAddedMargin, ReferencePrice, CappedPrice, OperationValue, None
 };
-enum class TDeterminacaoBaseIcmsST {
-    dbisPrecoTabelado, dbisListaNegativa, dbisListaPositiva, dbisListaNeutra,
-    dbisMargemValorAgregado, dbisPauta, dbisValordaOperacao, SemValor
+enum class IcmsStBaseMethod {
+    CappedPrice, NegativeList, PositiveList, NeutralList, ValueAddedMargin, ReferencePrice,
+    OperationValue, None
 };
-enum class TMotivoDesoneracaoICMS {
-    mdiTaxi, mdiDeficienteFisico, mdiProdutorAgropecuario, mdiFrotistaLocadora,
-    mdiDiplomaticoConsular, mdiAmazoniaLivreComercio, mdiSuframa, mdiVendaOrgaosPublicos, mdiOutros,
-    mdiDeficienteCondutor, mdiDeficienteNaoCondutor, mdiOrgaoFomento, mdiOlimpiadaRio2016,
-    mdiSolicitadoFisco, SemValor
+enum class IcmsReliefReason {
+    Taxi, PhysicallyDisabled, FarmProducer, FleetOrRental, DiplomaticConsular, AmazonFreeTradeArea,
+    Suframa, SaleToPublicBodies, Other, DisabledDriver, DisabledNonDriver, DevelopmentAgency,
+    Olympics2016, AskedByTaxAuthority, None
 };
-enum class TmotRedAdRem { motTranspColetivo, motOutros };
-enum class TCstIpi {
-    ipi00, ipi49, ipi50, ipi99, ipi01, ipi02, ipi03, ipi04, ipi05, ipi51, ipi52, ipi53, ipi54,
-    ipi55
+enum class AdRemReductionReason { PublicTransport, Other };
+enum class IpiCst {
+    Code00, Code49, Code50, Code99, Code01, Code02, Code03, Code04, Code05, Code51, Code52, Code53,
+    Code54, Code55
 };
-enum class TCstPis {
-    pis01, pis02, pis03, pis04, pis05, pis06, pis07, pis08, pis09, pis49, pis50, pis51, pis52,
-    pis53, pis54, pis55, pis56, pis60, pis61, pis62, pis63, pis64, pis65, pis66, pis67, pis70,
-    pis71, pis72, pis73, pis74, pis75, pis98, pis99
+enum class PisCst {
+    Code01, Code02, Code03, Code04, Code05, Code06, Code07, Code08, Code09, Code49, Code50, Code51,
+    Code52, Code53, Code54, Code55, Code56, Code60, Code61, Code62, Code63, Code64, Code65, Code66,
+    Code67, Code70, Code71, Code72, Code73, Code74, Code75, Code98, Code99
 };
-enum class TCstCofins {
-    cof01, cof02, cof03, cof04, cof05, cof06, cof07, cof08, cof09, cof49, cof50, cof51, cof52,
-    cof53, cof54, cof55, cof56, cof60, cof61, cof62, cof63, cof64, cof65, cof66, cof67, cof70,
-    cof71, cof72, cof73, cof74, cof75, cof98, cof99
+enum class CofinsCst {
+    Code01, Code02, Code03, Code04, Code05, Code06, Code07, Code08, Code09, Code49, Code50, Code51,
+    Code52, Code53, Code54, Code55, Code56, Code60, Code61, Code62, Code63, Code64, Code65, Code66,
+    Code67, Code70, Code71, Code72, Code73, Code74, Code75, Code98, Code99
 };
-enum class TIndSomaPISST { ispNenhum, ispPISSTNaoCompoe, ispPISSTCompoe };
-enum class TIndSomaCOFINSST { iscNenhum, iscCOFINSSTNaoCompoe, iscCOFINSSTCompoe };
-enum class TISSQNcSitTrib {
-    ISSQNcSitTribVazio, ISSQNcSitTribNORMAL, ISSQNcSitTribRETIDA, ISSQNcSitTribSUBSTITUTA,
-    ISSQNcSitTribISENTA
+enum class PisStInTotal { None, NotInTotal, InTotal };
+enum class CofinsStInTotal { None, NotInTotal, InTotal };
+enum class IssqnTaxSituation { None, Normal, Withheld, Substitute, Exempt };
+enum class IssWithheld { Yes, No };
+enum class IssDue {
+    Due, NotLevied, Exempt, Export, Immune, SuspendedByCourt, SuspendedByAdministrativeProcess
 };
-enum class TindISSRet { iirSim, iirNao };
-enum class TindISS {
-    iiExigivel, iiNaoIncidencia, iiIsencao, iiExportacao, iiImunidade, iiExigSuspDecisaoJudicial,
-    iiExigSuspProcessoAdm
+enum class TaxIncentive { Yes, No };
+enum class IssqnRegime {
+    None, MunicipalMicroenterprise, Estimate, ProfessionalsSociety, Cooperative, MEI, MEEPP
 };
-enum class TindIncentivo { iiSim, iiNao };
-enum class TRegTribISSQN {
-    RTISSNenhum, RTISSMicroempresaMunicipal, RTISSEstimativa, RTISSSociedadeProfissionais,
-    RTISSCooperativa, RTISSMEI, RTISSMEEPP
+enum class FreightMode {
+    BySender, ByRecipient, ByThirdParty, OwnBySender, OwnByRecipient, NoFreight
 };
-enum class TModalidadeFrete {
-    mfContaEmitente, mfContaDestinatario, mfContaTerceiros, mfProprioRemetente,
-    mfProprioDestinatario, mfSemFrete
+enum class PaymentMethod {
+    Cash, Cheque, CreditCard, DebitCard, StoreCredit, FoodVoucher, MealVoucher, GiftVoucher,
+    FuelVoucher, TradeBill, BankSlip, BankDeposit, InstantPayment, BankTransfer, LoyaltyProgram,
+    NoPayment, SpecialRegime, Other
 };
-enum class TFormaPagamento {
-    fpDinheiro, fpCheque, fpCartaoCredito, fpCartaoDebito, fpCreditoLoja, fpValeAlimentacao,
-    fpValeRefeicao, fpValePresente, fpValeCombustivel, fpDuplicataMercantil, fpBoletoBancario,
-    fpDepositoBancario, fpPagamentoInstantaneo, fpTransfBancario, fpProgramaFidelidade,
-    fpSemPagamento, fpRegimeEspecial, fpOutro
+enum class PaymentIntegration { NotGiven, Integrated, NotIntegrated };
+enum class CardBrand {
+    Visa, MasterCard, AmericanExpress, Sorocred, DinersClub, Elo, Hipercard, Aura, Cabal, Alelo,
+    BanesCard, CalCard, Credz, Discover, GoodCard, GreenCard, Hiper, JcB, Mais, MaxVan, Policard,
+    RedeCompras, Sodexo, ValeCard, Verocheque, VR, Ticket, Other, None
 };
-enum class TtpIntegra { tiNaoInformado, tiPagIntegrado, tiPagNaoIntegrado };
-enum class TBandeiraCartao {
-    bcVisa, bcMasterCard, bcAmericanExpress, bcSorocred, bcDinersClub, bcElo, bcHipercard, bcAura,
-    bcCabal, bcAlelo, bcBanesCard, bcCalCard, bcCredz, bcDiscover, bcGoodCard, bcGreenCard, bcHiper,
-    bcJcB, bcMais, bcMaxVan, bcPolicard, bcRedeCompras, bcSodexo, bcValeCard, bcVerocheque, bcVR,
-    bcTicket, bcOutros, SemValor
-};
-enum class TIndicadorProcesso {
-    ipSEFAZ, ipJusticaFederal, ipJusticaEstadual, ipSecexRFB, ipOutros
-};
-enum class TtpAto { taNenhum, taTermoAcordo, taRegimeEspecial, taAutorizacaoEspecifica };
+enum class ProcessOrigin { SEFAZ, FederalCourt, StateCourt, SecexRFB, Other };
+enum class ConcessionAct { None, Agreement, SpecialRegime, SpecificAuthorisation };
 
 // One entry of an enumeration row: a code text and the value it stands for. `writtenAs`,
 // when set, is the text the value is written out as instead of `text` (several CST codes
@@ -152,51 +134,51 @@ struct EnumTable {
     std::string_view valueName(int value) const;
 };
 
-const EnumTable& enumTableOf(TIndicadorPagamento);
-const EnumTable& enumTableOf(TTipoNFe);
-const EnumTable& enumTableOf(TDestinoOperacao);
-const EnumTable& enumTableOf(TTipoImpressao);
-const EnumTable& enumTableOf(TTipoEmissao);
-const EnumTable& enumTableOf(TTipoAmbiente);
-const EnumTable& enumTableOf(TFinalidadeNFe);
-const EnumTable& enumTableOf(TConsumidorFinal);
-const EnumTable& enumTableOf(TPresencaComprador);
-const EnumTable& enumTableOf(TindIntermed);
-const EnumTable& enumTableOf(TProcessoEmissao);
-const EnumTable& enumTableOf(TECFModRef);
-const EnumTable& enumTableOf(TCRT);
-const EnumTable& enumTableOf(TindIEDest);
-const EnumTable& enumTableOf(TIndEscala);
-const EnumTable& enumTableOf(TIndicadorTotal);
-const EnumTable& enumTableOf(TTipoViaTransp);
-const EnumTable& enumTableOf(TTipoIntermedio);
-const EnumTable& enumTableOf(TTipoOperacao);
-const EnumTable& enumTableOf(TCondicaoVeiculo);
-const EnumTable& enumTableOf(TTipoArma);
-const EnumTable& enumTableOf(TindImport);
-const EnumTable& enumTableOf(TOrigemMercadoria);
-const EnumTable& enumTableOf(TCSTIcms);
-const EnumTable& enumTableOf(TCSOSNIcms);
-const EnumTable& enumTableOf(TDeterminacaoBaseIcms);
-const EnumTable& enumTableOf(TDeterminacaoBaseIcmsST);
-const EnumTable& enumTableOf(TMotivoDesoneracaoICMS);
-const EnumTable& enumTableOf(TmotRedAdRem);
-const EnumTable& enumTableOf(TCstIpi);
-const EnumTable& enumTableOf(TCstPis);
-const EnumTable& enumTableOf(TCstCofins);
-const EnumTable& enumTableOf(TIndSomaPISST);
-const EnumTable& enumTableOf(TIndSomaCOFINSST);
-const EnumTable& enumTableOf(TISSQNcSitTrib);
-const EnumTable& enumTableOf(TindISSRet);
-const EnumTable& enumTableOf(TindISS);
-const EnumTable& enumTableOf(TindIncentivo);
-const EnumTable& enumTableOf(TRegTribISSQN);
-const EnumTable& enumTableOf(TModalidadeFrete);
-const EnumTable& enumTableOf(TFormaPagamento);
-const EnumTable& enumTableOf(TtpIntegra);
-const EnumTable& enumTableOf(TBandeiraCartao);
-const EnumTable& enumTableOf(TIndicadorProcesso);
-const EnumTable& enumTableOf(TtpAto);
+const EnumTable& enumTableOf(PaymentTerm);
+const EnumTable& enumTableOf(InvoiceDirection);
+const EnumTable& enumTableOf(OperationDestination);
+const EnumTable& enumTableOf(DanfeFormat);
+const EnumTable& enumTableOf(IssueMode);
+const EnumTable& enumTableOf(Environment);
+const EnumTable& enumTableOf(InvoicePurpose);
+const EnumTable& enumTableOf(FinalConsumer);
+const EnumTable& enumTableOf(BuyerPresence);
+const EnumTable& enumTableOf(IntermediaryIndicator);
+const EnumTable& enumTableOf(IssuingProcess);
+const EnumTable& enumTableOf(EcfModel);
+const EnumTable& enumTableOf(TaxRegime);
+const EnumTable& enumTableOf(RecipientTaxpayer);
+const EnumTable& enumTableOf(ScaleIndicator);
+const EnumTable& enumTableOf(TotalIndicator);
+const EnumTable& enumTableOf(TransportRoute);
+const EnumTable& enumTableOf(ImportIntermediation);
+const EnumTable& enumTableOf(VehicleSaleType);
+const EnumTable& enumTableOf(VehicleCondition);
+const EnumTable& enumTableOf(WeaponType);
+const EnumTable& enumTableOf(ImportIndicator);
+const EnumTable& enumTableOf(GoodsOrigin);
+const EnumTable& enumTableOf(IcmsCst);
+const EnumTable& enumTableOf(Csosn);
+const EnumTable& enumTableOf(IcmsBaseMethod);
+const EnumTable& enumTableOf(IcmsStBaseMethod);
+const EnumTable& enumTableOf(IcmsReliefReason);
+const EnumTable& enumTableOf(AdRemReductionReason);
+const EnumTable& enumTableOf(IpiCst);
+const EnumTable& enumTableOf(PisCst);
+const EnumTable& enumTableOf(CofinsCst);
+const EnumTable& enumTableOf(PisStInTotal);
+const EnumTable& enumTableOf(CofinsStInTotal);
+const EnumTable& enumTableOf(IssqnTaxSituation);
+const EnumTable& enumTableOf(IssWithheld);
+const EnumTable& enumTableOf(IssDue);
+const EnumTable& enumTableOf(TaxIncentive);
+const EnumTable& enumTableOf(IssqnRegime);
+const EnumTable& enumTableOf(FreightMode);
+const EnumTable& enumTableOf(PaymentMethod);
+const EnumTable& enumTableOf(PaymentIntegration);
+const EnumTable& enumTableOf(CardBrand);
+const EnumTable& enumTableOf(ProcessOrigin);
+const EnumTable& enumTableOf(ConcessionAct);
 
 template <typename E>
 concept NFeEnum = std::is_enum_v<E> && requires(E e) {
@@ -216,7 +198,7 @@ E textToEnum(std::string_view text) {
     return textToEnum<E>(text, found);
 }
 
-// Value to its code text ("" for a value without one, such as SemValor).
+// Value to its code text ("" for a value without one, such as None).
 template <NFeEnum E>
 std::string_view enumToText(E value) {
     return enumTableOf(value).toText(static_cast<int>(value));

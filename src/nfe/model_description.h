@@ -18,900 +18,900 @@ template <typename G>
 struct ModelGroup;
 
 template <>
-struct ModelGroup<TinfNFe> {
+struct ModelGroup<InfNFe> {
     static constexpr void members(auto&& v) {
-        v("Id", &TinfNFe::Id); v("versao", &TinfNFe::versao);
+        v("Id", &InfNFe::Id); v("versao", &InfNFe::versao);
     }
 };
 
 template <>
-struct ModelGroup<TRefNF> {
+struct ModelGroup<RefNF> {
     static constexpr void members(auto&& v) {
-        v("cUF", &TRefNF::cUF); v("mod", &TRefNF::mod); v("serie", &TRefNF::serie); v("nNF", &TRefNF::nNF);
-        v("AAMM", &TRefNF::AAMM); v("CNPJ", &TRefNF::CNPJ);
+        v("cUF", &RefNF::cUF); v("mod", &RefNF::mod); v("serie", &RefNF::serie); v("nNF", &RefNF::nNF);
+        v("AAMM", &RefNF::AAMM); v("CNPJ", &RefNF::CNPJ);
     }
 };
 
 template <>
-struct ModelGroup<TRefNFP> {
+struct ModelGroup<RefNFP> {
     static constexpr void members(auto&& v) {
-        v("cUF", &TRefNFP::cUF); v("serie", &TRefNFP::serie); v("nNF", &TRefNFP::nNF);
-        v("AAMM", &TRefNFP::AAMM); v("CNPJCPF", &TRefNFP::CNPJCPF); v("IE", &TRefNFP::IE);
-        v("mod", &TRefNFP::mod);
+        v("cUF", &RefNFP::cUF); v("serie", &RefNFP::serie); v("nNF", &RefNFP::nNF);
+        v("AAMM", &RefNFP::AAMM); v("CNPJCPF", &RefNFP::CNPJCPF); v("IE", &RefNFP::IE);
+        v("mod", &RefNFP::mod);
     }
 };
 
 template <>
-struct ModelGroup<TRefECF> {
+struct ModelGroup<RefECF> {
     static constexpr void members(auto&& v) {
-        v("mod", &TRefECF::mod); v("nECF", &TRefECF::nECF); v("nCOO", &TRefECF::nCOO);
+        v("mod", &RefECF::mod); v("nECF", &RefECF::nECF); v("nCOO", &RefECF::nCOO);
     }
 };
 
 template <>
-struct ModelGroup<TNFref> {
+struct ModelGroup<NFref> {
     static constexpr void members(auto&& v) {
-        v("refNFe", &TNFref::refNFe); v("refNFeSig", &TNFref::refNFeSig); v("refCTe", &TNFref::refCTe);
-        v("refNF", &TNFref::refNF); v("refNFP", &TNFref::refNFP); v("refECF", &TNFref::refECF);
+        v("refNFe", &NFref::refNFe); v("refNFeSig", &NFref::refNFeSig); v("refCTe", &NFref::refCTe);
+        v("refNF", &NFref::refNF); v("refNFP", &NFref::refNFP); v("refECF", &NFref::refECF);
     }
 };
 
 template <>
-struct ModelGroup<TIde> {
+struct ModelGroup<Ide> {
     static constexpr void members(auto&& v) {
-        v("cUF", &TIde::cUF); v("cNF", &TIde::cNF); v("mod", &TIde::mod); v("serie", &TIde::serie);
-        v("nNF", &TIde::nNF); v("cMunFG", &TIde::cMunFG); v("cDV", &TIde::cDV); v("natOp", &TIde::natOp);
-        v("verProc", &TIde::verProc); v("xJust", &TIde::xJust); v("dEmi", &TIde::dEmi);
-        v("dSaiEnt", &TIde::dSaiEnt); v("hSaiEnt", &TIde::hSaiEnt); v("dhCont", &TIde::dhCont);
-        v("indPag", &TIde::indPag); v("tpNF", &TIde::tpNF); v("idDest", &TIde::idDest);
-        v("tpImp", &TIde::tpImp); v("tpEmis", &TIde::tpEmis); v("tpAmb", &TIde::tpAmb);
-        v("finNFe", &TIde::finNFe); v("indFinal", &TIde::indFinal); v("indPres", &TIde::indPres);
-        v("indIntermed", &TIde::indIntermed); v("procEmi", &TIde::procEmi); v("cMunFGIBS", &TIde::cMunFGIBS);
-        v("dPrevEntrega", &TIde::dPrevEntrega); v("tpNFDebito", &TIde::tpNFDebito);
-        v("tpNFCredito", &TIde::tpNFCredito); v("NFref", &TIde::NFref); v("gCompraGov", &TIde::gCompraGov);
-        v("gPagAntecipado", &TIde::gPagAntecipado);
+        v("cUF", &Ide::cUF); v("cNF", &Ide::cNF); v("mod", &Ide::mod); v("serie", &Ide::serie);
+        v("nNF", &Ide::nNF); v("cMunFG", &Ide::cMunFG); v("cDV", &Ide::cDV); v("natOp", &Ide::natOp);
+        v("verProc", &Ide::verProc); v("xJust", &Ide::xJust); v("dEmi", &Ide::dEmi);
+        v("dSaiEnt", &Ide::dSaiEnt); v("hSaiEnt", &Ide::hSaiEnt); v("dhCont", &Ide::dhCont);
+        v("indPag", &Ide::indPag); v("tpNF", &Ide::tpNF); v("idDest", &Ide::idDest);
+        v("tpImp", &Ide::tpImp); v("tpEmis", &Ide::tpEmis); v("tpAmb", &Ide::tpAmb);
+        v("finNFe", &Ide::finNFe); v("indFinal", &Ide::indFinal); v("indPres", &Ide::indPres);
+        v("indIntermed", &Ide::indIntermed); v("procEmi", &Ide::procEmi); v("cMunFGIBS", &Ide::cMunFGIBS);
+        v("dPrevEntrega", &Ide::dPrevEntrega); v("tpNFDebito", &Ide::tpNFDebito);
+        v("tpNFCredito", &Ide::tpNFCredito); v("NFref", &Ide::NFref); v("gCompraGov", &Ide::gCompraGov);
+        v("gPagAntecipado", &Ide::gPagAntecipado);
     }
 };
 
 template <>
-struct ModelGroup<TgCompraGov> {
+struct ModelGroup<GCompraGov> {
     static constexpr void members(auto&& v) {
-        v("tpEnteGov", &TgCompraGov::tpEnteGov); v("pRedutor", &TgCompraGov::pRedutor);
-        v("tpOperGov", &TgCompraGov::tpOperGov);
+        v("tpEnteGov", &GCompraGov::tpEnteGov); v("pRedutor", &GCompraGov::pRedutor);
+        v("tpOperGov", &GCompraGov::tpOperGov);
     }
 };
 
 template <>
-struct ModelGroup<TgPagAntecipado> {
+struct ModelGroup<GPagAntecipado> {
     static constexpr void members(auto&& v) {
-        v("refNFe", &TgPagAntecipado::refNFe);
+        v("refNFe", &GPagAntecipado::refNFe);
     }
 };
 
 template <>
-struct ModelGroup<TEndereco> {
+struct ModelGroup<Endereco> {
     static constexpr void members(auto&& v) {
-        v("xLgr", &TEndereco::xLgr); v("nro", &TEndereco::nro); v("xCpl", &TEndereco::xCpl);
-        v("xBairro", &TEndereco::xBairro); v("xMun", &TEndereco::xMun); v("UF", &TEndereco::UF);
-        v("xPais", &TEndereco::xPais); v("fone", &TEndereco::fone); v("cMun", &TEndereco::cMun);
-        v("CEP", &TEndereco::CEP); v("cPais", &TEndereco::cPais);
+        v("xLgr", &Endereco::xLgr); v("nro", &Endereco::nro); v("xCpl", &Endereco::xCpl);
+        v("xBairro", &Endereco::xBairro); v("xMun", &Endereco::xMun); v("UF", &Endereco::UF);
+        v("xPais", &Endereco::xPais); v("fone", &Endereco::fone); v("cMun", &Endereco::cMun);
+        v("CEP", &Endereco::CEP); v("cPais", &Endereco::cPais);
     }
 };
 
 template <>
-struct ModelGroup<TEmit> {
+struct ModelGroup<Emit> {
     static constexpr void members(auto&& v) {
-        v("CNPJCPF", &TEmit::CNPJCPF); v("xNome", &TEmit::xNome); v("xFant", &TEmit::xFant);
-        v("IE", &TEmit::IE); v("IEST", &TEmit::IEST); v("IM", &TEmit::IM); v("CNAE", &TEmit::CNAE);
-        v("CRT", &TEmit::CRT); v("enderEmit", &TEmit::enderEmit);
+        v("CNPJCPF", &Emit::CNPJCPF); v("xNome", &Emit::xNome); v("xFant", &Emit::xFant);
+        v("IE", &Emit::IE); v("IEST", &Emit::IEST); v("IM", &Emit::IM); v("CNAE", &Emit::CNAE);
+        v("CRT", &Emit::CRT); v("enderEmit", &Emit::enderEmit);
     }
 };
 
 template <>
-struct ModelGroup<TAvulsa> {
+struct ModelGroup<Avulsa> {
     static constexpr void members(auto&& v) {
-        v("CNPJ", &TAvulsa::CNPJ); v("xOrgao", &TAvulsa::xOrgao); v("matr", &TAvulsa::matr);
-        v("xAgente", &TAvulsa::xAgente); v("fone", &TAvulsa::fone); v("UF", &TAvulsa::UF);
-        v("nDAR", &TAvulsa::nDAR); v("repEmi", &TAvulsa::repEmi); v("dEmi", &TAvulsa::dEmi);
-        v("dPag", &TAvulsa::dPag); v("vDAR", &TAvulsa::vDAR);
+        v("CNPJ", &Avulsa::CNPJ); v("xOrgao", &Avulsa::xOrgao); v("matr", &Avulsa::matr);
+        v("xAgente", &Avulsa::xAgente); v("fone", &Avulsa::fone); v("UF", &Avulsa::UF);
+        v("nDAR", &Avulsa::nDAR); v("repEmi", &Avulsa::repEmi); v("dEmi", &Avulsa::dEmi);
+        v("dPag", &Avulsa::dPag); v("vDAR", &Avulsa::vDAR);
     }
 };
 
 template <>
-struct ModelGroup<TDest> {
+struct ModelGroup<Dest> {
     static constexpr void members(auto&& v) {
-        v("CNPJCPF", &TDest::CNPJCPF); v("idEstrangeiro", &TDest::idEstrangeiro); v("xNome", &TDest::xNome);
-        v("IE", &TDest::IE); v("ISUF", &TDest::ISUF); v("IM", &TDest::IM); v("email", &TDest::email);
-        v("indIEDest", &TDest::indIEDest); v("enderDest", &TDest::enderDest);
+        v("CNPJCPF", &Dest::CNPJCPF); v("idEstrangeiro", &Dest::idEstrangeiro); v("xNome", &Dest::xNome);
+        v("IE", &Dest::IE); v("ISUF", &Dest::ISUF); v("IM", &Dest::IM); v("email", &Dest::email);
+        v("indIEDest", &Dest::indIEDest); v("enderDest", &Dest::enderDest);
     }
 };
 
 template <>
-struct ModelGroup<TLocal> {
+struct ModelGroup<Local> {
     static constexpr void members(auto&& v) {
-        v("CNPJCPF", &TLocal::CNPJCPF); v("xNome", &TLocal::xNome); v("xLgr", &TLocal::xLgr);
-        v("nro", &TLocal::nro); v("xCpl", &TLocal::xCpl); v("xBairro", &TLocal::xBairro);
-        v("xMun", &TLocal::xMun); v("UF", &TLocal::UF); v("xPais", &TLocal::xPais); v("fone", &TLocal::fone);
-        v("email", &TLocal::email); v("IE", &TLocal::IE); v("cMun", &TLocal::cMun); v("CEP", &TLocal::CEP);
-        v("cPais", &TLocal::cPais);
+        v("CNPJCPF", &Local::CNPJCPF); v("xNome", &Local::xNome); v("xLgr", &Local::xLgr);
+        v("nro", &Local::nro); v("xCpl", &Local::xCpl); v("xBairro", &Local::xBairro);
+        v("xMun", &Local::xMun); v("UF", &Local::UF); v("xPais", &Local::xPais); v("fone", &Local::fone);
+        v("email", &Local::email); v("IE", &Local::IE); v("cMun", &Local::cMun); v("CEP", &Local::CEP);
+        v("cPais", &Local::cPais);
     }
 };
 
 template <>
-struct ModelGroup<TautXML> {
+struct ModelGroup<AutXML> {
     static constexpr void members(auto&& v) {
-        v("CNPJCPF", &TautXML::CNPJCPF);
+        v("CNPJCPF", &AutXML::CNPJCPF);
     }
 };
 
 template <>
-struct ModelGroup<TObs> {
+struct ModelGroup<Obs> {
     static constexpr void members(auto&& v) {
-        v("xCampo", &TObs::xCampo); v("xTexto", &TObs::xTexto);
+        v("xCampo", &Obs::xCampo); v("xTexto", &Obs::xTexto);
     }
 };
 
 template <>
-struct ModelGroup<TNVE> {
+struct ModelGroup<NVE> {
     static constexpr void members(auto&& v) {
-        v("NVE", &TNVE::NVE);
+        v("NVE", &NVE::NVE);
     }
 };
 
 template <>
-struct ModelGroup<TAdi> {
+struct ModelGroup<Adi> {
     static constexpr void members(auto&& v) {
-        v("nAdicao", &TAdi::nAdicao); v("nSeqAdic", &TAdi::nSeqAdic); v("cFabricante", &TAdi::cFabricante);
-        v("nDraw", &TAdi::nDraw); v("vDescDI", &TAdi::vDescDI);
+        v("nAdicao", &Adi::nAdicao); v("nSeqAdic", &Adi::nSeqAdic); v("cFabricante", &Adi::cFabricante);
+        v("nDraw", &Adi::nDraw); v("vDescDI", &Adi::vDescDI);
     }
 };
 
 template <>
-struct ModelGroup<TDI> {
+struct ModelGroup<DI> {
     static constexpr void members(auto&& v) {
-        v("nDI", &TDI::nDI); v("xLocDesemb", &TDI::xLocDesemb); v("UFDesemb", &TDI::UFDesemb);
-        v("CNPJ", &TDI::CNPJ); v("UFTerceiro", &TDI::UFTerceiro); v("cExportador", &TDI::cExportador);
-        v("dDI", &TDI::dDI); v("dDesemb", &TDI::dDesemb); v("vAFRMM", &TDI::vAFRMM);
-        v("tpViaTransp", &TDI::tpViaTransp); v("tpIntermedio", &TDI::tpIntermedio); v("adi", &TDI::adi);
+        v("nDI", &DI::nDI); v("xLocDesemb", &DI::xLocDesemb); v("UFDesemb", &DI::UFDesemb);
+        v("CNPJ", &DI::CNPJ); v("UFTerceiro", &DI::UFTerceiro); v("cExportador", &DI::cExportador);
+        v("dDI", &DI::dDI); v("dDesemb", &DI::dDesemb); v("vAFRMM", &DI::vAFRMM);
+        v("tpViaTransp", &DI::tpViaTransp); v("tpIntermedio", &DI::tpIntermedio); v("adi", &DI::adi);
     }
 };
 
 template <>
-struct ModelGroup<TDetExport> {
+struct ModelGroup<DetExport> {
     static constexpr void members(auto&& v) {
-        v("nDraw", &TDetExport::nDraw); v("nRE", &TDetExport::nRE); v("chNFe", &TDetExport::chNFe);
-        v("qExport", &TDetExport::qExport);
+        v("nDraw", &DetExport::nDraw); v("nRE", &DetExport::nRE); v("chNFe", &DetExport::chNFe);
+        v("qExport", &DetExport::qExport);
     }
 };
 
 template <>
-struct ModelGroup<TRastro> {
+struct ModelGroup<Rastro> {
     static constexpr void members(auto&& v) {
-        v("nLote", &TRastro::nLote); v("cAgreg", &TRastro::cAgreg); v("qLote", &TRastro::qLote);
-        v("dFab", &TRastro::dFab); v("dVal", &TRastro::dVal);
+        v("nLote", &Rastro::nLote); v("cAgreg", &Rastro::cAgreg); v("qLote", &Rastro::qLote);
+        v("dFab", &Rastro::dFab); v("dVal", &Rastro::dVal);
     }
 };
 
 template <>
-struct ModelGroup<TVeicProd> {
+struct ModelGroup<VeicProd> {
     static constexpr void members(auto&& v) {
-        v("tpOp", &TVeicProd::tpOp); v("condVeic", &TVeicProd::condVeic); v("chassi", &TVeicProd::chassi);
-        v("cCor", &TVeicProd::cCor); v("xCor", &TVeicProd::xCor); v("pot", &TVeicProd::pot);
-        v("cilin", &TVeicProd::cilin); v("pesoL", &TVeicProd::pesoL); v("pesoB", &TVeicProd::pesoB);
-        v("nSerie", &TVeicProd::nSerie); v("tpComb", &TVeicProd::tpComb); v("nMotor", &TVeicProd::nMotor);
-        v("CMT", &TVeicProd::CMT); v("dist", &TVeicProd::dist); v("tpPint", &TVeicProd::tpPint);
-        v("VIN", &TVeicProd::VIN); v("cMod", &TVeicProd::cMod); v("cCorDENATRAN", &TVeicProd::cCorDENATRAN);
-        v("anoMod", &TVeicProd::anoMod); v("anoFab", &TVeicProd::anoFab); v("tpVeic", &TVeicProd::tpVeic);
-        v("espVeic", &TVeicProd::espVeic); v("lota", &TVeicProd::lota); v("tpRest", &TVeicProd::tpRest);
+        v("tpOp", &VeicProd::tpOp); v("condVeic", &VeicProd::condVeic); v("chassi", &VeicProd::chassi);
+        v("cCor", &VeicProd::cCor); v("xCor", &VeicProd::xCor); v("pot", &VeicProd::pot);
+        v("cilin", &VeicProd::cilin); v("pesoL", &VeicProd::pesoL); v("pesoB", &VeicProd::pesoB);
+        v("nSerie", &VeicProd::nSerie); v("tpComb", &VeicProd::tpComb); v("nMotor", &VeicProd::nMotor);
+        v("CMT", &VeicProd::CMT); v("dist", &VeicProd::dist); v("tpPint", &VeicProd::tpPint);
+        v("VIN", &VeicProd::VIN); v("cMod", &VeicProd::cMod); v("cCorDENATRAN", &VeicProd::cCorDENATRAN);
+        v("anoMod", &VeicProd::anoMod); v("anoFab", &VeicProd::anoFab); v("tpVeic", &VeicProd::tpVeic);
+        v("espVeic", &VeicProd::espVeic); v("lota", &VeicProd::lota); v("tpRest", &VeicProd::tpRest);
     }
 };
 
 template <>
-struct ModelGroup<TMed> {
+struct ModelGroup<Med> {
     static constexpr void members(auto&& v) {
-        v("cProdANVISA", &TMed::cProdANVISA); v("xMotivoIsencao", &TMed::xMotivoIsencao);
-        v("nLote", &TMed::nLote); v("qLote", &TMed::qLote); v("vPMC", &TMed::vPMC); v("dFab", &TMed::dFab);
-        v("dVal", &TMed::dVal);
+        v("cProdANVISA", &Med::cProdANVISA); v("xMotivoIsencao", &Med::xMotivoIsencao);
+        v("nLote", &Med::nLote); v("qLote", &Med::qLote); v("vPMC", &Med::vPMC); v("dFab", &Med::dFab);
+        v("dVal", &Med::dVal);
     }
 };
 
 template <>
-struct ModelGroup<TArma> {
+struct ModelGroup<Arma> {
     static constexpr void members(auto&& v) {
-        v("tpArma", &TArma::tpArma); v("nSerie", &TArma::nSerie); v("nCano", &TArma::nCano);
-        v("descr", &TArma::descr);
+        v("tpArma", &Arma::tpArma); v("nSerie", &Arma::nSerie); v("nCano", &Arma::nCano);
+        v("descr", &Arma::descr);
     }
 };
 
 template <>
-struct ModelGroup<TCIDE> {
+struct ModelGroup<CIDE> {
     static constexpr void members(auto&& v) {
-        v("qBCProd", &TCIDE::qBCProd); v("vAliqProd", &TCIDE::vAliqProd); v("vCIDE", &TCIDE::vCIDE);
+        v("qBCProd", &CIDE::qBCProd); v("vAliqProd", &CIDE::vAliqProd); v("vCIDE", &CIDE::vCIDE);
     }
 };
 
 template <>
-struct ModelGroup<TEncerrante> {
+struct ModelGroup<Encerrante> {
     static constexpr void members(auto&& v) {
-        v("nBico", &TEncerrante::nBico); v("nBomba", &TEncerrante::nBomba);
-        v("nTanque", &TEncerrante::nTanque); v("vEncIni", &TEncerrante::vEncIni);
-        v("vEncFin", &TEncerrante::vEncFin);
+        v("nBico", &Encerrante::nBico); v("nBomba", &Encerrante::nBomba);
+        v("nTanque", &Encerrante::nTanque); v("vEncIni", &Encerrante::vEncIni);
+        v("vEncFin", &Encerrante::vEncFin);
     }
 };
 
 template <>
-struct ModelGroup<TOrigComb> {
+struct ModelGroup<OrigComb> {
     static constexpr void members(auto&& v) {
-        v("indImport", &TOrigComb::indImport); v("cUFOrig", &TOrigComb::cUFOrig);
-        v("pOrig", &TOrigComb::pOrig);
+        v("indImport", &OrigComb::indImport); v("cUFOrig", &OrigComb::cUFOrig);
+        v("pOrig", &OrigComb::pOrig);
     }
 };
 
 template <>
-struct ModelGroup<TICMSComb> {
+struct ModelGroup<ICMSComb> {
     static constexpr void members(auto&& v) {
-        v("vBCICMS", &TICMSComb::vBCICMS); v("vICMS", &TICMSComb::vICMS);
-        v("vBCICMSST", &TICMSComb::vBCICMSST); v("vICMSST", &TICMSComb::vICMSST);
+        v("vBCICMS", &ICMSComb::vBCICMS); v("vICMS", &ICMSComb::vICMS);
+        v("vBCICMSST", &ICMSComb::vBCICMSST); v("vICMSST", &ICMSComb::vICMSST);
     }
 };
 
 template <>
-struct ModelGroup<TICMSInter> {
+struct ModelGroup<ICMSInter> {
     static constexpr void members(auto&& v) {
-        v("vBCICMSSTDest", &TICMSInter::vBCICMSSTDest); v("vICMSSTDest", &TICMSInter::vICMSSTDest);
+        v("vBCICMSSTDest", &ICMSInter::vBCICMSSTDest); v("vICMSSTDest", &ICMSInter::vICMSSTDest);
     }
 };
 
 template <>
-struct ModelGroup<TICMSCons> {
+struct ModelGroup<ICMSCons> {
     static constexpr void members(auto&& v) {
-        v("vBCICMSSTCons", &TICMSCons::vBCICMSSTCons); v("vICMSSTCons", &TICMSCons::vICMSSTCons);
-        v("UFCons", &TICMSCons::UFCons);
+        v("vBCICMSSTCons", &ICMSCons::vBCICMSSTCons); v("vICMSSTCons", &ICMSCons::vICMSSTCons);
+        v("UFCons", &ICMSCons::UFCons);
     }
 };
 
 template <>
-struct ModelGroup<TComb> {
+struct ModelGroup<Comb> {
     static constexpr void members(auto&& v) {
-        v("cProdANP", &TComb::cProdANP); v("pMixGN", &TComb::pMixGN); v("pGLP", &TComb::pGLP);
-        v("pGNn", &TComb::pGNn); v("pGNi", &TComb::pGNi); v("vPart", &TComb::vPart);
-        v("qTemp", &TComb::qTemp); v("pBio", &TComb::pBio); v("descANP", &TComb::descANP);
-        v("CODIF", &TComb::CODIF); v("UFCons", &TComb::UFCons); v("CIDE", &TComb::CIDE);
-        v("encerrante", &TComb::encerrante); v("ICMSComb", &TComb::ICMSComb);
-        v("ICMSInter", &TComb::ICMSInter); v("ICMSCons", &TComb::ICMSCons); v("origComb", &TComb::origComb);
+        v("cProdANP", &Comb::cProdANP); v("pMixGN", &Comb::pMixGN); v("pGLP", &Comb::pGLP);
+        v("pGNn", &Comb::pGNn); v("pGNi", &Comb::pGNi); v("vPart", &Comb::vPart);
+        v("qTemp", &Comb::qTemp); v("pBio", &Comb::pBio); v("descANP", &Comb::descANP);
+        v("CODIF", &Comb::CODIF); v("UFCons", &Comb::UFCons); v("CIDE", &Comb::CIDE);
+        v("encerrante", &Comb::encerrante); v("ICMSComb", &Comb::ICMSComb);
+        v("ICMSInter", &Comb::ICMSInter); v("ICMSCons", &Comb::ICMSCons); v("origComb", &Comb::origComb);
     }
 };
 
 template <>
-struct ModelGroup<TProd> {
+struct ModelGroup<Prod> {
     static constexpr void members(auto&& v) {
-        v("nItem", &TProd::nItem); v("cProd", &TProd::cProd); v("cEAN", &TProd::cEAN);
-        v("xProd", &TProd::xProd); v("NCM", &TProd::NCM); v("EXTIPI", &TProd::EXTIPI);
-        v("CFOP", &TProd::CFOP); v("uCom", &TProd::uCom); v("cEANTrib", &TProd::cEANTrib);
-        v("uTrib", &TProd::uTrib); v("xPed", &TProd::xPed); v("nItemPed", &TProd::nItemPed);
-        v("nRECOPI", &TProd::nRECOPI); v("nFCI", &TProd::nFCI); v("CEST", &TProd::CEST);
-        v("CNPJFab", &TProd::CNPJFab); v("cBenef", &TProd::cBenef); v("cBarra", &TProd::cBarra);
-        v("cBarraTrib", &TProd::cBarraTrib); v("indBemMovelUsado", &TProd::indBemMovelUsado);
-        v("tpCredPresIBSZFM", &TProd::tpCredPresIBSZFM); v("qCom", &TProd::qCom); v("vProd", &TProd::vProd);
-        v("qTrib", &TProd::qTrib); v("vFrete", &TProd::vFrete); v("vSeg", &TProd::vSeg);
-        v("vDesc", &TProd::vDesc); v("vOutro", &TProd::vOutro); v("vUnCom", &TProd::vUnCom);
-        v("vUnTrib", &TProd::vUnTrib); v("indTot", &TProd::indTot); v("indEscala", &TProd::indEscala);
-        v("NVE", &TProd::NVE); v("DI", &TProd::DI); v("detExport", &TProd::detExport);
-        v("rastro", &TProd::rastro); v("med", &TProd::med); v("arma", &TProd::arma);
-        v("veicProd", &TProd::veicProd); v("comb", &TProd::comb);
+        v("nItem", &Prod::nItem); v("cProd", &Prod::cProd); v("cEAN", &Prod::cEAN);
+        v("xProd", &Prod::xProd); v("NCM", &Prod::NCM); v("EXTIPI", &Prod::EXTIPI);
+        v("CFOP", &Prod::CFOP); v("uCom", &Prod::uCom); v("cEANTrib", &Prod::cEANTrib);
+        v("uTrib", &Prod::uTrib); v("xPed", &Prod::xPed); v("nItemPed", &Prod::nItemPed);
+        v("nRECOPI", &Prod::nRECOPI); v("nFCI", &Prod::nFCI); v("CEST", &Prod::CEST);
+        v("CNPJFab", &Prod::CNPJFab); v("cBenef", &Prod::cBenef); v("cBarra", &Prod::cBarra);
+        v("cBarraTrib", &Prod::cBarraTrib); v("indBemMovelUsado", &Prod::indBemMovelUsado);
+        v("tpCredPresIBSZFM", &Prod::tpCredPresIBSZFM); v("qCom", &Prod::qCom); v("vProd", &Prod::vProd);
+        v("qTrib", &Prod::qTrib); v("vFrete", &Prod::vFrete); v("vSeg", &Prod::vSeg);
+        v("vDesc", &Prod::vDesc); v("vOutro", &Prod::vOutro); v("vUnCom", &Prod::vUnCom);
+        v("vUnTrib", &Prod::vUnTrib); v("indTot", &Prod::indTot); v("indEscala", &Prod::indEscala);
+        v("NVE", &Prod::NVE); v("DI", &Prod::DI); v("detExport", &Prod::detExport);
+        v("rastro", &Prod::rastro); v("med", &Prod::med); v("arma", &Prod::arma);
+        v("veicProd", &Prod::veicProd); v("comb", &Prod::comb);
     }
 };
 
 template <>
-struct ModelGroup<TICMS> {
+struct ModelGroup<ICMS> {
     static constexpr void members(auto&& v) {
-        v("orig", &TICMS::orig); v("CST", &TICMS::CST); v("CSOSN", &TICMS::CSOSN); v("modBC", &TICMS::modBC);
-        v("modBCST", &TICMS::modBCST); v("motDesICMS", &TICMS::motDesICMS);
-        v("motDesICMSST", &TICMS::motDesICMSST); v("motRedAdRem", &TICMS::motRedAdRem);
-        v("UFST", &TICMS::UFST); v("pRedBC", &TICMS::pRedBC); v("vBC", &TICMS::vBC);
-        v("pICMS", &TICMS::pICMS); v("vICMS", &TICMS::vICMS); v("pMVAST", &TICMS::pMVAST);
-        v("pRedBCST", &TICMS::pRedBCST); v("vBCST", &TICMS::vBCST); v("pICMSST", &TICMS::pICMSST);
-        v("vICMSST", &TICMS::vICMSST); v("pBCOp", &TICMS::pBCOp); v("vBCSTRet", &TICMS::vBCSTRet);
-        v("vICMSSTRet", &TICMS::vICMSSTRet); v("pCredSN", &TICMS::pCredSN);
-        v("vCredICMSSN", &TICMS::vCredICMSSN); v("vBCSTDest", &TICMS::vBCSTDest);
-        v("vICMSSTDest", &TICMS::vICMSSTDest); v("vICMSDeson", &TICMS::vICMSDeson);
-        v("vICMSOp", &TICMS::vICMSOp); v("pDif", &TICMS::pDif); v("vICMSDif", &TICMS::vICMSDif);
-        v("vBCFCP", &TICMS::vBCFCP); v("pFCP", &TICMS::pFCP); v("vFCP", &TICMS::vFCP);
-        v("vBCFCPST", &TICMS::vBCFCPST); v("pFCPST", &TICMS::pFCPST); v("vFCPST", &TICMS::vFCPST);
-        v("vBCFCPSTRet", &TICMS::vBCFCPSTRet); v("pFCPSTRet", &TICMS::pFCPSTRet);
-        v("vFCPSTRet", &TICMS::vFCPSTRet); v("pST", &TICMS::pST); v("pRedBCEfet", &TICMS::pRedBCEfet);
-        v("vBCEfet", &TICMS::vBCEfet); v("pICMSEfet", &TICMS::pICMSEfet); v("vICMSEfet", &TICMS::vICMSEfet);
-        v("vICMSSubstituto", &TICMS::vICMSSubstituto); v("vICMSSTDeson", &TICMS::vICMSSTDeson);
-        v("vFCPDif", &TICMS::vFCPDif); v("vFCPEfet", &TICMS::vFCPEfet); v("pFCPDif", &TICMS::pFCPDif);
-        v("adRemICMS", &TICMS::adRemICMS); v("vICMSMono", &TICMS::vICMSMono);
-        v("adRemICMSReten", &TICMS::adRemICMSReten); v("vICMSMonoReten", &TICMS::vICMSMonoReten);
-        v("vICMSMonoDif", &TICMS::vICMSMonoDif); v("adRemICMSRet", &TICMS::adRemICMSRet);
-        v("vICMSMonoRet", &TICMS::vICMSMonoRet); v("qBCMono", &TICMS::qBCMono);
-        v("qBCMonoReten", &TICMS::qBCMonoReten); v("pRedAdRem", &TICMS::pRedAdRem);
-        v("vICMSMonoOp", &TICMS::vICMSMonoOp); v("qBCMonoRet", &TICMS::qBCMonoRet);
+        v("orig", &ICMS::orig); v("CST", &ICMS::CST); v("CSOSN", &ICMS::CSOSN); v("modBC", &ICMS::modBC);
+        v("modBCST", &ICMS::modBCST); v("motDesICMS", &ICMS::motDesICMS);
+        v("motDesICMSST", &ICMS::motDesICMSST); v("motRedAdRem", &ICMS::motRedAdRem);
+        v("UFST", &ICMS::UFST); v("pRedBC", &ICMS::pRedBC); v("vBC", &ICMS::vBC);
+        v("pICMS", &ICMS::pICMS); v("vICMS", &ICMS::vICMS); v("pMVAST", &ICMS::pMVAST);
+        v("pRedBCST", &ICMS::pRedBCST); v("vBCST", &ICMS::vBCST); v("pICMSST", &ICMS::pICMSST);
+        v("vICMSST", &ICMS::vICMSST); v("pBCOp", &ICMS::pBCOp); v("vBCSTRet", &ICMS::vBCSTRet);
+        v("vICMSSTRet", &ICMS::vICMSSTRet); v("pCredSN", &ICMS::pCredSN);
+        v("vCredICMSSN", &ICMS::vCredICMSSN); v("vBCSTDest", &ICMS::vBCSTDest);
+        v("vICMSSTDest", &ICMS::vICMSSTDest); v("vICMSDeson", &ICMS::vICMSDeson);
+        v("vICMSOp", &ICMS::vICMSOp); v("pDif", &ICMS::pDif); v("vICMSDif", &ICMS::vICMSDif);
+        v("vBCFCP", &ICMS::vBCFCP); v("pFCP", &ICMS::pFCP); v("vFCP", &ICMS::vFCP);
+        v("vBCFCPST", &ICMS::vBCFCPST); v("pFCPST", &ICMS::pFCPST); v("vFCPST", &ICMS::vFCPST);
+        v("vBCFCPSTRet", &ICMS::vBCFCPSTRet); v("pFCPSTRet", &ICMS::pFCPSTRet);
+        v("vFCPSTRet", &ICMS::vFCPSTRet); v("pST", &ICMS::pST); v("pRedBCEfet", &ICMS::pRedBCEfet);
+        v("vBCEfet", &ICMS::vBCEfet); v("pICMSEfet", &ICMS::pICMSEfet); v("vICMSEfet", &ICMS::vICMSEfet);
+        v("vICMSSubstituto", &ICMS::vICMSSubstituto); v("vICMSSTDeson", &ICMS::vICMSSTDeson);
+        v("vFCPDif", &ICMS::vFCPDif); v("vFCPEfet", &ICMS::vFCPEfet); v("pFCPDif", &ICMS::pFCPDif);
+        v("adRemICMS", &ICMS::adRemICMS); v("vICMSMono", &ICMS::vICMSMono);
+        v("adRemICMSReten", &ICMS::adRemICMSReten); v("vICMSMonoReten", &ICMS::vICMSMonoReten);
+        v("vICMSMonoDif", &ICMS::vICMSMonoDif); v("adRemICMSRet", &ICMS::adRemICMSRet);
+        v("vICMSMonoRet", &ICMS::vICMSMonoRet); v("qBCMono", &ICMS::qBCMono);
+        v("qBCMonoReten", &ICMS::qBCMonoReten); v("pRedAdRem", &ICMS::pRedAdRem);
+        v("vICMSMonoOp", &ICMS::vICMSMonoOp); v("qBCMonoRet", &ICMS::qBCMonoRet);
     }
 };
 
 template <>
-struct ModelGroup<TIPI> {
+struct ModelGroup<IPI> {
     static constexpr void members(auto&& v) {
-        v("clEnq", &TIPI::clEnq); v("CNPJProd", &TIPI::CNPJProd); v("cSelo", &TIPI::cSelo);
-        v("cEnq", &TIPI::cEnq); v("qSelo", &TIPI::qSelo); v("CST", &TIPI::CST); v("vBC", &TIPI::vBC);
-        v("qUnid", &TIPI::qUnid); v("vUnid", &TIPI::vUnid); v("pIPI", &TIPI::pIPI); v("vIPI", &TIPI::vIPI);
+        v("clEnq", &IPI::clEnq); v("CNPJProd", &IPI::CNPJProd); v("cSelo", &IPI::cSelo);
+        v("cEnq", &IPI::cEnq); v("qSelo", &IPI::qSelo); v("CST", &IPI::CST); v("vBC", &IPI::vBC);
+        v("qUnid", &IPI::qUnid); v("vUnid", &IPI::vUnid); v("pIPI", &IPI::pIPI); v("vIPI", &IPI::vIPI);
     }
 };
 
 template <>
-struct ModelGroup<TII> {
+struct ModelGroup<II> {
     static constexpr void members(auto&& v) {
-        v("vBC", &TII::vBC); v("vDespAdu", &TII::vDespAdu); v("vII", &TII::vII); v("vIOF", &TII::vIOF);
+        v("vBC", &II::vBC); v("vDespAdu", &II::vDespAdu); v("vII", &II::vII); v("vIOF", &II::vIOF);
     }
 };
 
 template <>
-struct ModelGroup<TPIS> {
+struct ModelGroup<PIS> {
     static constexpr void members(auto&& v) {
-        v("CST", &TPIS::CST); v("vBC", &TPIS::vBC); v("pPIS", &TPIS::pPIS); v("vPIS", &TPIS::vPIS);
-        v("qBCProd", &TPIS::qBCProd); v("vAliqProd", &TPIS::vAliqProd);
+        v("CST", &PIS::CST); v("vBC", &PIS::vBC); v("pPIS", &PIS::pPIS); v("vPIS", &PIS::vPIS);
+        v("qBCProd", &PIS::qBCProd); v("vAliqProd", &PIS::vAliqProd);
     }
 };
 
 template <>
-struct ModelGroup<TPISST> {
+struct ModelGroup<PISST> {
     static constexpr void members(auto&& v) {
-        v("vBC", &TPISST::vBC); v("pPIS", &TPISST::pPIS); v("qBCProd", &TPISST::qBCProd);
-        v("vAliqProd", &TPISST::vAliqProd); v("vPIS", &TPISST::vPIS);
-        v("indSomaPISST", &TPISST::indSomaPISST);
+        v("vBC", &PISST::vBC); v("pPIS", &PISST::pPIS); v("qBCProd", &PISST::qBCProd);
+        v("vAliqProd", &PISST::vAliqProd); v("vPIS", &PISST::vPIS);
+        v("indSomaPISST", &PISST::indSomaPISST);
     }
 };
 
 template <>
-struct ModelGroup<TCOFINS> {
+struct ModelGroup<COFINS> {
     static constexpr void members(auto&& v) {
-        v("CST", &TCOFINS::CST); v("vBC", &TCOFINS::vBC); v("pCOFINS", &TCOFINS::pCOFINS);
-        v("vCOFINS", &TCOFINS::vCOFINS); v("vBCProd", &TCOFINS::vBCProd); v("vAliqProd", &TCOFINS::vAliqProd);
-        v("qBCProd", &TCOFINS::qBCProd);
+        v("CST", &COFINS::CST); v("vBC", &COFINS::vBC); v("pCOFINS", &COFINS::pCOFINS);
+        v("vCOFINS", &COFINS::vCOFINS); v("vBCProd", &COFINS::vBCProd); v("vAliqProd", &COFINS::vAliqProd);
+        v("qBCProd", &COFINS::qBCProd);
     }
 };
 
 template <>
-struct ModelGroup<TCOFINSST> {
+struct ModelGroup<COFINSST> {
     static constexpr void members(auto&& v) {
-        v("vBC", &TCOFINSST::vBC); v("pCOFINS", &TCOFINSST::pCOFINS); v("qBCProd", &TCOFINSST::qBCProd);
-        v("vAliqProd", &TCOFINSST::vAliqProd); v("vCOFINS", &TCOFINSST::vCOFINS);
-        v("indSomaCOFINSST", &TCOFINSST::indSomaCOFINSST);
+        v("vBC", &COFINSST::vBC); v("pCOFINS", &COFINSST::pCOFINS); v("qBCProd", &COFINSST::qBCProd);
+        v("vAliqProd", &COFINSST::vAliqProd); v("vCOFINS", &COFINSST::vCOFINS);
+        v("indSomaCOFINSST", &COFINSST::indSomaCOFINSST);
     }
 };
 
 template <>
-struct ModelGroup<TISSQN> {
+struct ModelGroup<ISSQN> {
     static constexpr void members(auto&& v) {
-        v("vBC", &TISSQN::vBC); v("vAliq", &TISSQN::vAliq); v("vISSQN", &TISSQN::vISSQN);
-        v("vDeducao", &TISSQN::vDeducao); v("vOutro", &TISSQN::vOutro);
-        v("vDescIncond", &TISSQN::vDescIncond); v("vDescCond", &TISSQN::vDescCond);
-        v("vISSRet", &TISSQN::vISSRet); v("cMunFG", &TISSQN::cMunFG); v("cMun", &TISSQN::cMun);
-        v("cPais", &TISSQN::cPais); v("cListServ", &TISSQN::cListServ); v("cServico", &TISSQN::cServico);
-        v("nProcesso", &TISSQN::nProcesso); v("cSitTrib", &TISSQN::cSitTrib);
-        v("indISSRet", &TISSQN::indISSRet); v("indISS", &TISSQN::indISS);
-        v("indIncentivo", &TISSQN::indIncentivo);
+        v("vBC", &ISSQN::vBC); v("vAliq", &ISSQN::vAliq); v("vISSQN", &ISSQN::vISSQN);
+        v("vDeducao", &ISSQN::vDeducao); v("vOutro", &ISSQN::vOutro);
+        v("vDescIncond", &ISSQN::vDescIncond); v("vDescCond", &ISSQN::vDescCond);
+        v("vISSRet", &ISSQN::vISSRet); v("cMunFG", &ISSQN::cMunFG); v("cMun", &ISSQN::cMun);
+        v("cPais", &ISSQN::cPais); v("cListServ", &ISSQN::cListServ); v("cServico", &ISSQN::cServico);
+        v("nProcesso", &ISSQN::nProcesso); v("cSitTrib", &ISSQN::cSitTrib);
+        v("indISSRet", &ISSQN::indISSRet); v("indISS", &ISSQN::indISS);
+        v("indIncentivo", &ISSQN::indIncentivo);
     }
 };
 
 template <>
-struct ModelGroup<TICMSUFDest> {
+struct ModelGroup<ICMSUFDest> {
     static constexpr void members(auto&& v) {
-        v("vBCUFDest", &TICMSUFDest::vBCUFDest); v("vBCFCPUFDest", &TICMSUFDest::vBCFCPUFDest);
-        v("pFCPUFDest", &TICMSUFDest::pFCPUFDest); v("pICMSUFDest", &TICMSUFDest::pICMSUFDest);
-        v("pICMSInter", &TICMSUFDest::pICMSInter); v("pICMSInterPart", &TICMSUFDest::pICMSInterPart);
-        v("vFCPUFDest", &TICMSUFDest::vFCPUFDest); v("vICMSUFDest", &TICMSUFDest::vICMSUFDest);
-        v("vICMSUFRemet", &TICMSUFDest::vICMSUFRemet);
+        v("vBCUFDest", &ICMSUFDest::vBCUFDest); v("vBCFCPUFDest", &ICMSUFDest::vBCFCPUFDest);
+        v("pFCPUFDest", &ICMSUFDest::pFCPUFDest); v("pICMSUFDest", &ICMSUFDest::pICMSUFDest);
+        v("pICMSInter", &ICMSUFDest::pICMSInter); v("pICMSInterPart", &ICMSUFDest::pICMSInterPart);
+        v("vFCPUFDest", &ICMSUFDest::vFCPUFDest); v("vICMSUFDest", &ICMSUFDest::vICMSUFDest);
+        v("vICMSUFRemet", &ICMSUFDest::vICMSUFRemet);
     }
 };
 
 template <>
-struct ModelGroup<TIS> {
+struct ModelGroup<IS> {
     static constexpr void members(auto&& v) {
-        v("CSTIS", &TIS::CSTIS); v("cClassTribIS", &TIS::cClassTribIS); v("vBCIS", &TIS::vBCIS);
-        v("pIS", &TIS::pIS); v("pISEspec", &TIS::pISEspec); v("uTrib", &TIS::uTrib); v("qTrib", &TIS::qTrib);
-        v("vIS", &TIS::vIS);
+        v("CSTIS", &IS::CSTIS); v("cClassTribIS", &IS::cClassTribIS); v("vBCIS", &IS::vBCIS);
+        v("pIS", &IS::pIS); v("pISEspec", &IS::pISEspec); v("uTrib", &IS::uTrib); v("qTrib", &IS::qTrib);
+        v("vIS", &IS::vIS);
     }
 };
 
 template <>
-struct ModelGroup<TgDif> {
+struct ModelGroup<GDif> {
     static constexpr void members(auto&& v) {
-        v("pDif", &TgDif::pDif); v("vDif", &TgDif::vDif);
+        v("pDif", &GDif::pDif); v("vDif", &GDif::vDif);
     }
 };
 
 template <>
-struct ModelGroup<TgDevTrib> {
+struct ModelGroup<GDevTrib> {
     static constexpr void members(auto&& v) {
-        v("vDevTrib", &TgDevTrib::vDevTrib);
+        v("vDevTrib", &GDevTrib::vDevTrib);
     }
 };
 
 template <>
-struct ModelGroup<TgRed> {
+struct ModelGroup<GRed> {
     static constexpr void members(auto&& v) {
-        v("pRedAliq", &TgRed::pRedAliq); v("pAliqEfet", &TgRed::pAliqEfet);
+        v("pRedAliq", &GRed::pRedAliq); v("pAliqEfet", &GRed::pAliqEfet);
     }
 };
 
 template <>
-struct ModelGroup<TgIBSUF> {
+struct ModelGroup<GIBSUF> {
     static constexpr void members(auto&& v) {
-        v("pIBSUF", &TgIBSUF::pIBSUF); v("vIBSUF", &TgIBSUF::vIBSUF); v("gDif", &TgIBSUF::gDif);
-        v("gDevTrib", &TgIBSUF::gDevTrib); v("gRed", &TgIBSUF::gRed);
+        v("pIBSUF", &GIBSUF::pIBSUF); v("vIBSUF", &GIBSUF::vIBSUF); v("gDif", &GIBSUF::gDif);
+        v("gDevTrib", &GIBSUF::gDevTrib); v("gRed", &GIBSUF::gRed);
     }
 };
 
 template <>
-struct ModelGroup<TgIBSMun> {
+struct ModelGroup<GIBSMun> {
     static constexpr void members(auto&& v) {
-        v("pIBSMun", &TgIBSMun::pIBSMun); v("vIBSMun", &TgIBSMun::vIBSMun); v("gDif", &TgIBSMun::gDif);
-        v("gDevTrib", &TgIBSMun::gDevTrib); v("gRed", &TgIBSMun::gRed);
+        v("pIBSMun", &GIBSMun::pIBSMun); v("vIBSMun", &GIBSMun::vIBSMun); v("gDif", &GIBSMun::gDif);
+        v("gDevTrib", &GIBSMun::gDevTrib); v("gRed", &GIBSMun::gRed);
     }
 };
 
 template <>
-struct ModelGroup<TgCBS> {
+struct ModelGroup<GCBS> {
     static constexpr void members(auto&& v) {
-        v("pCBS", &TgCBS::pCBS); v("vCBS", &TgCBS::vCBS); v("gDif", &TgCBS::gDif);
-        v("gDevTrib", &TgCBS::gDevTrib); v("gRed", &TgCBS::gRed);
+        v("pCBS", &GCBS::pCBS); v("vCBS", &GCBS::vCBS); v("gDif", &GCBS::gDif);
+        v("gDevTrib", &GCBS::gDevTrib); v("gRed", &GCBS::gRed);
     }
 };
 
 template <>
-struct ModelGroup<TgTribRegular> {
+struct ModelGroup<GTribRegular> {
     static constexpr void members(auto&& v) {
-        v("CSTReg", &TgTribRegular::CSTReg); v("cClassTribReg", &TgTribRegular::cClassTribReg);
-        v("pAliqEfetRegIBSUF", &TgTribRegular::pAliqEfetRegIBSUF);
-        v("vTribRegIBSUF", &TgTribRegular::vTribRegIBSUF);
-        v("pAliqEfetRegIBSMun", &TgTribRegular::pAliqEfetRegIBSMun);
-        v("vTribRegIBSMun", &TgTribRegular::vTribRegIBSMun);
-        v("pAliqEfetRegCBS", &TgTribRegular::pAliqEfetRegCBS); v("vTribRegCBS", &TgTribRegular::vTribRegCBS);
+        v("CSTReg", &GTribRegular::CSTReg); v("cClassTribReg", &GTribRegular::cClassTribReg);
+        v("pAliqEfetRegIBSUF", &GTribRegular::pAliqEfetRegIBSUF);
+        v("vTribRegIBSUF", &GTribRegular::vTribRegIBSUF);
+        v("pAliqEfetRegIBSMun", &GTribRegular::pAliqEfetRegIBSMun);
+        v("vTribRegIBSMun", &GTribRegular::vTribRegIBSMun);
+        v("pAliqEfetRegCBS", &GTribRegular::pAliqEfetRegCBS); v("vTribRegCBS", &GTribRegular::vTribRegCBS);
     }
 };
 
 template <>
-struct ModelGroup<TgTribCompraGov> {
+struct ModelGroup<GTribCompraGov> {
     static constexpr void members(auto&& v) {
-        v("pAliqIBSUF", &TgTribCompraGov::pAliqIBSUF); v("vTribIBSUF", &TgTribCompraGov::vTribIBSUF);
-        v("pAliqIBSMun", &TgTribCompraGov::pAliqIBSMun); v("vTribIBSMun", &TgTribCompraGov::vTribIBSMun);
-        v("pAliqCBS", &TgTribCompraGov::pAliqCBS); v("vTribCBS", &TgTribCompraGov::vTribCBS);
+        v("pAliqIBSUF", &GTribCompraGov::pAliqIBSUF); v("vTribIBSUF", &GTribCompraGov::vTribIBSUF);
+        v("pAliqIBSMun", &GTribCompraGov::pAliqIBSMun); v("vTribIBSMun", &GTribCompraGov::vTribIBSMun);
+        v("pAliqCBS", &GTribCompraGov::pAliqCBS); v("vTribCBS", &GTribCompraGov::vTribCBS);
     }
 };
 
 template <>
-struct ModelGroup<TgIBSCBS> {
+struct ModelGroup<GIBSCBS> {
     static constexpr void members(auto&& v) {
-        v("vBC", &TgIBSCBS::vBC); v("vIBS", &TgIBSCBS::vIBS); v("gIBSUF", &TgIBSCBS::gIBSUF);
-        v("gIBSMun", &TgIBSCBS::gIBSMun); v("gCBS", &TgIBSCBS::gCBS); v("gTribRegular", &TgIBSCBS::gTribRegular);
-        v("gTribCompraGov", &TgIBSCBS::gTribCompraGov);
+        v("vBC", &GIBSCBS::vBC); v("vIBS", &GIBSCBS::vIBS); v("gIBSUF", &GIBSCBS::gIBSUF);
+        v("gIBSMun", &GIBSCBS::gIBSMun); v("gCBS", &GIBSCBS::gCBS); v("gTribRegular", &GIBSCBS::gTribRegular);
+        v("gTribCompraGov", &GIBSCBS::gTribCompraGov);
     }
 };
 
 template <>
-struct ModelGroup<TgMonoPadrao> {
+struct ModelGroup<GMonoPadrao> {
     static constexpr void members(auto&& v) {
-        v("qBCMono", &TgMonoPadrao::qBCMono); v("adRemIBS", &TgMonoPadrao::adRemIBS);
-        v("adRemCBS", &TgMonoPadrao::adRemCBS); v("vIBSMono", &TgMonoPadrao::vIBSMono);
-        v("vCBSMono", &TgMonoPadrao::vCBSMono);
+        v("qBCMono", &GMonoPadrao::qBCMono); v("adRemIBS", &GMonoPadrao::adRemIBS);
+        v("adRemCBS", &GMonoPadrao::adRemCBS); v("vIBSMono", &GMonoPadrao::vIBSMono);
+        v("vCBSMono", &GMonoPadrao::vCBSMono);
     }
 };
 
 template <>
-struct ModelGroup<TgMonoReten> {
+struct ModelGroup<GMonoReten> {
     static constexpr void members(auto&& v) {
-        v("qBCMonoReten", &TgMonoReten::qBCMonoReten); v("adRemIBSReten", &TgMonoReten::adRemIBSReten);
-        v("vIBSMonoReten", &TgMonoReten::vIBSMonoReten); v("adRemCBSReten", &TgMonoReten::adRemCBSReten);
-        v("vCBSMonoReten", &TgMonoReten::vCBSMonoReten);
+        v("qBCMonoReten", &GMonoReten::qBCMonoReten); v("adRemIBSReten", &GMonoReten::adRemIBSReten);
+        v("vIBSMonoReten", &GMonoReten::vIBSMonoReten); v("adRemCBSReten", &GMonoReten::adRemCBSReten);
+        v("vCBSMonoReten", &GMonoReten::vCBSMonoReten);
     }
 };
 
 template <>
-struct ModelGroup<TgMonoRet> {
+struct ModelGroup<GMonoRet> {
     static constexpr void members(auto&& v) {
-        v("qBCMonoRet", &TgMonoRet::qBCMonoRet); v("adRemIBSRet", &TgMonoRet::adRemIBSRet);
-        v("vIBSMonoRet", &TgMonoRet::vIBSMonoRet); v("adRemCBSRet", &TgMonoRet::adRemCBSRet);
-        v("vCBSMonoRet", &TgMonoRet::vCBSMonoRet);
+        v("qBCMonoRet", &GMonoRet::qBCMonoRet); v("adRemIBSRet", &GMonoRet::adRemIBSRet);
+        v("vIBSMonoRet", &GMonoRet::vIBSMonoRet); v("adRemCBSRet", &GMonoRet::adRemCBSRet);
+        v("vCBSMonoRet", &GMonoRet::vCBSMonoRet);
     }
 };
 
 template <>
-struct ModelGroup<TgMonoDif> {
+struct ModelGroup<GMonoDif> {
     static constexpr void members(auto&& v) {
-        v("pDifIBS", &TgMonoDif::pDifIBS); v("vIBSMonoDif", &TgMonoDif::vIBSMonoDif);
-        v("pDifCBS", &TgMonoDif::pDifCBS); v("vCBSMonoDif", &TgMonoDif::vCBSMonoDif);
+        v("pDifIBS", &GMonoDif::pDifIBS); v("vIBSMonoDif", &GMonoDif::vIBSMonoDif);
+        v("pDifCBS", &GMonoDif::pDifCBS); v("vCBSMonoDif", &GMonoDif::vCBSMonoDif);
     }
 };
 
 template <>
-struct ModelGroup<TgIBSCBSMono> {
+struct ModelGroup<GIBSCBSMono> {
     static constexpr void members(auto&& v) {
-        v("vTotIBSMonoItem", &TgIBSCBSMono::vTotIBSMonoItem); v("vTotCBSMonoItem", &TgIBSCBSMono::vTotCBSMonoItem);
-        v("gMonoPadrao", &TgIBSCBSMono::gMonoPadrao); v("gMonoReten", &TgIBSCBSMono::gMonoReten);
-        v("gMonoRet", &TgIBSCBSMono::gMonoRet); v("gMonoDif", &TgIBSCBSMono::gMonoDif);
+        v("vTotIBSMonoItem", &GIBSCBSMono::vTotIBSMonoItem); v("vTotCBSMonoItem", &GIBSCBSMono::vTotCBSMonoItem);
+        v("gMonoPadrao", &GIBSCBSMono::gMonoPadrao); v("gMonoReten", &GIBSCBSMono::gMonoReten);
+        v("gMonoRet", &GIBSCBSMono::gMonoRet); v("gMonoDif", &GIBSCBSMono::gMonoDif);
     }
 };
 
 template <>
-struct ModelGroup<TgTransfCred> {
+struct ModelGroup<GTransfCred> {
     static constexpr void members(auto&& v) {
-        v("vIBS", &TgTransfCred::vIBS); v("vCBS", &TgTransfCred::vCBS);
+        v("vIBS", &GTransfCred::vIBS); v("vCBS", &GTransfCred::vCBS);
     }
 };
 
 template <>
-struct ModelGroup<TgAjusteCompet> {
+struct ModelGroup<GAjusteCompet> {
     static constexpr void members(auto&& v) {
-        v("competApur", &TgAjusteCompet::competApur); v("vIBS", &TgAjusteCompet::vIBS);
-        v("vCBS", &TgAjusteCompet::vCBS);
+        v("competApur", &GAjusteCompet::competApur); v("vIBS", &GAjusteCompet::vIBS);
+        v("vCBS", &GAjusteCompet::vCBS);
     }
 };
 
 template <>
-struct ModelGroup<TgEstornoCred> {
+struct ModelGroup<GEstornoCred> {
     static constexpr void members(auto&& v) {
-        v("vIBSEstCred", &TgEstornoCred::vIBSEstCred); v("vCBSEstCred", &TgEstornoCred::vCBSEstCred);
+        v("vIBSEstCred", &GEstornoCred::vIBSEstCred); v("vCBSEstCred", &GEstornoCred::vCBSEstCred);
     }
 };
 
 template <>
-struct ModelGroup<TgCredPres> {
+struct ModelGroup<GCredPres> {
     static constexpr void members(auto&& v) {
-        v("pCredPres", &TgCredPres::pCredPres); v("vCredPres", &TgCredPres::vCredPres);
-        v("vCredPresCondSus", &TgCredPres::vCredPresCondSus);
+        v("pCredPres", &GCredPres::pCredPres); v("vCredPres", &GCredPres::vCredPres);
+        v("vCredPresCondSus", &GCredPres::vCredPresCondSus);
     }
 };
 
 template <>
-struct ModelGroup<TgCredPresOper> {
+struct ModelGroup<GCredPresOper> {
     static constexpr void members(auto&& v) {
-        v("cCredPres", &TgCredPresOper::cCredPres); v("vBCCredPres", &TgCredPresOper::vBCCredPres);
-        v("gIBSCredPres", &TgCredPresOper::gIBSCredPres); v("gCBSCredPres", &TgCredPresOper::gCBSCredPres);
+        v("cCredPres", &GCredPresOper::cCredPres); v("vBCCredPres", &GCredPresOper::vBCCredPres);
+        v("gIBSCredPres", &GCredPresOper::gIBSCredPres); v("gCBSCredPres", &GCredPresOper::gCBSCredPres);
     }
 };
 
 template <>
-struct ModelGroup<TgCredPresIBSZFM> {
+struct ModelGroup<GCredPresIBSZFM> {
     static constexpr void members(auto&& v) {
-        v("competApur", &TgCredPresIBSZFM::competApur); v("tpCredPresIBSZFM", &TgCredPresIBSZFM::tpCredPresIBSZFM);
-        v("vCredPresIBSZFM", &TgCredPresIBSZFM::vCredPresIBSZFM);
+        v("competApur", &GCredPresIBSZFM::competApur); v("tpCredPresIBSZFM", &GCredPresIBSZFM::tpCredPresIBSZFM);
+        v("vCredPresIBSZFM", &GCredPresIBSZFM::vCredPresIBSZFM);
     }
 };
 
 template <>
-struct ModelGroup<TIBSCBS> {
+struct ModelGroup<IBSCBS> {
     static constexpr void members(auto&& v) {
-        v("CST", &TIBSCBS::CST); v("cClassTrib", &TIBSCBS::cClassTrib); v("indDoacao", &TIBSCBS::indDoacao);
-        v("gIBSCBS", &TIBSCBS::gIBSCBS); v("gIBSCBSMono", &TIBSCBS::gIBSCBSMono);
-        v("gTransfCred", &TIBSCBS::gTransfCred); v("gAjusteCompet", &TIBSCBS::gAjusteCompet);
-        v("gEstornoCred", &TIBSCBS::gEstornoCred); v("gCredPresOper", &TIBSCBS::gCredPresOper);
-        v("gCredPresIBSZFM", &TIBSCBS::gCredPresIBSZFM);
+        v("CST", &IBSCBS::CST); v("cClassTrib", &IBSCBS::cClassTrib); v("indDoacao", &IBSCBS::indDoacao);
+        v("gIBSCBS", &IBSCBS::gIBSCBS); v("gIBSCBSMono", &IBSCBS::gIBSCBSMono);
+        v("gTransfCred", &IBSCBS::gTransfCred); v("gAjusteCompet", &IBSCBS::gAjusteCompet);
+        v("gEstornoCred", &IBSCBS::gEstornoCred); v("gCredPresOper", &IBSCBS::gCredPresOper);
+        v("gCredPresIBSZFM", &IBSCBS::gCredPresIBSZFM);
     }
 };
 
 template <>
-struct ModelGroup<TDFeReferenciado> {
+struct ModelGroup<DFeReferenciado> {
     static constexpr void members(auto&& v) {
-        v("chaveAcesso", &TDFeReferenciado::chaveAcesso); v("nItem", &TDFeReferenciado::nItem);
+        v("chaveAcesso", &DFeReferenciado::chaveAcesso); v("nItem", &DFeReferenciado::nItem);
     }
 };
 
 template <>
-struct ModelGroup<TImposto> {
+struct ModelGroup<Imposto> {
     static constexpr void members(auto&& v) {
-        v("vTotTrib", &TImposto::vTotTrib); v("ICMS", &TImposto::ICMS); v("IPI", &TImposto::IPI);
-        v("II", &TImposto::II); v("PIS", &TImposto::PIS); v("PISST", &TImposto::PISST);
-        v("COFINS", &TImposto::COFINS); v("COFINSST", &TImposto::COFINSST); v("ISSQN", &TImposto::ISSQN);
-        v("ICMSUFDest", &TImposto::ICMSUFDest); v("IS", &TImposto::IS); v("IBSCBS", &TImposto::IBSCBS);
+        v("vTotTrib", &Imposto::vTotTrib); v("ICMS", &Imposto::ICMS); v("IPI", &Imposto::IPI);
+        v("II", &Imposto::II); v("PIS", &Imposto::PIS); v("PISST", &Imposto::PISST);
+        v("COFINS", &Imposto::COFINS); v("COFINSST", &Imposto::COFINSST); v("ISSQN", &Imposto::ISSQN);
+        v("ICMSUFDest", &Imposto::ICMSUFDest); v("IS", &Imposto::IS); v("IBSCBS", &Imposto::IBSCBS);
     }
 };
 
 template <>
-struct ModelGroup<TDet> {
+struct ModelGroup<Det> {
     static constexpr void members(auto&& v) {
-        v("pDevol", &TDet::pDevol); v("vIPIDevol", &TDet::vIPIDevol); v("vItem", &TDet::vItem);
-        v("infAdProd", &TDet::infAdProd); v("prod", &TDet::prod); v("imposto", &TDet::imposto);
-        v("obsCont", &TDet::obsCont); v("obsFisco", &TDet::obsFisco);
-        v("DFeReferenciado", &TDet::DFeReferenciado);
+        v("pDevol", &Det::pDevol); v("vIPIDevol", &Det::vIPIDevol); v("vItem", &Det::vItem);
+        v("infAdProd", &Det::infAdProd); v("prod", &Det::prod); v("imposto", &Det::imposto);
+        v("obsCont", &Det::obsCont); v("obsFisco", &Det::obsFisco);
+        v("DFeReferenciado", &Det::DFeReferenciado);
     }
 };
 
 template <>
-struct ModelGroup<TICMSTot> {
+struct ModelGroup<ICMSTot> {
     static constexpr void members(auto&& v) {
-        v("vBC", &TICMSTot::vBC); v("vICMS", &TICMSTot::vICMS); v("vICMSDeson", &TICMSTot::vICMSDeson);
-        v("vFCPUFDest", &TICMSTot::vFCPUFDest); v("vICMSUFDest", &TICMSTot::vICMSUFDest);
-        v("vICMSUFRemet", &TICMSTot::vICMSUFRemet); v("vFCP", &TICMSTot::vFCP); v("vBCST", &TICMSTot::vBCST);
-        v("vST", &TICMSTot::vST); v("vFCPST", &TICMSTot::vFCPST); v("vFCPSTRet", &TICMSTot::vFCPSTRet);
-        v("vProd", &TICMSTot::vProd); v("vFrete", &TICMSTot::vFrete); v("vSeg", &TICMSTot::vSeg);
-        v("vDesc", &TICMSTot::vDesc); v("vII", &TICMSTot::vII); v("vIPI", &TICMSTot::vIPI);
-        v("vIPIDevol", &TICMSTot::vIPIDevol); v("vPIS", &TICMSTot::vPIS); v("vCOFINS", &TICMSTot::vCOFINS);
-        v("vOutro", &TICMSTot::vOutro); v("vNF", &TICMSTot::vNF); v("vTotTrib", &TICMSTot::vTotTrib);
-        v("vICMSMono", &TICMSTot::vICMSMono); v("vICMSMonoReten", &TICMSTot::vICMSMonoReten);
-        v("vICMSMonoRet", &TICMSTot::vICMSMonoRet); v("qBCMono", &TICMSTot::qBCMono);
-        v("qBCMonoReten", &TICMSTot::qBCMonoReten); v("qBCMonoRet", &TICMSTot::qBCMonoRet);
+        v("vBC", &ICMSTot::vBC); v("vICMS", &ICMSTot::vICMS); v("vICMSDeson", &ICMSTot::vICMSDeson);
+        v("vFCPUFDest", &ICMSTot::vFCPUFDest); v("vICMSUFDest", &ICMSTot::vICMSUFDest);
+        v("vICMSUFRemet", &ICMSTot::vICMSUFRemet); v("vFCP", &ICMSTot::vFCP); v("vBCST", &ICMSTot::vBCST);
+        v("vST", &ICMSTot::vST); v("vFCPST", &ICMSTot::vFCPST); v("vFCPSTRet", &ICMSTot::vFCPSTRet);
+        v("vProd", &ICMSTot::vProd); v("vFrete", &ICMSTot::vFrete); v("vSeg", &ICMSTot::vSeg);
+        v("vDesc", &ICMSTot::vDesc); v("vII", &ICMSTot::vII); v("vIPI", &ICMSTot::vIPI);
+        v("vIPIDevol", &ICMSTot::vIPIDevol); v("vPIS", &ICMSTot::vPIS); v("vCOFINS", &ICMSTot::vCOFINS);
+        v("vOutro", &ICMSTot::vOutro); v("vNF", &ICMSTot::vNF); v("vTotTrib", &ICMSTot::vTotTrib);
+        v("vICMSMono", &ICMSTot::vICMSMono); v("vICMSMonoReten", &ICMSTot::vICMSMonoReten);
+        v("vICMSMonoRet", &ICMSTot::vICMSMonoRet); v("qBCMono", &ICMSTot::qBCMono);
+        v("qBCMonoReten", &ICMSTot::qBCMonoReten); v("qBCMonoRet", &ICMSTot::qBCMonoRet);
     }
 };
 
 template <>
-struct ModelGroup<TISSQNtot> {
+struct ModelGroup<ISSQNtot> {
     static constexpr void members(auto&& v) {
-        v("vServ", &TISSQNtot::vServ); v("vBC", &TISSQNtot::vBC); v("vISS", &TISSQNtot::vISS);
-        v("vPIS", &TISSQNtot::vPIS); v("vCOFINS", &TISSQNtot::vCOFINS); v("vDeducao", &TISSQNtot::vDeducao);
-        v("vOutro", &TISSQNtot::vOutro); v("vDescIncond", &TISSQNtot::vDescIncond);
-        v("vDescCond", &TISSQNtot::vDescCond); v("vISSRet", &TISSQNtot::vISSRet);
-        v("dCompet", &TISSQNtot::dCompet); v("cRegTrib", &TISSQNtot::cRegTrib);
+        v("vServ", &ISSQNtot::vServ); v("vBC", &ISSQNtot::vBC); v("vISS", &ISSQNtot::vISS);
+        v("vPIS", &ISSQNtot::vPIS); v("vCOFINS", &ISSQNtot::vCOFINS); v("vDeducao", &ISSQNtot::vDeducao);
+        v("vOutro", &ISSQNtot::vOutro); v("vDescIncond", &ISSQNtot::vDescIncond);
+        v("vDescCond", &ISSQNtot::vDescCond); v("vISSRet", &ISSQNtot::vISSRet);
+        v("dCompet", &ISSQNtot::dCompet); v("cRegTrib", &ISSQNtot::cRegTrib);
     }
 };
 
 template <>
-struct ModelGroup<TretTrib> {
+struct ModelGroup<RetTrib> {
     static constexpr void members(auto&& v) {
-        v("vRetPIS", &TretTrib::vRetPIS); v("vRetCOFINS", &TretTrib::vRetCOFINS);
-        v("vRetCSLL", &TretTrib::vRetCSLL); v("vBCIRRF", &TretTrib::vBCIRRF); v("vIRRF", &TretTrib::vIRRF);
-        v("vBCRetPrev", &TretTrib::vBCRetPrev); v("vRetPrev", &TretTrib::vRetPrev);
+        v("vRetPIS", &RetTrib::vRetPIS); v("vRetCOFINS", &RetTrib::vRetCOFINS);
+        v("vRetCSLL", &RetTrib::vRetCSLL); v("vBCIRRF", &RetTrib::vBCIRRF); v("vIRRF", &RetTrib::vIRRF);
+        v("vBCRetPrev", &RetTrib::vBCRetPrev); v("vRetPrev", &RetTrib::vRetPrev);
     }
 };
 
 template <>
-struct ModelGroup<TISTot> {
+struct ModelGroup<ISTot> {
     static constexpr void members(auto&& v) {
-        v("vIS", &TISTot::vIS);
+        v("vIS", &ISTot::vIS);
     }
 };
 
 template <>
-struct ModelGroup<TgIBSUFTot> {
+struct ModelGroup<GIBSUFTot> {
     static constexpr void members(auto&& v) {
-        v("vDif", &TgIBSUFTot::vDif); v("vDevTrib", &TgIBSUFTot::vDevTrib); v("vIBSUF", &TgIBSUFTot::vIBSUF);
+        v("vDif", &GIBSUFTot::vDif); v("vDevTrib", &GIBSUFTot::vDevTrib); v("vIBSUF", &GIBSUFTot::vIBSUF);
     }
 };
 
 template <>
-struct ModelGroup<TgIBSMunTot> {
+struct ModelGroup<GIBSMunTot> {
     static constexpr void members(auto&& v) {
-        v("vDif", &TgIBSMunTot::vDif); v("vDevTrib", &TgIBSMunTot::vDevTrib); v("vIBSMun", &TgIBSMunTot::vIBSMun);
+        v("vDif", &GIBSMunTot::vDif); v("vDevTrib", &GIBSMunTot::vDevTrib); v("vIBSMun", &GIBSMunTot::vIBSMun);
     }
 };
 
 template <>
-struct ModelGroup<TgIBSTot> {
+struct ModelGroup<GIBSTot> {
     static constexpr void members(auto&& v) {
-        v("vIBS", &TgIBSTot::vIBS); v("vCredPres", &TgIBSTot::vCredPres);
-        v("vCredPresCondSus", &TgIBSTot::vCredPresCondSus); v("gIBSUF", &TgIBSTot::gIBSUF);
-        v("gIBSMun", &TgIBSTot::gIBSMun);
+        v("vIBS", &GIBSTot::vIBS); v("vCredPres", &GIBSTot::vCredPres);
+        v("vCredPresCondSus", &GIBSTot::vCredPresCondSus); v("gIBSUF", &GIBSTot::gIBSUF);
+        v("gIBSMun", &GIBSTot::gIBSMun);
     }
 };
 
 template <>
-struct ModelGroup<TgCBSTot> {
+struct ModelGroup<GCBSTot> {
     static constexpr void members(auto&& v) {
-        v("vDif", &TgCBSTot::vDif); v("vDevTrib", &TgCBSTot::vDevTrib); v("vCBS", &TgCBSTot::vCBS);
-        v("vCredPres", &TgCBSTot::vCredPres); v("vCredPresCondSus", &TgCBSTot::vCredPresCondSus);
+        v("vDif", &GCBSTot::vDif); v("vDevTrib", &GCBSTot::vDevTrib); v("vCBS", &GCBSTot::vCBS);
+        v("vCredPres", &GCBSTot::vCredPres); v("vCredPresCondSus", &GCBSTot::vCredPresCondSus);
     }
 };
 
 template <>
-struct ModelGroup<TgMonoTot> {
+struct ModelGroup<GMonoTot> {
     static constexpr void members(auto&& v) {
-        v("vIBSMono", &TgMonoTot::vIBSMono); v("vCBSMono", &TgMonoTot::vCBSMono);
-        v("vIBSMonoReten", &TgMonoTot::vIBSMonoReten); v("vCBSMonoReten", &TgMonoTot::vCBSMonoReten);
-        v("vIBSMonoRet", &TgMonoTot::vIBSMonoRet); v("vCBSMonoRet", &TgMonoTot::vCBSMonoRet);
+        v("vIBSMono", &GMonoTot::vIBSMono); v("vCBSMono", &GMonoTot::vCBSMono);
+        v("vIBSMonoReten", &GMonoTot::vIBSMonoReten); v("vCBSMonoReten", &GMonoTot::vCBSMonoReten);
+        v("vIBSMonoRet", &GMonoTot::vIBSMonoRet); v("vCBSMonoRet", &GMonoTot::vCBSMonoRet);
     }
 };
 
 template <>
-struct ModelGroup<TIBSCBSTot> {
+struct ModelGroup<IBSCBSTot> {
     static constexpr void members(auto&& v) {
-        v("vBCIBSCBS", &TIBSCBSTot::vBCIBSCBS); v("gIBS", &TIBSCBSTot::gIBS); v("gCBS", &TIBSCBSTot::gCBS);
-        v("gMono", &TIBSCBSTot::gMono); v("gEstornoCred", &TIBSCBSTot::gEstornoCred);
+        v("vBCIBSCBS", &IBSCBSTot::vBCIBSCBS); v("gIBS", &IBSCBSTot::gIBS); v("gCBS", &IBSCBSTot::gCBS);
+        v("gMono", &IBSCBSTot::gMono); v("gEstornoCred", &IBSCBSTot::gEstornoCred);
     }
 };
 
 template <>
-struct ModelGroup<TTotal> {
+struct ModelGroup<Total> {
     static constexpr void members(auto&& v) {
-        v("vNFTot", &TTotal::vNFTot); v("ICMSTot", &TTotal::ICMSTot); v("ISSQNtot", &TTotal::ISSQNtot);
-        v("retTrib", &TTotal::retTrib); v("ISTot", &TTotal::ISTot); v("IBSCBSTot", &TTotal::IBSCBSTot);
+        v("vNFTot", &Total::vNFTot); v("ICMSTot", &Total::ICMSTot); v("ISSQNtot", &Total::ISSQNtot);
+        v("retTrib", &Total::retTrib); v("ISTot", &Total::ISTot); v("IBSCBSTot", &Total::IBSCBSTot);
     }
 };
 
 template <>
-struct ModelGroup<TTransporta> {
+struct ModelGroup<Transporta> {
     static constexpr void members(auto&& v) {
-        v("CNPJCPF", &TTransporta::CNPJCPF); v("xNome", &TTransporta::xNome); v("IE", &TTransporta::IE);
-        v("xEnder", &TTransporta::xEnder); v("xMun", &TTransporta::xMun); v("UF", &TTransporta::UF);
+        v("CNPJCPF", &Transporta::CNPJCPF); v("xNome", &Transporta::xNome); v("IE", &Transporta::IE);
+        v("xEnder", &Transporta::xEnder); v("xMun", &Transporta::xMun); v("UF", &Transporta::UF);
     }
 };
 
 template <>
-struct ModelGroup<TRetTransp> {
+struct ModelGroup<RetTransp> {
     static constexpr void members(auto&& v) {
-        v("vServ", &TRetTransp::vServ); v("vBCRet", &TRetTransp::vBCRet);
-        v("pICMSRet", &TRetTransp::pICMSRet); v("vICMSRet", &TRetTransp::vICMSRet);
-        v("CFOP", &TRetTransp::CFOP); v("cMunFG", &TRetTransp::cMunFG);
+        v("vServ", &RetTransp::vServ); v("vBCRet", &RetTransp::vBCRet);
+        v("pICMSRet", &RetTransp::pICMSRet); v("vICMSRet", &RetTransp::vICMSRet);
+        v("CFOP", &RetTransp::CFOP); v("cMunFG", &RetTransp::cMunFG);
     }
 };
 
 template <>
-struct ModelGroup<TVeiculo> {
+struct ModelGroup<Veiculo> {
     static constexpr void members(auto&& v) {
-        v("placa", &TVeiculo::placa); v("UF", &TVeiculo::UF); v("RNTC", &TVeiculo::RNTC);
+        v("placa", &Veiculo::placa); v("UF", &Veiculo::UF); v("RNTC", &Veiculo::RNTC);
     }
 };
 
 template <>
-struct ModelGroup<TLacres> {
+struct ModelGroup<Lacres> {
     static constexpr void members(auto&& v) {
-        v("nLacre", &TLacres::nLacre);
+        v("nLacre", &Lacres::nLacre);
     }
 };
 
 template <>
-struct ModelGroup<TVol> {
+struct ModelGroup<Vol> {
     static constexpr void members(auto&& v) {
-        v("qVol", &TVol::qVol); v("esp", &TVol::esp); v("marca", &TVol::marca); v("nVol", &TVol::nVol);
-        v("pesoL", &TVol::pesoL); v("pesoB", &TVol::pesoB); v("lacres", &TVol::lacres);
+        v("qVol", &Vol::qVol); v("esp", &Vol::esp); v("marca", &Vol::marca); v("nVol", &Vol::nVol);
+        v("pesoL", &Vol::pesoL); v("pesoB", &Vol::pesoB); v("lacres", &Vol::lacres);
     }
 };
 
 template <>
-struct ModelGroup<TTransp> {
+struct ModelGroup<Transp> {
     static constexpr void members(auto&& v) {
-        v("modFrete", &TTransp::modFrete); v("vagao", &TTransp::vagao); v("balsa", &TTransp::balsa);
-        v("transporta", &TTransp::transporta); v("retTransp", &TTransp::retTransp);
-        v("veicTransp", &TTransp::veicTransp); v("reboque", &TTransp::reboque); v("vol", &TTransp::vol);
+        v("modFrete", &Transp::modFrete); v("vagao", &Transp::vagao); v("balsa", &Transp::balsa);
+        v("transporta", &Transp::transporta); v("retTransp", &Transp::retTransp);
+        v("veicTransp", &Transp::veicTransp); v("reboque", &Transp::reboque); v("vol", &Transp::vol);
     }
 };
 
 template <>
-struct ModelGroup<TFat> {
+struct ModelGroup<Fat> {
     static constexpr void members(auto&& v) {
-        v("nFat", &TFat::nFat); v("vOrig", &TFat::vOrig); v("vDesc", &TFat::vDesc); v("vLiq", &TFat::vLiq);
+        v("nFat", &Fat::nFat); v("vOrig", &Fat::vOrig); v("vDesc", &Fat::vDesc); v("vLiq", &Fat::vLiq);
     }
 };
 
 template <>
-struct ModelGroup<TDup> {
+struct ModelGroup<Dup> {
     static constexpr void members(auto&& v) {
-        v("nDup", &TDup::nDup); v("dVenc", &TDup::dVenc); v("vDup", &TDup::vDup);
+        v("nDup", &Dup::nDup); v("dVenc", &Dup::dVenc); v("vDup", &Dup::vDup);
     }
 };
 
 template <>
-struct ModelGroup<TCobr> {
+struct ModelGroup<Cobr> {
     static constexpr void members(auto&& v) {
-        v("fat", &TCobr::fat); v("dup", &TCobr::dup);
+        v("fat", &Cobr::fat); v("dup", &Cobr::dup);
     }
 };
 
 template <>
-struct ModelGroup<TPag> {
+struct ModelGroup<DetPag> {
     static constexpr void members(auto&& v) {
-        v("indPag", &TPag::indPag); v("tPag", &TPag::tPag); v("xPag", &TPag::xPag); v("CNPJ", &TPag::CNPJ);
-        v("cAut", &TPag::cAut); v("vPag", &TPag::vPag); v("tpIntegra", &TPag::tpIntegra);
-        v("tBand", &TPag::tBand);
+        v("indPag", &DetPag::indPag); v("tPag", &DetPag::tPag); v("xPag", &DetPag::xPag); v("CNPJ", &DetPag::CNPJ);
+        v("cAut", &DetPag::cAut); v("vPag", &DetPag::vPag); v("tpIntegra", &DetPag::tpIntegra);
+        v("tBand", &DetPag::tBand);
     }
 };
 
 template <>
-struct ModelGroup<TpagCollection> {
+struct ModelGroup<Pag> {
     static constexpr void members(auto&& v) {
-        v("vTroco", &TpagCollection::vTroco);
+        v("vTroco", &Pag::vTroco);
     }
 };
 
 template <>
-struct ModelGroup<TinfIntermed> {
+struct ModelGroup<InfIntermed> {
     static constexpr void members(auto&& v) {
-        v("CNPJ", &TinfIntermed::CNPJ); v("idCadIntTran", &TinfIntermed::idCadIntTran);
+        v("CNPJ", &InfIntermed::CNPJ); v("idCadIntTran", &InfIntermed::idCadIntTran);
     }
 };
 
 template <>
-struct ModelGroup<TProcRef> {
+struct ModelGroup<ProcRef> {
     static constexpr void members(auto&& v) {
-        v("nProc", &TProcRef::nProc); v("indProc", &TProcRef::indProc); v("tpAto", &TProcRef::tpAto);
+        v("nProc", &ProcRef::nProc); v("indProc", &ProcRef::indProc); v("tpAto", &ProcRef::tpAto);
     }
 };
 
 template <>
-struct ModelGroup<TInfAdic> {
+struct ModelGroup<InfAdic> {
     static constexpr void members(auto&& v) {
-        v("infAdFisco", &TInfAdic::infAdFisco); v("infCpl", &TInfAdic::infCpl);
-        v("obsCont", &TInfAdic::obsCont); v("obsFisco", &TInfAdic::obsFisco);
-        v("procRef", &TInfAdic::procRef);
+        v("infAdFisco", &InfAdic::infAdFisco); v("infCpl", &InfAdic::infCpl);
+        v("obsCont", &InfAdic::obsCont); v("obsFisco", &InfAdic::obsFisco);
+        v("procRef", &InfAdic::procRef);
     }
 };
 
 template <>
-struct ModelGroup<TExporta> {
+struct ModelGroup<Exporta> {
     static constexpr void members(auto&& v) {
-        v("UFEmbarq", &TExporta::UFEmbarq); v("xLocEmbarq", &TExporta::xLocEmbarq);
-        v("UFSaidaPais", &TExporta::UFSaidaPais); v("xLocExporta", &TExporta::xLocExporta);
-        v("xLocDespacho", &TExporta::xLocDespacho);
+        v("UFEmbarq", &Exporta::UFEmbarq); v("xLocEmbarq", &Exporta::xLocEmbarq);
+        v("UFSaidaPais", &Exporta::UFSaidaPais); v("xLocExporta", &Exporta::xLocExporta);
+        v("xLocDespacho", &Exporta::xLocDespacho);
     }
 };
 
 template <>
-struct ModelGroup<TCompra> {
+struct ModelGroup<Compra> {
     static constexpr void members(auto&& v) {
-        v("xNEmp", &TCompra::xNEmp); v("xPed", &TCompra::xPed); v("xCont", &TCompra::xCont);
+        v("xNEmp", &Compra::xNEmp); v("xPed", &Compra::xPed); v("xCont", &Compra::xCont);
     }
 };
 
 template <>
-struct ModelGroup<TForDia> {
+struct ModelGroup<ForDia> {
     static constexpr void members(auto&& v) {
-        v("dia", &TForDia::dia); v("qtde", &TForDia::qtde);
+        v("dia", &ForDia::dia); v("qtde", &ForDia::qtde);
     }
 };
 
 template <>
-struct ModelGroup<TDeduc> {
+struct ModelGroup<Deduc> {
     static constexpr void members(auto&& v) {
-        v("xDed", &TDeduc::xDed); v("vDed", &TDeduc::vDed);
+        v("xDed", &Deduc::xDed); v("vDed", &Deduc::vDed);
     }
 };
 
 template <>
-struct ModelGroup<TCana> {
+struct ModelGroup<Cana> {
     static constexpr void members(auto&& v) {
-        v("safra", &TCana::safra); v("ref", &TCana::ref); v("qTotMes", &TCana::qTotMes);
-        v("qTotAnt", &TCana::qTotAnt); v("qTotGer", &TCana::qTotGer); v("vFor", &TCana::vFor);
-        v("vTotDed", &TCana::vTotDed); v("vLiqFor", &TCana::vLiqFor); v("forDia", &TCana::forDia);
-        v("deduc", &TCana::deduc);
+        v("safra", &Cana::safra); v("ref", &Cana::ref); v("qTotMes", &Cana::qTotMes);
+        v("qTotAnt", &Cana::qTotAnt); v("qTotGer", &Cana::qTotGer); v("vFor", &Cana::vFor);
+        v("vTotDed", &Cana::vTotDed); v("vLiqFor", &Cana::vLiqFor); v("forDia", &Cana::forDia);
+        v("deduc", &Cana::deduc);
     }
 };
 
 template <>
-struct ModelGroup<TSignature> {
+struct ModelGroup<Signature> {
     static constexpr void members(auto&& v) {
-        v("URI", &TSignature::URI); v("DigestValue", &TSignature::DigestValue);
-        v("SignatureValue", &TSignature::SignatureValue); v("X509Certificate", &TSignature::X509Certificate);
+        v("URI", &Signature::URI); v("DigestValue", &Signature::DigestValue);
+        v("SignatureValue", &Signature::SignatureValue); v("X509Certificate", &Signature::X509Certificate);
     }
 };
 
 template <>
-struct ModelGroup<TinfNFeSupl> {
+struct ModelGroup<InfNFeSupl> {
     static constexpr void members(auto&& v) {
-        v("qrCode", &TinfNFeSupl::qrCode); v("urlChave", &TinfNFeSupl::urlChave);
+        v("qrCode", &InfNFeSupl::qrCode); v("urlChave", &InfNFeSupl::urlChave);
     }
 };
 
 template <>
-struct ModelGroup<TinfRespTec> {
+struct ModelGroup<InfRespTec> {
     static constexpr void members(auto&& v) {
-        v("CNPJ", &TinfRespTec::CNPJ); v("xContato", &TinfRespTec::xContato); v("email", &TinfRespTec::email);
-        v("fone", &TinfRespTec::fone); v("hashCSRT", &TinfRespTec::hashCSRT);
-        v("idCSRT", &TinfRespTec::idCSRT);
+        v("CNPJ", &InfRespTec::CNPJ); v("xContato", &InfRespTec::xContato); v("email", &InfRespTec::email);
+        v("fone", &InfRespTec::fone); v("hashCSRT", &InfRespTec::hashCSRT);
+        v("idCSRT", &InfRespTec::idCSRT);
     }
 };
 
 template <>
-struct ModelGroup<TProcNFe> {
+struct ModelGroup<ProcNFe> {
     static constexpr void members(auto&& v) {
-        v("tpAmb", &TProcNFe::tpAmb); v("verAplic", &TProcNFe::verAplic); v("chNFe", &TProcNFe::chNFe);
-        v("nProt", &TProcNFe::nProt); v("digVal", &TProcNFe::digVal); v("xMotivo", &TProcNFe::xMotivo);
-        v("xMsg", &TProcNFe::xMsg); v("dhRecbto", &TProcNFe::dhRecbto); v("cStat", &TProcNFe::cStat);
-        v("cMsg", &TProcNFe::cMsg);
+        v("tpAmb", &ProcNFe::tpAmb); v("verAplic", &ProcNFe::verAplic); v("chNFe", &ProcNFe::chNFe);
+        v("nProt", &ProcNFe::nProt); v("digVal", &ProcNFe::digVal); v("xMotivo", &ProcNFe::xMotivo);
+        v("xMsg", &ProcNFe::xMsg); v("dhRecbto", &ProcNFe::dhRecbto); v("cStat", &ProcNFe::cStat);
+        v("cMsg", &ProcNFe::cMsg);
     }
 };
 
 template <>
-struct ModelGroup<TNFe> {
+struct ModelGroup<NFe> {
     static constexpr void members(auto&& v) {
-        v("infNFe", &TNFe::infNFe); v("ide", &TNFe::ide); v("emit", &TNFe::emit); v("avulsa", &TNFe::avulsa);
-        v("dest", &TNFe::dest); v("retirada", &TNFe::retirada); v("entrega", &TNFe::entrega);
-        v("det", &TNFe::det); v("total", &TNFe::total); v("transp", &TNFe::transp); v("cobr", &TNFe::cobr);
-        v("pag", &TNFe::pag); v("infIntermed", &TNFe::infIntermed); v("infAdic", &TNFe::infAdic);
-        v("exporta", &TNFe::exporta); v("compra", &TNFe::compra); v("cana", &TNFe::cana);
-        v("Signature", &TNFe::Signature); v("procNFe", &TNFe::procNFe); v("autXML", &TNFe::autXML);
-        v("infNFeSupl", &TNFe::infNFeSupl); v("infRespTec", &TNFe::infRespTec);
+        v("infNFe", &NFe::infNFe); v("ide", &NFe::ide); v("emit", &NFe::emit); v("avulsa", &NFe::avulsa);
+        v("dest", &NFe::dest); v("retirada", &NFe::retirada); v("entrega", &NFe::entrega);
+        v("det", &NFe::det); v("total", &NFe::total); v("transp", &NFe::transp); v("cobr", &NFe::cobr);
+        v("pag", &NFe::pag); v("infIntermed", &NFe::infIntermed); v("infAdic", &NFe::infAdic);
+        v("exporta", &NFe::exporta); v("compra", &NFe::compra); v("cana", &NFe::cana);
+        v("Signature", &NFe::Signature); v("procNFe", &NFe::procNFe); v("autXML", &NFe::autXML);
+        v("infNFeSupl", &NFe::infNFeSupl); v("infRespTec", &NFe::infRespTec);
     }
 };
 
@@ -919,11 +919,11 @@ struct ModelGroup<TNFe> {
 template <typename G>
 concept ModelGroupType = requires { ModelGroup<G>::members([](const char*, auto) {}); };
 
-// Whether L is a list of the model: TOwnedList<Item>, or a class built on it that adds fields
-// of its own (TpagCollection and its vTroco).
+// Whether L is a list of the model: OwnedList<Item>, or a class built on it that adds fields
+// of its own (Pag and its vTroco).
 template <typename L>
 concept ModelListType = requires { typename L::value_type; } &&
-                        std::is_base_of_v<TOwnedList<typename L::value_type>, L>;
+                        std::is_base_of_v<OwnedList<typename L::value_type>, L>;
 
 namespace model_check {
 
@@ -979,8 +979,8 @@ consteval bool describedOnce() {
 }
 
 // Every member of G is in its description, exactly once. An aggregate is counted by its
-// braces (a list base such as TpagCollection's counts as one); a class with constructors
-// (TNFe) has no padding between its groups, so the sizes of its described members must make
+// braces (a list base such as Pag's counts as one); a class with constructors
+// (NFe) has no padding between its groups, so the sizes of its described members must make
 // up its whole size.
 template <typename G>
 consteval bool describesEveryMember() {

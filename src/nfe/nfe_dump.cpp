@@ -9,7 +9,7 @@
 
 namespace quiral::nfe {
 
-void dumpFields(std::ostream& out, const TNFe& nfe, const TNFe& reference, bool all) {
+void dumpFields(std::ostream& out, const NFe& nfe, const NFe& reference, bool all) {
     visitFields(nfe, reference, [&](const std::string& path, const FieldValue& value, const FieldValue& initial) {
         if (all || !(value == initial)) out << path << '=' << formatFieldValue(value) << '\n';
     });
@@ -26,11 +26,11 @@ int dumpFiles(const std::vector<std::string>& files, bool all, std::ostream& out
             status = 1;
             continue;
         }
-        if (notas.Count() == 0) err << "Nenhum documento NF-e em " << file << '\n';
-        const TNFe reference = notas.newDocument();
-        for (int i = 0; i < notas.Count(); ++i) {
+        if (notas.count() == 0) err << "Nenhum documento NF-e em " << file << '\n';
+        const NFe reference = notas.newDocument();
+        for (int i = 0; i < notas.count(); ++i) {
             out << "# document " << (i + 1) << " of " << file << '\n';
-            dumpFields(out, notas.Items(i).NFe, reference, all);
+            dumpFields(out, notas.at(i).document, reference, all);
         }
     }
     return status;

@@ -11,7 +11,7 @@ namespace quiral::nfe {
 // Writes one "path=value" line per field of `nfe` (see visitFields / formatFieldValue).
 // With all = false only the fields whose value differs from its initial value, taken from
 // `reference` (a new document of the same list) and, for list items, from a new item.
-void dumpFields(std::ostream& out, const TNFe& nfe, const TNFe& reference, bool all);
+void dumpFields(std::ostream& out, const NFe& nfe, const NFe& reference, bool all);
 
 // Loads each file with loadNfeFile and writes "# document N of FILE" followed by the fields
 // of each document it holds (N counted from 1). A file that fails writes

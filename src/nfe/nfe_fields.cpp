@@ -41,9 +41,9 @@ private:
     void list(const std::string& path, const L& list, const L& reference) {
         using Item = typename L::value_type;
         // A list with fields of its own (pag.vTroco) walks them first.
-        if constexpr (!std::is_same_v<L, TOwnedList<Item>>) group(path, list, reference);
+        if constexpr (!std::is_same_v<L, OwnedList<Item>>) group(path, list, reference);
         static const Item fresh{};
-        for (int i = 0; i < list.Count(); ++i) group(path + "[" + std::to_string(i) + "]", list.Items(i), fresh);
+        for (int i = 0; i < list.count(); ++i) group(path + "[" + std::to_string(i) + "]", list.at(i), fresh);
     }
 
     const FieldPairCallback& callback_;
@@ -51,12 +51,12 @@ private:
 
 } // namespace
 
-void visitFields(const TNFe& nfe, const TNFe& reference, const FieldPairCallback& callback) {
+void visitFields(const NFe& nfe, const NFe& reference, const FieldPairCallback& callback) {
     Walker walker(callback);
     walker.group(std::string(), nfe, reference);
 }
 
-void visitFields(const TNFe& nfe, const FieldCallback& callback) {
+void visitFields(const NFe& nfe, const FieldCallback& callback) {
     visitFields(nfe, nfe, [&](const std::string& path, const FieldValue& value, const FieldValue&) {
         callback(path, value);
     });

@@ -34,16 +34,16 @@ using FieldCallback = std::function<void(const std::string& path, const FieldVal
 using FieldPairCallback =
     std::function<void(const std::string& path, const FieldValue& value, const FieldValue& initial)>;
 
-// Hands every field of the document to the callback, in model order: the groups of TNFe in
+// Hands every field of the document to the callback, in model order: the groups of NFe in
 // their order; in each group its fields, then its subgroups and lists in order; list items
 // by position. Paths are dotted tag names with list positions counted from 0:
 // "ide.nNF", "det[0].imposto.ICMS.CST", "pag.vTroco", "pag[1].tPag".
-void visitFields(const TNFe& nfe, const FieldCallback& callback);
+void visitFields(const NFe& nfe, const FieldCallback& callback);
 
 // The same walk, pairing each field with its initial value: the value the same path has in
 // `reference` (normally DocumentList::newDocument()), and for the fields of list items
 // the value in a new item of that list.
-void visitFields(const TNFe& nfe, const TNFe& reference, const FieldPairCallback& callback);
+void visitFields(const NFe& nfe, const NFe& reference, const FieldPairCallback& callback);
 
 // Text form of a value: texts as they are, integers in decimal, decimals with "." and four
 // places ("12.5000"), reals with up to 10 significant digits, date-times as

@@ -13,13 +13,13 @@ NfeFileFormat nfeFileFormat(std::string_view bytes) {
 }
 
 bool loadNfeBytes(DocumentList& notas, std::string_view bytes) {
-    notas.Clear();
+    notas.clear();
     if (nfeFileFormat(bytes) == NfeFileFormat::Txt) {
         // Its errors go to the caller like those of the XML reader.
         TxtReader leitor(notas);
         leitor.loadBytes(bytes);
         if (leitor.read()) return true;
-        notas.Clear();
+        notas.clear();
     }
     return notas.LoadFromBytes(bytes, false);
 }
@@ -29,7 +29,7 @@ bool loadNfeFile(DocumentList& notas, const std::string& path) {
     if (!bytes) {
         // Not a file the TXT reader opens: what the XML reader makes of the path (normally
         // the error that it cannot be opened).
-        notas.Clear();
+        notas.clear();
         return notas.LoadFromFile(path, false);
     }
     return loadNfeBytes(notas, *bytes);

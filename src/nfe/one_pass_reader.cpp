@@ -74,7 +74,7 @@ struct OpenElement {
 
 class OnePassReader {
 public:
-    bool read(TNFe& nfe, std::string_view text, const FieldSelection* selection) {
+    bool read(NFe& nfe, std::string_view text, const FieldSelection* selection) {
         nfe_ = &nfe;
         text_ = text;
         selection_ = selection;
@@ -302,7 +302,7 @@ private:
         }
         void* object = g->open(parent.object);
         if (g->hook == Hook::Item) {
-            static_cast<TDet*>(object)->prod.nItem = nItem;
+            static_cast<Det*>(object)->prod.nItem = nItem;
             itemSeen_ = true;
             ++items_;
         }
@@ -386,13 +386,13 @@ private:
             Instance* item = nearest(Hook::Item);
             if (item) item->icms = true;
             if (!taxes_) break;
-            TICMS& icms = *static_cast<TICMS*>(inst.object);
+            ICMS& icms = *static_cast<ICMS*>(inst.object);
             if (inst.icmsPart) {
-                if (icms.CST == TCSTIcms::cst10) icms.CST = TCSTIcms::cstPart10;
-                else if (icms.CST == TCSTIcms::cst90) icms.CST = TCSTIcms::cstPart90;
+                if (icms.CST == IcmsCst::Code10) icms.CST = IcmsCst::Code10Shared;
+                else if (icms.CST == IcmsCst::Code90) icms.CST = IcmsCst::Code90Shared;
             } else if (inst.icmsSt) {
-                if (icms.CST == TCSTIcms::cst41) icms.CST = TCSTIcms::cstRep41;
-                else if (icms.CST == TCSTIcms::cst60) icms.CST = TCSTIcms::cstRep60;
+                if (icms.CST == IcmsCst::Code41) icms.CST = IcmsCst::Code41PassedOn;
+                else if (icms.CST == IcmsCst::Code60) icms.CST = IcmsCst::Code60PassedOn;
             }
             break;
         }
@@ -409,8 +409,8 @@ private:
             if (!taxes_) break;
             if (inst.ipiCst > 1) throw NotPlain{};
             if (inst.ipiCst == 0) {
-                static_cast<TIPI*>(inst.object)->CST =
-                    nfe_->ide.tpNF == TTipoNFe::tnEntrada ? TCstIpi::ipi53 : TCstIpi::ipi03;
+                static_cast<IPI*>(inst.object)->CST =
+                    nfe_->ide.tpNF == InvoiceDirection::Inbound ? IpiCst::Code53 : IpiCst::Code03;
             }
             break;
         }
@@ -423,7 +423,7 @@ private:
         case Hook::Item: {
             // Without impostoDevol the search reader looks for the returned IPI in the item's
             // own IPI group.
-            TDet& det = *static_cast<TDet*>(inst.object);
+            Det& det = *static_cast<Det*>(inst.object);
             if (!inst.returnGroup && inst.taxIpi) det.vIPIDevol = valor::decimalMoney(inst.taxIpiReturned);
             // Without its ICMS group the search reader would look for the ICMS variants in
             // whatever group it read last.
@@ -432,11 +432,11 @@ private:
         }
         case Hook::Observation: {
             if (insideItem() && element.find('\r') != npos) throw NotPlain{};
-            static_cast<TObs*>(inst.object)->xCampo = one_pass::attributeValue(element, "xCampo");
+            static_cast<Obs*>(inst.object)->xCampo = one_pass::attributeValue(element, "xCampo");
             break;
         }
         case Hook::SupplyDay:
-            static_cast<TForDia*>(inst.object)->dia = valor::inteiro(one_pass::attributeValue(element, "dia"));
+            static_cast<ForDia*>(inst.object)->dia = valor::inteiro(one_pass::attributeValue(element, "dia"));
             break;
         case Hook::Dest: destSeen_ = true; break;
         default: break;
@@ -447,11 +447,11 @@ private:
     void finish() {
         // The document's own values: the signature's.
         closeInstance(text_);
-        if (!destSeen_) nfe_->dest.indIEDest = TindIEDest::inNaoContribuinte;
+        if (!destSeen_) nfe_->dest.indIEDest = RecipientTaxpayer::NonTaxpayer;
         nfe_->Signature.URI = one_pass::attributeValue(text_, "Reference URI=");
     }
 
-    TNFe* nfe_ = nullptr;
+    NFe* nfe_ = nullptr;
     std::string_view text_;
     const FieldSelection* selection_ = nullptr;
     one_pass::SelectedFields selected_;
@@ -472,7 +472,7 @@ private:
 
 } // namespace
 
-bool readOnePass(TNFe& nfe, std::string_view text, const FieldSelection* selection) {
+bool readOnePass(NFe& nfe, std::string_view text, const FieldSelection* selection) {
     thread_local OnePassReader reader;
     return reader.read(nfe, text, selection);
 }

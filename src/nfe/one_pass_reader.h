@@ -23,6 +23,6 @@ class FieldSelection;
 // `text` is a document's text as XmlReader::prepareText gives it; `nfe` a new document at
 // its initial values, which holds what was read on true and must be thrown away on false.
 // `selection` limits the fields read as TagScanner::limitFields does.
-bool readOnePass(TNFe& nfe, std::string_view text, const FieldSelection* selection);
+bool readOnePass(NFe& nfe, std::string_view text, const FieldSelection* selection);
 
 } // namespace quiral::nfe

@@ -214,7 +214,7 @@ public:
             if constexpr (ModelListType<M>) {
                 if (ownGroup(path)) return;
                 auto child = newGroup(g, path, elementOf(path, name), true);
-                child->open = [member](void* p) -> void* { return &(static_cast<G*>(p)->*member).New(); };
+                child->open = [member](void* p) -> void* { return &(static_cast<G*>(p)->*member).add(); };
                 derive<typename M::value_type>(*child);
                 g.children.push_back(std::move(child));
             } else if constexpr (ModelGroupType<M>) {
@@ -268,7 +268,7 @@ Group& addWrapper(Group& parent, std::string_view element, Hook hook = Hook::Non
 void buildReferences(Group& ide) {
     auto g = newGroup(ide, "ide.NFref", "NFref", true);
     g->hook = Hook::Reference;
-    g->open = [](void* p) -> void* { return &static_cast<TIde*>(p)->NFref.New(); };
+    g->open = [](void* p) -> void* { return &static_cast<Ide*>(p)->NFref.add(); };
     Group& r = *g;
     const std::uint8_t refNFe = r.watch("refNFe"), refNFeSig = r.watch("refNFeSig"), refCTe = r.watch("refCTe"),
                        refNF = r.watch("refNF"), refNFP = r.watch("refNFP"), cUF = r.watch("cUF"),
@@ -277,7 +277,7 @@ void buildReferences(Group& ide) {
                        nCOO = r.watch("nCOO");
     Field f;
     f.apply = [=](void* p, const GroupValues& v) {
-        TNFref& ref = *static_cast<TNFref*>(p);
+        NFref& ref = *static_cast<NFref*>(p);
         auto raw = [&](std::uint8_t s) { return valor::ansiToUtf8(v.selected(s)); };
         auto text = [&](std::uint8_t s) { return textValue(v.selected(s)); };
         auto integer = [&](std::uint8_t s) { return valor::inteiro(v.selected(s)); };
@@ -304,7 +304,7 @@ void buildReferences(Group& ide) {
             ref.refNFP.serie = integer(serie);
             ref.refNFP.nNF = integer(nNF);
         }
-        ref.refECF.mod = textToEnum<TECFModRef>(text(mod));
+        ref.refECF.mod = textToEnum<EcfModel>(text(mod));
         ref.refECF.nECF = text(nECF);
         ref.refECF.nCOO = text(nCOO);
     };
@@ -317,7 +317,7 @@ void buildObservation(Group& parent, std::string path, std::string_view element,
     auto g = newGroup(parent, std::move(path), element, list);
     g->hook = Hook::Observation;
     g->open = std::move(open);
-    addField(*g, &TObs::xTexto, Kind::ByType, "xTexto", false);
+    addField(*g, &Obs::xTexto, Kind::ByType, "xTexto", false);
     parent.children.push_back(std::move(g));
 }
 
@@ -383,14 +383,14 @@ void finishSchema(Schema& s) {
     {
         DocumentList plain;
         DocumentDefaults other;
-        other.ModeloDF = 55;
+        other.model = 55;
         other.UF = "SP";
-        other.tpAmb = TTipoAmbiente::taHomologacao;
-        other.tpEmis = TTipoEmissao::teContingencia;
-        other.VersaoDF = 3.10;
+        other.tpAmb = Environment::Testing;
+        other.tpEmis = IssueMode::Contingency;
+        other.layoutVersion = 3.10;
         DocumentList otherList(other);
-        TNFe a = plain.newDocument();
-        TNFe b = otherList.newDocument();
+        NFe a = plain.newDocument();
+        NFe b = otherList.newDocument();
         markEmptyKeeps(s.root, {&a, &b});
     }
     collectNames(s.root, s);
@@ -436,7 +436,7 @@ void finishSchema(Schema& s) {
 Schema build(int vclass) {
     Schema s;
     Group& root = s.root;
-    Deriver(vclass).derive<TNFe>(root);
+    Deriver(vclass).derive<NFe>(root);
 
     // The signature's values are searched in the whole document; its URI is an attribute.
     {
@@ -444,7 +444,7 @@ Schema build(int vclass) {
                            certificate = root.watch("X509Certificate");
         Field f;
         f.apply = [=](void* p, const GroupValues& v) {
-            TSignature& sig = static_cast<TNFe*>(p)->Signature;
+            Signature& sig = static_cast<NFe*>(p)->Signature;
             sig.DigestValue = textValue(v.selected(digest));
             sig.SignatureValue = textValue(v.selected(signature));
             sig.X509Certificate = textValue(v.selected(certificate));
@@ -454,14 +454,14 @@ Schema build(int vclass) {
 
     Group& ide = childOf(root, "ide");
     ide.hook = Hook::Ide;
-    addRule<TIde>(ide, [](TIde& i) {
+    addRule<Ide>(ide, [](Ide& i) {
         if (i.cNF == 0) i.cNF = -2;
     });
     buildReferences(ide);
 
     auto address = [](Group& g) {
         g.hook = Hook::Address;
-        addRule<TEndereco>(g, [](TEndereco& e) {
+        addRule<Endereco>(g, [](Endereco& e) {
             if (e.cPais == 0) e.cPais = 1058;
             if (e.xPais.empty()) e.xPais = "BRASIL";
         });
@@ -476,9 +476,9 @@ Schema build(int vclass) {
     Group& prod = childOf(det, "prod");
     {
         Group& exportInd = addWrapper(childOf(prod, "detExport"), "exportInd");
-        addField(exportInd, &TDetExport::nRE, Kind::ByType, "nRE", false);
-        addField(exportInd, &TDetExport::chNFe, Kind::ByType, "chNFe", false);
-        addField(exportInd, &TDetExport::qExport, Kind::ByType, "qExport", false);
+        addField(exportInd, &DetExport::nRE, Kind::ByType, "nRE", false);
+        addField(exportInd, &DetExport::chNFe, Kind::ByType, "chNFe", false);
+        addField(exportInd, &DetExport::qExport, Kind::ByType, "qExport", false);
     }
     Group& imposto = childOf(det, "imposto");
     childOf(imposto, "ICMS").hook = Hook::Icms;
@@ -487,26 +487,26 @@ Schema build(int vclass) {
         ipi.hook = Hook::TaxIpi;
         ipi.watch("vIPIDevol");  // read for the item when it has no impostoDevol
         Group& trib = addWrapper(ipi, "IPITrib", Hook::TaxIpiCst);
-        addField(trib, &TIPI::CST, Kind::ByType, "CST", true);
-        addField(trib, &TIPI::vBC, Kind::ByType, "vBC", true);
-        addField(trib, &TIPI::qUnid, Kind::ByType, "qUnid", true);
-        addField(trib, &TIPI::vUnid, Kind::ByType, "vUnid", true);
-        addField(trib, &TIPI::pIPI, Kind::ByType, "pIPI", true);
-        addField(trib, &TIPI::vIPI, Kind::ByType, "vIPI", true);
+        addField(trib, &IPI::CST, Kind::ByType, "CST", true);
+        addField(trib, &IPI::vBC, Kind::ByType, "vBC", true);
+        addField(trib, &IPI::qUnid, Kind::ByType, "qUnid", true);
+        addField(trib, &IPI::vUnid, Kind::ByType, "vUnid", true);
+        addField(trib, &IPI::pIPI, Kind::ByType, "pIPI", true);
+        addField(trib, &IPI::vIPI, Kind::ByType, "vIPI", true);
         Group& nt = addWrapper(ipi, "IPINT", Hook::TaxIpiCst);
-        addField(nt, &TIPI::CST, Kind::ByType, "CST", true);
+        addField(nt, &IPI::CST, Kind::ByType, "CST", true);
     }
     {
         Group& devol = addWrapper(det, "impostoDevol", Hook::ReturnGroup);
         devol.tax = false;
-        addField(devol, &TDet::pDevol, Kind::ByType, "pDevol", false);
+        addField(devol, &Det::pDevol, Kind::ByType, "pDevol", false);
         Group& ipi = addWrapper(devol, "IPI", Hook::ReturnedIpi);
         ipi.tax = false;
-        addField(ipi, &TDet::vIPIDevol, Kind::ByType, "vIPIDevol", false);
+        addField(ipi, &Det::vIPIDevol, Kind::ByType, "vIPIDevol", false);
         Group& obsItem = addWrapper(det, "obsItem");
         obsItem.tax = false;
-        buildObservation(obsItem, "det.obsCont", "obsCont", false, [](void* p) -> void* { return &static_cast<TDet*>(p)->obsCont; });
-        buildObservation(obsItem, "det.obsFisco", "obsFisco", false, [](void* p) -> void* { return &static_cast<TDet*>(p)->obsFisco; });
+        buildObservation(obsItem, "det.obsCont", "obsCont", false, [](void* p) -> void* { return &static_cast<Det*>(p)->obsCont; });
+        buildObservation(obsItem, "det.obsFisco", "obsFisco", false, [](void* p) -> void* { return &static_cast<Det*>(p)->obsFisco; });
     }
 
     Group& infAdic = childOf(root, "infAdic");
@@ -522,7 +522,7 @@ Schema build(int vclass) {
         f.apply = [qr](void* p, const GroupValues& v) {
             std::string q = textValue(v.selected(qr));
             removeCdata(q);
-            static_cast<TinfNFeSupl*>(p)->qrCode = std::move(q);
+            static_cast<InfNFeSupl*>(p)->qrCode = std::move(q);
         };
         supl.fields.insert(supl.fields.begin(), std::move(f));
     }
@@ -533,25 +533,25 @@ Schema build(int vclass) {
         auto entries = [&](Group& parent, std::string_view element, std::function<void*(void*)> open) {
             auto e = newGroup(parent, "pag", element, true);
             e->open = std::move(open);
-            addField(*e, &TPag::indPag, Kind::ByType, "indPag", false);
-            addField(*e, &TPag::tPag, Kind::ByType, "tPag", false);
-            addField(*e, &TPag::xPag, Kind::ByType, "xPag", false);
-            addField(*e, &TPag::vPag, Kind::ByType, "vPag", false);
+            addField(*e, &DetPag::indPag, Kind::ByType, "indPag", false);
+            addField(*e, &DetPag::tPag, Kind::ByType, "tPag", false);
+            addField(*e, &DetPag::xPag, Kind::ByType, "xPag", false);
+            addField(*e, &DetPag::vPag, Kind::ByType, "vPag", false);
             Group& card = addWrapper(*e, "card");
-            addField(card, &TPag::tpIntegra, Kind::ByType, "tpIntegra", false);
-            addField(card, &TPag::CNPJ, Kind::ByType, "CNPJ", false);
-            addField(card, &TPag::tBand, Kind::ByType, "tBand", false);
-            addField(card, &TPag::cAut, Kind::ByType, "cAut", false);
+            addField(card, &DetPag::tpIntegra, Kind::ByType, "tpIntegra", false);
+            addField(card, &DetPag::CNPJ, Kind::ByType, "CNPJ", false);
+            addField(card, &DetPag::tBand, Kind::ByType, "tBand", false);
+            addField(card, &DetPag::cAut, Kind::ByType, "cAut", false);
             parent.children.push_back(std::move(e));
         };
         if (vclass >= 4) {
             auto pag = newGroup(root, "pag", "pag", false);
-            pag->open = [](void* p) -> void* { return &static_cast<TNFe*>(p)->pag; };
-            addField(*pag, &TpagCollection::vTroco, Kind::ByType, "vTroco", false);
-            entries(*pag, "detPag", [](void* p) -> void* { return &static_cast<TpagCollection*>(p)->New(); });
+            pag->open = [](void* p) -> void* { return &static_cast<NFe*>(p)->pag; };
+            addField(*pag, &Pag::vTroco, Kind::ByType, "vTroco", false);
+            entries(*pag, "detPag", [](void* p) -> void* { return &static_cast<Pag*>(p)->add(); });
             root.children.push_back(std::move(pag));
         } else {
-            entries(root, "pag", [](void* p) -> void* { return &static_cast<TNFe*>(p)->pag.New(); });
+            entries(root, "pag", [](void* p) -> void* { return &static_cast<NFe*>(p)->pag.add(); });
         }
     }
 

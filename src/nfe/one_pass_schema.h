@@ -166,7 +166,7 @@ struct Schema {
     std::vector<Slot> table;  // open addressing by hash
 };
 
-// The schema of a layout version (as TinfNFe::GetVersao gives it); built once per class.
+// The schema of a layout version (as InfNFe::GetVersao gives it); built once per class.
 const Schema& schemaFor(double versao);
 
 // The conversions the search reader applies, on a raw value of the document.

@@ -10,43 +10,43 @@
 namespace quiral::nfe {
 
 // An ordered list that owns its items. Items live on the heap, so a reference returned by
-// New() or Items() stays valid while later items are appended; Clear() destroys them all.
+// add() or at() stays valid while later items are appended; clear() destroys them all.
 // Copying a list copies every item.
 template <typename T>
-class TOwnedList {
+class OwnedList {
 public:
     using value_type = T;
 
-    TOwnedList() = default;
-    TOwnedList(const TOwnedList& other) { copyFrom(other); }
-    TOwnedList& operator=(const TOwnedList& other) {
+    OwnedList() = default;
+    OwnedList(const OwnedList& other) { copyFrom(other); }
+    OwnedList& operator=(const OwnedList& other) {
         if (this != &other) {
             items_.clear();
             copyFrom(other);
         }
         return *this;
     }
-    TOwnedList(TOwnedList&&) noexcept = default;
-    TOwnedList& operator=(TOwnedList&&) noexcept = default;
-    ~TOwnedList() = default;
+    OwnedList(OwnedList&&) noexcept = default;
+    OwnedList& operator=(OwnedList&&) noexcept = default;
+    ~OwnedList() = default;
 
     // Appends an item at its initial values and returns it.
-    T& New() {
+    T& add() {
         items_.push_back(std::make_unique<T>());
         return *items_.back();
     }
-    void Clear() noexcept { items_.clear(); }
-    int Count() const noexcept { return static_cast<int>(items_.size()); }
-    bool IsEmpty() const noexcept { return items_.empty(); }
+    void clear() noexcept { items_.clear(); }
+    int count() const noexcept { return static_cast<int>(items_.size()); }
+    bool empty() const noexcept { return items_.empty(); }
 
     // Item i, counted from 0; std::out_of_range when there is no such item.
-    T& Items(int i) { return *items_[checkedIndex(i)]; }
-    const T& Items(int i) const { return *items_[checkedIndex(i)]; }
-    T& operator[](int i) { return Items(i); }
-    const T& operator[](int i) const { return Items(i); }
+    T& at(int i) { return *items_[checkedIndex(i)]; }
+    const T& at(int i) const { return *items_[checkedIndex(i)]; }
+    T& operator[](int i) { return at(i); }
+    const T& operator[](int i) const { return at(i); }
     // The last item; std::out_of_range when the list is empty.
-    T& Last() { return Items(Count() - 1); }
-    const T& Last() const { return Items(Count() - 1); }
+    T& back() { return at(count() - 1); }
+    const T& back() const { return at(count() - 1); }
 
     template <typename Item, typename Base>
     class Iterator {
@@ -82,7 +82,7 @@ private:
             throw std::out_of_range("Índice de lista fora dos limites (" + std::to_string(i) + ")");
         return static_cast<std::size_t>(i);
     }
-    void copyFrom(const TOwnedList& other) {
+    void copyFrom(const OwnedList& other) {
         items_.reserve(other.items_.size());
         for (const auto& item : other.items_) items_.push_back(std::make_unique<T>(*item));
     }

@@ -13,6 +13,7 @@
 
 #include "core/date_time.h"
 #include "core/money.h"
+#include "nfe/enums.h"
 #include "nfe/field_selection.h"
 #include "nfe/tag_name.h"
 #include "nfe/text_search.h"
@@ -99,6 +100,11 @@ public:
     DateTime readDate(const TagName& TAG) const;
     DateTime readDateTime(const TagName& TAG) const;
     DateTime readTime(const TagName& TAG) const;
+    // An enumeration from its code text, or from an integer field's decimal text.
+    template <NFeEnum E>
+    E readEnum(const TagName& tag) const { return textToEnum<E>(readText(tag)); }
+    template <NFeEnum E>
+    E readEnumNumber(const TagName& tag) const { return textToEnum<E>(std::to_string(readInteger(tag))); }
 
     // The value of attribute Atributo (Atributo= or "Atributo ") in Grupo, searched from
     // the first occurrence of Tag when Tag is given and found after it; UTF-8, entities

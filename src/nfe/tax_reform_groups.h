@@ -13,199 +13,199 @@
 namespace quiral::nfe {
 
 // ide/gCompraGov: a purchase by a government body.
-struct TgCompraGov {
+struct GCompraGov {
     std::string tpEnteGov, tpOperGov;
     Money pRedutor;
 };
 
 // One key of ide/gPagAntecipado, the documents of an advance payment.
-struct TgPagAntecipado {
+struct GPagAntecipado {
     std::string refNFe;
 };
 
 // The selective tax of an item (imposto/IS).
-struct TIS {
+struct IS {
     std::string CSTIS, cClassTribIS, uTrib;
     Money vBCIS, pIS, pISEspec, qTrib, vIS;
 };
 
 // Deferral of a part of the tax (gDif).
-struct TgDif {
+struct GDif {
     Money pDif, vDif;
 };
 
 // Tax given back (gDevTrib).
-struct TgDevTrib {
+struct GDevTrib {
     Money vDevTrib;
 };
 
 // Reduced rate (gRed).
-struct TgRed {
+struct GRed {
     Money pRedAliq, pAliqEfet;
 };
 
 // The state part of the IBS.
-struct TgIBSUF {
+struct GIBSUF {
     Money pIBSUF, vIBSUF;
-    TgDif gDif;
-    TgDevTrib gDevTrib;
-    TgRed gRed;
+    GDif gDif;
+    GDevTrib gDevTrib;
+    GRed gRed;
 };
 
 // The municipal part of the IBS.
-struct TgIBSMun {
+struct GIBSMun {
     Money pIBSMun, vIBSMun;
-    TgDif gDif;
-    TgDevTrib gDevTrib;
-    TgRed gRed;
+    GDif gDif;
+    GDevTrib gDevTrib;
+    GRed gRed;
 };
 
 // The federal CBS.
-struct TgCBS {
+struct GCBS {
     Money pCBS, vCBS;
-    TgDif gDif;
-    TgDevTrib gDevTrib;
-    TgRed gRed;
+    GDif gDif;
+    GDevTrib gDevTrib;
+    GRed gRed;
 };
 
 // What the regular regime would have charged.
-struct TgTribRegular {
+struct GTribRegular {
     std::string CSTReg, cClassTribReg;
     Money pAliqEfetRegIBSUF, vTribRegIBSUF, pAliqEfetRegIBSMun, vTribRegIBSMun, pAliqEfetRegCBS, vTribRegCBS;
 };
 
 // The tax of a government purchase at the full rates.
-struct TgTribCompraGov {
+struct GTribCompraGov {
     Money pAliqIBSUF, vTribIBSUF, pAliqIBSMun, vTribIBSMun, pAliqCBS, vTribCBS;
 };
 
 // IBS and CBS of an item taxed by rate.
-struct TgIBSCBS {
+struct GIBSCBS {
     Money vBC, vIBS;
-    TgIBSUF gIBSUF;
-    TgIBSMun gIBSMun;
-    TgCBS gCBS;
-    TgTribRegular gTribRegular;
-    TgTribCompraGov gTribCompraGov;
+    GIBSUF gIBSUF;
+    GIBSMun gIBSMun;
+    GCBS gCBS;
+    GTribRegular gTribRegular;
+    GTribCompraGov gTribCompraGov;
 };
 
 // Single-phase taxation: standard, withheld, previously withheld, deferred.
-struct TgMonoPadrao {
+struct GMonoPadrao {
     Money qBCMono, adRemIBS, adRemCBS, vIBSMono, vCBSMono;
 };
 
-struct TgMonoReten {
+struct GMonoReten {
     Money qBCMonoReten, adRemIBSReten, vIBSMonoReten, adRemCBSReten, vCBSMonoReten;
 };
 
-struct TgMonoRet {
+struct GMonoRet {
     Money qBCMonoRet, adRemIBSRet, vIBSMonoRet, adRemCBSRet, vCBSMonoRet;
 };
 
-struct TgMonoDif {
+struct GMonoDif {
     Money pDifIBS, vIBSMonoDif, pDifCBS, vCBSMonoDif;
 };
 
 // IBS and CBS of an item under single-phase taxation.
-struct TgIBSCBSMono {
+struct GIBSCBSMono {
     Money vTotIBSMonoItem, vTotCBSMonoItem;
-    TgMonoPadrao gMonoPadrao;
-    TgMonoReten gMonoReten;
-    TgMonoRet gMonoRet;
-    TgMonoDif gMonoDif;
+    GMonoPadrao gMonoPadrao;
+    GMonoReten gMonoReten;
+    GMonoRet gMonoRet;
+    GMonoDif gMonoDif;
 };
 
 // Credit transferred.
-struct TgTransfCred {
+struct GTransfCred {
     Money vIBS, vCBS;
 };
 
 // Adjustment of another period (competApur as YYYY-MM).
-struct TgAjusteCompet {
+struct GAjusteCompet {
     std::string competApur;
     Money vIBS, vCBS;
 };
 
 // Credit reversed.
-struct TgEstornoCred {
+struct GEstornoCred {
     Money vIBSEstCred, vCBSEstCred;
 };
 
 // A presumed credit of the IBS or of the CBS.
-struct TgCredPres {
+struct GCredPres {
     Money pCredPres, vCredPres, vCredPresCondSus;
 };
 
 // Presumed credit of the operation.
-struct TgCredPresOper {
+struct GCredPresOper {
     std::string cCredPres;
     Money vBCCredPres;
-    TgCredPres gIBSCredPres;
-    TgCredPres gCBSCredPres;
+    GCredPres gIBSCredPres;
+    GCredPres gCBSCredPres;
 };
 
 // Presumed IBS credit of the Manaus free-trade zone.
-struct TgCredPresIBSZFM {
+struct GCredPresIBSZFM {
     std::string competApur, tpCredPresIBSZFM;
     Money vCredPresIBSZFM;
 };
 
 // IBS and CBS of an item (imposto/IBSCBS).
-struct TIBSCBS {
+struct IBSCBS {
     std::string CST, cClassTrib, indDoacao;
-    TgIBSCBS gIBSCBS;
-    TgIBSCBSMono gIBSCBSMono;
-    TgTransfCred gTransfCred;
-    TgAjusteCompet gAjusteCompet;
-    TgEstornoCred gEstornoCred;
-    TgCredPresOper gCredPresOper;
-    TgCredPresIBSZFM gCredPresIBSZFM;
+    GIBSCBS gIBSCBS;
+    GIBSCBSMono gIBSCBSMono;
+    GTransfCred gTransfCred;
+    GAjusteCompet gAjusteCompet;
+    GEstornoCred gEstornoCred;
+    GCredPresOper gCredPresOper;
+    GCredPresIBSZFM gCredPresIBSZFM;
 };
 
 // A document the item refers to (det/DFeReferenciado).
-struct TDFeReferenciado {
+struct DFeReferenciado {
     std::string chaveAcesso;
     std::int32_t nItem{};
 };
 
 // Totals of the selective tax.
-struct TISTot {
+struct ISTot {
     Money vIS;
 };
 
 // Totals of the state and municipal parts of the IBS.
-struct TgIBSUFTot {
+struct GIBSUFTot {
     Money vDif, vDevTrib, vIBSUF;
 };
 
-struct TgIBSMunTot {
+struct GIBSMunTot {
     Money vDif, vDevTrib, vIBSMun;
 };
 
 // IBS totals.
-struct TgIBSTot {
+struct GIBSTot {
     Money vIBS, vCredPres, vCredPresCondSus;
-    TgIBSUFTot gIBSUF;
-    TgIBSMunTot gIBSMun;
+    GIBSUFTot gIBSUF;
+    GIBSMunTot gIBSMun;
 };
 
 // CBS totals.
-struct TgCBSTot {
+struct GCBSTot {
     Money vDif, vDevTrib, vCBS, vCredPres, vCredPresCondSus;
 };
 
 // Single-phase totals.
-struct TgMonoTot {
+struct GMonoTot {
     Money vIBSMono, vCBSMono, vIBSMonoReten, vCBSMonoReten, vIBSMonoRet, vCBSMonoRet;
 };
 
 // IBS and CBS totals of the document (total/IBSCBSTot).
-struct TIBSCBSTot {
+struct IBSCBSTot {
     Money vBCIBSCBS;
-    TgIBSTot gIBS;
-    TgCBSTot gCBS;
-    TgMonoTot gMono;
-    TgEstornoCred gEstornoCred;
+    GIBSTot gIBS;
+    GCBSTot gCBS;
+    GMonoTot gMono;
+    GEstornoCred gEstornoCred;
 };
 
 } // namespace quiral::nfe

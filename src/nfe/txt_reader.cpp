@@ -36,11 +36,11 @@ std::out_of_range ErroIndice(long long indice) {
 
 } // namespace
 
-TxtReader::TxtReader(TNFe& NFe) : NFe_(&NFe) {}
+TxtReader::TxtReader(NFe& NFe) : document_(&NFe) {}
 
 TxtReader::TxtReader(DocumentList& Notas)
-    : NFe_(Notas.Count() == 0 ? &Notas.Add().NFe : &Notas.Items(Notas.Count() - 1).NFe),
-      nextDocument_([&Notas]() -> TNFe& { return Notas.Add().NFe; }) {}
+    : document_(Notas.count() == 0 ? &Notas.add().document : &Notas.at(Notas.count() - 1).document),
+      nextDocument_([&Notas]() -> NFe& { return Notas.add().document; }) {}
 
 bool TxtReader::loadFile(const std::string& CaminhoArquivo) {
     std::error_code erro;
@@ -71,14 +71,14 @@ void TxtReader::startDocument(std::string_view linhaA, bool novaNota) {
     if (novaNota) {
         if (!isKnownTxtLayoutVersion(versao))
             throw std::runtime_error("Versão do layout TXT não suportada: " + versao);
-        NFe_ = &nextDocument_();
+        document_ = &nextDocument_();
     }
     selectLayout(versao);
-    NFe_->infNFe.Id = std::string(linhaA.substr(std::min<std::size_t>(7, linhaA.size())));
+    document_->infNFe.Id = std::string(linhaA.substr(std::min<std::size_t>(7, linhaA.size())));
     double numero = 0;
     std::from_chars(versao.data(), versao.data() + versao.size(), numero);
     version_ = numero;
-    NFe_->infNFe.versao = numero;
+    document_->infNFe.versao = numero;
 }
 
 bool TxtReader::read() {
@@ -226,7 +226,7 @@ void TxtReader::readRecord(const std::string& Registro) {
     const auto& registros = txt::recordReaders();
     auto leitor = registros.find(recordId_);
     if (leitor == registros.end()) return;
-    leitor->second(txt::RecordContext{*this, *NFe_, recordId_, version_});
+    leitor->second(txt::RecordContext{*this, *document_, recordId_, version_});
 }
 
 } // namespace quiral::nfe

@@ -12,7 +12,7 @@
 
 namespace quiral::nfe {
 
-class TNFe;
+class NFe;
 class DocumentList;
 
 // How a field value of a TXT record is converted.
@@ -41,7 +41,7 @@ using TxtFieldValue = std::variant<std::string, int, double, DateTime>;
 class TxtReader {
 public:
     // Reads into one document; every record of the file goes into it.
-    explicit TxtReader(TNFe& NFe);
+    explicit TxtReader(NFe& NFe);
     // Reads into the last document of the list (adding one when the list is empty). When the
     // header announces several notes ("NOTAFISCAL|2"), every further A record starts a new
     // document added to the list, so each note of the file gets its own document in file order.
@@ -89,7 +89,7 @@ public:
     // The layout version of the note being read (4.0 for "4.00").
     double version() const { return version_; }
 
-    TNFe& NFe() const { return *NFe_; }
+    NFe& document() const { return *document_; }
     const std::vector<std::string>& lines() const { return lines_; }
     const std::vector<std::string>& layoutLines() const { return layoutLines_; }
     const std::string& record() const { return record_; }
@@ -101,10 +101,10 @@ private:
     void selectLayout(std::string_view versao);
     void startDocument(std::string_view linhaA, bool novaNota);
 
-    TNFe* NFe_;
+    NFe* document_;
     // Gives the document of the next note of a file that announces several; empty when the
     // reader was built on a single document.
-    std::function<TNFe&()> nextDocument_;
+    std::function<NFe&()> nextDocument_;
 
     std::vector<std::string> lines_;
     std::vector<std::string> layoutLines_;

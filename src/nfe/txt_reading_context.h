@@ -14,42 +14,42 @@
 // current record), the document being filled, the record id and the layout version.
 namespace quiral::nfe::txt {
 
-// Reads the fields of one record into the document; the overloads of Le convert by the type
+// Reads the fields of one record into the document; the overloads of read convert by the type
 // of the field they fill.
 struct RecordContext {
     const TxtReader& r;
-    TNFe& nfe;
+    NFe& nfe;
     const std::string& id;
-    double versao;
+    double version;
 
-    void Le(std::string& campo, std::string_view tag) const { campo = r.readText(tag); }
-    void Le(std::int32_t& campo, std::string_view tag) const { campo = r.readInteger(tag); }
-    void Le(Money& campo, std::string_view tag) const { campo = r.readDecimal(tag); }
-    void Le(double& campo, std::string_view tag) const { campo = r.readReal(tag); }
+    void read(std::string& field, std::string_view tag) const { field = r.readText(tag); }
+    void read(std::int32_t& field, std::string_view tag) const { field = r.readInteger(tag); }
+    void read(Money& field, std::string_view tag) const { field = r.readDecimal(tag); }
+    void read(double& field, std::string_view tag) const { field = r.readReal(tag); }
     template <NFeEnum E>
-    void Le(E& campo, std::string_view tag) const {
-        bool encontrado = false;
-        campo = textToEnum<E>(r.readText(tag), encontrado);
+    void read(E& field, std::string_view tag) const {
+        bool found = false;
+        field = textToEnum<E>(r.readText(tag), found);
     }
-    void LeBruto(std::string& campo, std::string_view tag) const { campo = r.readRawText(tag); }
-    void LeData(DateTime& campo, std::string_view tag) const { campo = r.readDate(tag); }
-    void LeDataHora(DateTime& campo, std::string_view tag) const { campo = r.readDateTime(tag); }
-    void LeHora(DateTime& campo, std::string_view tag) const { campo = r.readTime(tag); }
+    void readRaw(std::string& field, std::string_view tag) const { field = r.readRawText(tag); }
+    void readDate(DateTime& field, std::string_view tag) const { field = r.readDate(tag); }
+    void readDateTime(DateTime& field, std::string_view tag) const { field = r.readDateTime(tag); }
+    void readTime(DateTime& field, std::string_view tag) const { field = r.readTime(tag); }
     // For the tax groups that several records fill (O07 and O10, Q05 and Q07 ...): a field the
     // record's layout does not carry keeps what an earlier record of the group gave it.
     template <typename T>
-    void LeSeTem(T& campo, std::string_view tag) const {
-        if (r.hasField(tag)) Le(campo, tag);
+    void readIfPresent(T& field, std::string_view tag) const {
+        if (r.hasField(tag)) read(field, tag);
     }
-    std::string CNPJouCPF() const {
+    std::string cnpjOrCpf() const {
         std::string cnpj = r.readText("CNPJ");
         return cnpj.empty() ? r.readText("CPF") : cnpj;
     }
 
     // The current item: the last entry of det.
-    TDet& Item() const { return nfe.det.Last(); }
-    TProd& Prod() const { return Item().prod; }
-    TImposto& Imposto() const { return Item().imposto; }
+    Det& item() const { return nfe.det.back(); }
+    Prod& prod() const { return item().prod; }
+    Imposto& imposto() const { return item().imposto; }
 };
 
 } // namespace quiral::nfe::txt

@@ -9,610 +9,610 @@
 namespace quiral::nfe::txt {
 namespace {
 
-void LerEndereco(const RecordContext& c, TEndereco& e) {
-    c.Le(e.xLgr, "xLgr");
-    c.Le(e.nro, "nro");
-    c.Le(e.xCpl, "xCpl");
-    c.Le(e.xBairro, "xBairro");
-    c.Le(e.cMun, "cMun");
-    c.Le(e.xMun, "xMun");
-    c.Le(e.UF, "UF");
-    c.Le(e.CEP, "CEP");
-    c.Le(e.cPais, "cPais");
-    c.Le(e.xPais, "xPais");
-    c.Le(e.fone, "fone");
+void readAddress(const RecordContext& c, Endereco& e) {
+    c.read(e.xLgr, "xLgr");
+    c.read(e.nro, "nro");
+    c.read(e.xCpl, "xCpl");
+    c.read(e.xBairro, "xBairro");
+    c.read(e.cMun, "cMun");
+    c.read(e.xMun, "xMun");
+    c.read(e.UF, "UF");
+    c.read(e.CEP, "CEP");
+    c.read(e.cPais, "cPais");
+    c.read(e.xPais, "xPais");
+    c.read(e.fone, "fone");
     if (e.cPais == 0) {
         e.cPais = 1058;
         e.xPais = "BRASIL";
     }
 }
 
-void LerLocal(const RecordContext& c, TLocal& l) {
+void readLocal(const RecordContext& c, Local& l) {
     if (c.id == "F" || c.id == "G") {
-        c.Le(l.xLgr, "xLgr");
-        c.Le(l.nro, "nro");
-        c.Le(l.xCpl, "xCpl");
-        c.Le(l.xBairro, "xBairro");
-        c.Le(l.cMun, "cMun");
-        c.Le(l.xMun, "xMun");
-        c.Le(l.UF, "UF");
-        c.Le(l.CEP, "CEP");
-        c.Le(l.cPais, "cPais");
-        c.Le(l.xPais, "xPais");
-        c.Le(l.fone, "fone");
-        c.Le(l.email, "email");
-        c.Le(l.IE, "IE");
+        c.read(l.xLgr, "xLgr");
+        c.read(l.nro, "nro");
+        c.read(l.xCpl, "xCpl");
+        c.read(l.xBairro, "xBairro");
+        c.read(l.cMun, "cMun");
+        c.read(l.xMun, "xMun");
+        c.read(l.UF, "UF");
+        c.read(l.CEP, "CEP");
+        c.read(l.cPais, "cPais");
+        c.read(l.xPais, "xPais");
+        c.read(l.fone, "fone");
+        c.read(l.email, "email");
+        c.read(l.IE, "IE");
     } else if (c.id.ends_with("02")) {
-        c.Le(l.CNPJCPF, "CNPJ");
+        c.read(l.CNPJCPF, "CNPJ");
     } else if (c.id.ends_with("02A")) {
-        c.Le(l.CNPJCPF, "CPF");
+        c.read(l.CNPJCPF, "CPF");
     } else {
-        c.Le(l.xNome, "xNome");
+        c.read(l.xNome, "xNome");
     }
 }
 
-void LerB(const RecordContext& c) {
-    TIde& ide = c.nfe.ide;
-    c.Le(ide.cUF, "cUF");
-    c.Le(ide.cNF, "cNF");
-    c.Le(ide.natOp, "natOp");
-    if (c.versao < 4) c.Le(ide.indPag, "indPag");
-    c.Le(ide.mod, "mod");
-    c.Le(ide.serie, "serie");
-    c.Le(ide.nNF, "nNF");
-    if (c.versao < 3.1) {
-        c.LeData(ide.dEmi, "dEmi");
-        c.LeData(ide.dSaiEnt, "dSaiEnt");
-        c.LeHora(ide.hSaiEnt, "hSaiEnt");
+void readB(const RecordContext& c) {
+    Ide& ide = c.nfe.ide;
+    c.read(ide.cUF, "cUF");
+    c.read(ide.cNF, "cNF");
+    c.read(ide.natOp, "natOp");
+    if (c.version < 4) c.read(ide.indPag, "indPag");
+    c.read(ide.mod, "mod");
+    c.read(ide.serie, "serie");
+    c.read(ide.nNF, "nNF");
+    if (c.version < 3.1) {
+        c.readDate(ide.dEmi, "dEmi");
+        c.readDate(ide.dSaiEnt, "dSaiEnt");
+        c.readTime(ide.hSaiEnt, "hSaiEnt");
     } else {
-        c.LeDataHora(ide.dEmi, "dhEmi");
-        c.LeDataHora(ide.dSaiEnt, "dhSaiEnt");
+        c.readDateTime(ide.dEmi, "dhEmi");
+        c.readDateTime(ide.dSaiEnt, "dhSaiEnt");
     }
-    c.Le(ide.tpNF, "tpNF");
-    c.Le(ide.idDest, "idDest");
-    c.Le(ide.cMunFG, "cMunFG");
-    c.Le(ide.tpImp, "tpImp");
-    c.Le(ide.tpEmis, "tpEmis");
-    c.Le(ide.cDV, "cDV");
-    c.Le(ide.tpAmb, "tpAmb");
-    c.Le(ide.finNFe, "finNFe");
-    c.Le(ide.indFinal, "indFinal");
-    c.Le(ide.indPres, "indPres");
-    c.Le(ide.procEmi, "procEmi");
-    c.Le(ide.verProc, "verProc");
-    c.LeDataHora(ide.dhCont, "dhCont");
-    c.Le(ide.xJust, "xJust");
-    if (c.versao >= 4) {
+    c.read(ide.tpNF, "tpNF");
+    c.read(ide.idDest, "idDest");
+    c.read(ide.cMunFG, "cMunFG");
+    c.read(ide.tpImp, "tpImp");
+    c.read(ide.tpEmis, "tpEmis");
+    c.read(ide.cDV, "cDV");
+    c.read(ide.tpAmb, "tpAmb");
+    c.read(ide.finNFe, "finNFe");
+    c.read(ide.indFinal, "indFinal");
+    c.read(ide.indPres, "indPres");
+    c.read(ide.procEmi, "procEmi");
+    c.read(ide.verProc, "verProc");
+    c.readDateTime(ide.dhCont, "dhCont");
+    c.read(ide.xJust, "xJust");
+    if (c.version >= 4) {
         // Only the forms with indIntermed and the tax reform's forms of B name these fields.
-        c.Le(ide.indIntermed, "indIntermed");
-        c.Le(ide.cMunFGIBS, "cMunFGIBS");
-        c.LeData(ide.dPrevEntrega, "dPrevEntrega");
-        c.Le(ide.tpNFDebito, "tpNFDebito");
-        c.Le(ide.tpNFCredito, "tpNFCredito");
+        c.read(ide.indIntermed, "indIntermed");
+        c.read(ide.cMunFGIBS, "cMunFGIBS");
+        c.readDate(ide.dPrevEntrega, "dPrevEntrega");
+        c.read(ide.tpNFDebito, "tpNFDebito");
+        c.read(ide.tpNFCredito, "tpNFCredito");
         // Writers put "00" in the slot of the kind the note is not: no value.
         if (ide.tpNFDebito == "00") ide.tpNFDebito.clear();
         if (ide.tpNFCredito == "00") ide.tpNFCredito.clear();
     }
 }
 
-void LerRefNFe(const RecordContext& c) { c.LeBruto(c.nfe.ide.NFref.New().refNFe, "refNFe"); }
+void readRefNFe(const RecordContext& c) { c.readRaw(c.nfe.ide.NFref.add().refNFe, "refNFe"); }
 
-void LerRefNF(const RecordContext& c) {
-    TRefNF& ref = c.nfe.ide.NFref.New().refNF;
-    c.Le(ref.cUF, "cUF");
-    c.LeBruto(ref.AAMM, "AAMM");
-    c.LeBruto(ref.CNPJ, "CNPJ");
-    c.Le(ref.mod, "mod");
-    c.Le(ref.serie, "serie");
-    c.Le(ref.nNF, "nNF");
+void readRefNF(const RecordContext& c) {
+    RefNF& ref = c.nfe.ide.NFref.add().refNF;
+    c.read(ref.cUF, "cUF");
+    c.readRaw(ref.AAMM, "AAMM");
+    c.readRaw(ref.CNPJ, "CNPJ");
+    c.read(ref.mod, "mod");
+    c.read(ref.serie, "serie");
+    c.read(ref.nNF, "nNF");
 }
 
-void LerRefNFP(const RecordContext& c) {
-    TNFref& nfref = c.nfe.ide.NFref.New();
-    TRefNFP& ref = nfref.refNFP;
-    c.Le(ref.cUF, "cUF");
-    c.LeBruto(ref.AAMM, "AAMM");
-    c.Le(ref.IE, "IE");
-    c.Le(ref.mod, "mod");
-    c.Le(ref.serie, "serie");
-    c.Le(ref.nNF, "nNF");
-    if (c.versao >= 3.1) c.LeBruto(nfref.refCTe, "refCTe");
+void readRefNFP(const RecordContext& c) {
+    NFref& nfref = c.nfe.ide.NFref.add();
+    RefNFP& ref = nfref.refNFP;
+    c.read(ref.cUF, "cUF");
+    c.readRaw(ref.AAMM, "AAMM");
+    c.read(ref.IE, "IE");
+    c.read(ref.mod, "mod");
+    c.read(ref.serie, "serie");
+    c.read(ref.nNF, "nNF");
+    if (c.version >= 3.1) c.readRaw(nfref.refCTe, "refCTe");
 }
 
-void LerRefNFPCNPJ(const RecordContext& c) {
-    if (c.nfe.ide.NFref.IsEmpty()) return;
-    c.Le(c.nfe.ide.NFref.Last().refNFP.CNPJCPF, c.id == "B20D" || c.id == "BA13" ? "CNPJ" : "CPF");
+void readRefNFPCNPJ(const RecordContext& c) {
+    if (c.nfe.ide.NFref.empty()) return;
+    c.read(c.nfe.ide.NFref.back().refNFP.CNPJCPF, c.id == "B20D" || c.id == "BA13" ? "CNPJ" : "CPF");
 }
 
-void LerRefCTe(const RecordContext& c) { c.LeBruto(c.nfe.ide.NFref.New().refCTe, "refCTe"); }
+void readRefCTe(const RecordContext& c) { c.readRaw(c.nfe.ide.NFref.add().refCTe, "refCTe"); }
 
-void LerRefECF(const RecordContext& c) {
-    TRefECF& ref = c.nfe.ide.NFref.New().refECF;
-    c.Le(ref.mod, "mod");
-    c.Le(ref.nECF, "nECF");
-    c.Le(ref.nCOO, "nCOO");
+void readRefECF(const RecordContext& c) {
+    RefECF& ref = c.nfe.ide.NFref.add().refECF;
+    c.read(ref.mod, "mod");
+    c.read(ref.nECF, "nECF");
+    c.read(ref.nCOO, "nCOO");
 }
 
-void LerC(const RecordContext& c) {
-    TEmit& emit = c.nfe.emit;
-    c.Le(emit.xNome, "xNome");
-    c.Le(emit.xFant, "xFant");
-    c.Le(emit.IE, "IE");
-    c.Le(emit.IEST, "IEST");
-    c.Le(emit.IM, "IM");
-    c.Le(emit.CNAE, "CNAE");
-    c.Le(emit.CRT, "CRT");
-    emit.CNPJCPF = c.CNPJouCPF();
+void readC(const RecordContext& c) {
+    Emit& emit = c.nfe.emit;
+    c.read(emit.xNome, "xNome");
+    c.read(emit.xFant, "xFant");
+    c.read(emit.IE, "IE");
+    c.read(emit.IEST, "IEST");
+    c.read(emit.IM, "IM");
+    c.read(emit.CNAE, "CNAE");
+    c.read(emit.CRT, "CRT");
+    emit.CNPJCPF = c.cnpjOrCpf();
 }
 
-void LerC02(const RecordContext& c) {
-    if (c.nfe.emit.CNPJCPF.empty()) c.Le(c.nfe.emit.CNPJCPF, c.id == "C02" ? "CNPJ" : "CPF");
+void readC02(const RecordContext& c) {
+    if (c.nfe.emit.CNPJCPF.empty()) c.read(c.nfe.emit.CNPJCPF, c.id == "C02" ? "CNPJ" : "CPF");
 }
 
-void LerC05(const RecordContext& c) { LerEndereco(c, c.nfe.emit.enderEmit); }
+void readC05(const RecordContext& c) { readAddress(c, c.nfe.emit.enderEmit); }
 
-void LerD(const RecordContext& c) {
-    TAvulsa& a = c.nfe.avulsa;
-    c.Le(a.CNPJ, "CNPJ");
-    c.Le(a.xOrgao, "xOrgao");
-    c.Le(a.matr, "matr");
-    c.Le(a.xAgente, "xAgente");
-    c.Le(a.fone, "fone");
-    c.Le(a.UF, "UF");
-    c.Le(a.nDAR, "nDAR");
-    c.LeData(a.dEmi, "dEmi");
-    c.Le(a.vDAR, "vDAR");
-    c.Le(a.repEmi, "repEmi");
-    c.LeData(a.dPag, "dPag");
+void readD(const RecordContext& c) {
+    Avulsa& a = c.nfe.avulsa;
+    c.read(a.CNPJ, "CNPJ");
+    c.read(a.xOrgao, "xOrgao");
+    c.read(a.matr, "matr");
+    c.read(a.xAgente, "xAgente");
+    c.read(a.fone, "fone");
+    c.read(a.UF, "UF");
+    c.read(a.nDAR, "nDAR");
+    c.readDate(a.dEmi, "dEmi");
+    c.read(a.vDAR, "vDAR");
+    c.read(a.repEmi, "repEmi");
+    c.readDate(a.dPag, "dPag");
 }
 
-void LerE(const RecordContext& c) {
-    TDest& dest = c.nfe.dest;
-    c.Le(dest.xNome, "xNome");
-    c.Le(dest.indIEDest, "indIEDest");
-    c.Le(dest.IE, "IE");
-    c.Le(dest.ISUF, "ISUF");
-    c.Le(dest.IM, "IM");
-    c.Le(dest.email, "email");
+void readE(const RecordContext& c) {
+    Dest& dest = c.nfe.dest;
+    c.read(dest.xNome, "xNome");
+    c.read(dest.indIEDest, "indIEDest");
+    c.read(dest.IE, "IE");
+    c.read(dest.ISUF, "ISUF");
+    c.read(dest.IM, "IM");
+    c.read(dest.email, "email");
 }
 
-void LerE02(const RecordContext& c) {
-    if (c.id == "E02") c.Le(c.nfe.dest.CNPJCPF, "CNPJ");
-    else if (c.id == "E03") c.Le(c.nfe.dest.CNPJCPF, "CPF");
-    else c.Le(c.nfe.dest.idEstrangeiro, "idEstrangeiro");
+void readE02(const RecordContext& c) {
+    if (c.id == "E02") c.read(c.nfe.dest.CNPJCPF, "CNPJ");
+    else if (c.id == "E03") c.read(c.nfe.dest.CNPJCPF, "CPF");
+    else c.read(c.nfe.dest.idEstrangeiro, "idEstrangeiro");
 }
 
-void LerE05(const RecordContext& c) { LerEndereco(c, c.nfe.dest.enderDest); }
-void LerF(const RecordContext& c) { LerLocal(c, c.nfe.retirada); }
-void LerG(const RecordContext& c) { LerLocal(c, c.nfe.entrega); }
+void readE05(const RecordContext& c) { readAddress(c, c.nfe.dest.enderDest); }
+void readF(const RecordContext& c) { readLocal(c, c.nfe.retirada); }
+void readG(const RecordContext& c) { readLocal(c, c.nfe.entrega); }
 
-void LerGA(const RecordContext& c) { c.Le(c.nfe.autXML.New().CNPJCPF, c.id == "GA02" ? "CNPJ" : "CPF"); }
+void readGA(const RecordContext& c) { c.read(c.nfe.autXML.add().CNPJCPF, c.id == "GA02" ? "CNPJ" : "CPF"); }
 
-void LerH(const RecordContext& c) {
-    TDet& det = c.nfe.det.New();
+void readH(const RecordContext& c) {
+    Det& det = c.nfe.det.add();
     // Items are numbered by their position; the NItem field of the record is not read.
-    det.prod.nItem = c.nfe.det.Count();
-    c.Le(det.infAdProd, "infAdProd");
+    det.prod.nItem = c.nfe.det.count();
+    c.read(det.infAdProd, "infAdProd");
 }
 
-void LerI(const RecordContext& c) {
-    TProd& p = c.Prod();
-    c.Le(p.cProd, "cProd");
-    c.Le(p.cEAN, "cEAN");
-    c.Le(p.xProd, "xProd");
-    c.Le(p.NCM, "NCM");
-    c.Le(p.EXTIPI, "EXTIPI");
-    c.LeBruto(p.CFOP, "CFOP");
-    c.Le(p.uCom, "uCom");
-    c.Le(p.qCom, "qCom");
-    c.Le(p.vUnCom, "vUnCom");
-    c.Le(p.vProd, "vProd");
-    c.Le(p.cEANTrib, "cEANTrib");
-    c.Le(p.uTrib, "uTrib");
-    c.Le(p.qTrib, "qTrib");
-    c.Le(p.vUnTrib, "vUnTrib");
-    c.Le(p.vFrete, "vFrete");
-    c.Le(p.vSeg, "vSeg");
-    c.Le(p.vDesc, "vDesc");
-    c.Le(p.vOutro, "vOutro");
-    c.Le(p.indTot, "indTot");
-    c.Le(p.xPed, "xPed");
-    c.Le(p.nItemPed, "nItemPed");
-    c.Le(p.nFCI, "nFCI");
-    if (c.versao >= 4) {
-        c.Le(p.indEscala, "indEscala");
-        c.Le(p.CNPJFab, "CNPJFab");
-        c.Le(p.cBenef, "cBenef");
+void readI(const RecordContext& c) {
+    Prod& p = c.prod();
+    c.read(p.cProd, "cProd");
+    c.read(p.cEAN, "cEAN");
+    c.read(p.xProd, "xProd");
+    c.read(p.NCM, "NCM");
+    c.read(p.EXTIPI, "EXTIPI");
+    c.readRaw(p.CFOP, "CFOP");
+    c.read(p.uCom, "uCom");
+    c.read(p.qCom, "qCom");
+    c.read(p.vUnCom, "vUnCom");
+    c.read(p.vProd, "vProd");
+    c.read(p.cEANTrib, "cEANTrib");
+    c.read(p.uTrib, "uTrib");
+    c.read(p.qTrib, "qTrib");
+    c.read(p.vUnTrib, "vUnTrib");
+    c.read(p.vFrete, "vFrete");
+    c.read(p.vSeg, "vSeg");
+    c.read(p.vDesc, "vDesc");
+    c.read(p.vOutro, "vOutro");
+    c.read(p.indTot, "indTot");
+    c.read(p.xPed, "xPed");
+    c.read(p.nItemPed, "nItemPed");
+    c.read(p.nFCI, "nFCI");
+    if (c.version >= 4) {
+        c.read(p.indEscala, "indEscala");
+        c.read(p.CNPJFab, "CNPJFab");
+        c.read(p.cBenef, "cBenef");
     }
 }
 
-void LerI05A(const RecordContext& c) { c.Le(c.Prod().NVE.New().NVE, "NVE"); }
-void LerI05C(const RecordContext& c) { c.Le(c.Prod().CEST, "CEST"); }
+void readI05A(const RecordContext& c) { c.read(c.prod().NVE.add().NVE, "NVE"); }
+void readI05C(const RecordContext& c) { c.read(c.prod().CEST, "CEST"); }
 
-void LerI18(const RecordContext& c) {
-    TDI& di = c.Prod().DI.New();
-    c.Le(di.nDI, "nDI");
-    c.LeData(di.dDI, "dDI");
-    c.Le(di.xLocDesemb, "xLocDesemb");
-    c.Le(di.UFDesemb, "UFDesemb");
-    c.LeData(di.dDesemb, "dDesemb");
-    c.Le(di.tpViaTransp, "tpViaTransp");
-    c.Le(di.vAFRMM, "vAFRMM");
-    c.Le(di.tpIntermedio, "tpIntermedio");
-    c.Le(di.CNPJ, "CNPJ");
-    c.Le(di.UFTerceiro, "UFTerceiro");
-    c.Le(di.cExportador, "cExportador");
+void readI18(const RecordContext& c) {
+    DI& di = c.prod().DI.add();
+    c.read(di.nDI, "nDI");
+    c.readDate(di.dDI, "dDI");
+    c.read(di.xLocDesemb, "xLocDesemb");
+    c.read(di.UFDesemb, "UFDesemb");
+    c.readDate(di.dDesemb, "dDesemb");
+    c.read(di.tpViaTransp, "tpViaTransp");
+    c.read(di.vAFRMM, "vAFRMM");
+    c.read(di.tpIntermedio, "tpIntermedio");
+    c.read(di.CNPJ, "CNPJ");
+    c.read(di.UFTerceiro, "UFTerceiro");
+    c.read(di.cExportador, "cExportador");
 }
 
-void LerI25(const RecordContext& c) {
-    TAdi& adi = c.Prod().DI.Last().adi.New();
-    c.Le(adi.nAdicao, "nAdicao");
-    c.Le(adi.nSeqAdic, "nSeqAdic");
-    c.Le(adi.cFabricante, "cFabricante");
-    c.Le(adi.vDescDI, "vDescDI");
-    c.Le(adi.nDraw, "nDraw");
+void readI25(const RecordContext& c) {
+    Adi& adi = c.prod().DI.back().adi.add();
+    c.read(adi.nAdicao, "nAdicao");
+    c.read(adi.nSeqAdic, "nSeqAdic");
+    c.read(adi.cFabricante, "cFabricante");
+    c.read(adi.vDescDI, "vDescDI");
+    c.read(adi.nDraw, "nDraw");
 }
 
-void LerI50(const RecordContext& c) { c.Le(c.Prod().detExport.New().nDraw, "nDraw"); }
+void readI50(const RecordContext& c) { c.read(c.prod().detExport.add().nDraw, "nDraw"); }
 
-void LerI52(const RecordContext& c) {
-    TDetExport& d = c.Prod().detExport.Last();
-    c.Le(d.nRE, "nRE");
-    c.Le(d.chNFe, "chNFe");
-    c.Le(d.qExport, "qExport");
+void readI52(const RecordContext& c) {
+    DetExport& d = c.prod().detExport.back();
+    c.read(d.nRE, "nRE");
+    c.read(d.chNFe, "chNFe");
+    c.read(d.qExport, "qExport");
 }
 
-void LerI80(const RecordContext& c) {
-    TRastro& r = c.Prod().rastro.New();
-    c.Le(r.nLote, "nLote");
-    c.Le(r.qLote, "qLote");
-    c.LeData(r.dFab, "dFab");
-    c.LeData(r.dVal, "dVal");
-    c.Le(r.cAgreg, "cAgreg");
+void readI80(const RecordContext& c) {
+    Rastro& r = c.prod().rastro.add();
+    c.read(r.nLote, "nLote");
+    c.read(r.qLote, "qLote");
+    c.readDate(r.dFab, "dFab");
+    c.readDate(r.dVal, "dVal");
+    c.read(r.cAgreg, "cAgreg");
 }
 
-void LerJ(const RecordContext& c) {
-    TVeicProd& v = c.Prod().veicProd;
-    c.Le(v.tpOp, "tpOp");
-    c.Le(v.chassi, "chassi");
-    c.Le(v.cCor, "cCor");
-    c.Le(v.xCor, "xCor");
-    c.Le(v.pot, "pot");
-    c.Le(v.cilin, "cilin");
-    c.Le(v.pesoL, "pesoL");
-    c.Le(v.pesoB, "pesoB");
-    c.Le(v.nSerie, "nSerie");
-    c.Le(v.tpComb, "tpComb");
-    c.Le(v.nMotor, "nMotor");
-    c.Le(v.CMT, "CMT");
-    c.Le(v.dist, "dist");
-    c.Le(v.anoMod, "anoMod");
-    c.Le(v.anoFab, "anoFab");
-    c.Le(v.tpPint, "tpPint");
-    c.Le(v.tpVeic, "tpVeic");
-    c.Le(v.espVeic, "espVeic");
-    c.Le(v.VIN, "VIN");
-    c.Le(v.condVeic, "condVeic");
-    c.Le(v.cMod, "cMod");
-    c.Le(v.cCorDENATRAN, "cCorDENATRAN");
-    c.Le(v.lota, "lota");
-    c.Le(v.tpRest, "tpRest");
+void readJ(const RecordContext& c) {
+    VeicProd& v = c.prod().veicProd;
+    c.read(v.tpOp, "tpOp");
+    c.read(v.chassi, "chassi");
+    c.read(v.cCor, "cCor");
+    c.read(v.xCor, "xCor");
+    c.read(v.pot, "pot");
+    c.read(v.cilin, "cilin");
+    c.read(v.pesoL, "pesoL");
+    c.read(v.pesoB, "pesoB");
+    c.read(v.nSerie, "nSerie");
+    c.read(v.tpComb, "tpComb");
+    c.read(v.nMotor, "nMotor");
+    c.read(v.CMT, "CMT");
+    c.read(v.dist, "dist");
+    c.read(v.anoMod, "anoMod");
+    c.read(v.anoFab, "anoFab");
+    c.read(v.tpPint, "tpPint");
+    c.read(v.tpVeic, "tpVeic");
+    c.read(v.espVeic, "espVeic");
+    c.read(v.VIN, "VIN");
+    c.read(v.condVeic, "condVeic");
+    c.read(v.cMod, "cMod");
+    c.read(v.cCorDENATRAN, "cCorDENATRAN");
+    c.read(v.lota, "lota");
+    c.read(v.tpRest, "tpRest");
 }
 
-void LerK(const RecordContext& c) {
-    TMed& m = c.Prod().med.New();
-    c.Le(m.cProdANVISA, "cProdANVISA");
-    c.Le(m.xMotivoIsencao, "xMotivoIsencao");
-    c.Le(m.nLote, "nLote");
-    c.Le(m.qLote, "qLote");
-    c.LeData(m.dFab, "dFab");
-    c.LeData(m.dVal, "dVal");
-    c.Le(m.vPMC, "vPMC");
+void readK(const RecordContext& c) {
+    Med& m = c.prod().med.add();
+    c.read(m.cProdANVISA, "cProdANVISA");
+    c.read(m.xMotivoIsencao, "xMotivoIsencao");
+    c.read(m.nLote, "nLote");
+    c.read(m.qLote, "qLote");
+    c.readDate(m.dFab, "dFab");
+    c.readDate(m.dVal, "dVal");
+    c.read(m.vPMC, "vPMC");
 }
 
-void LerL(const RecordContext& c) {
-    TArma& a = c.Prod().arma.New();
-    c.Le(a.tpArma, "tpArma");
+void readL(const RecordContext& c) {
+    Arma& a = c.prod().arma.add();
+    c.read(a.tpArma, "tpArma");
     a.nSerie = std::to_string(c.r.readInteger("nSerie"));
     a.nCano = std::to_string(c.r.readInteger("nCano"));
-    c.Le(a.descr, "descr");
+    c.read(a.descr, "descr");
 }
 
-void LerComb(const RecordContext& c) {
-    TComb& comb = c.Prod().comb;
-    c.Le(comb.cProdANP, "cProdANP");
-    c.Le(comb.descANP, "descANP");
-    c.Le(comb.pGLP, "pGLP");
-    c.Le(comb.pGNn, "pGNn");
-    c.Le(comb.pGNi, "pGNi");
-    c.Le(comb.vPart, "vPart");
-    c.Le(comb.pMixGN, "pMixGN");
-    c.LeBruto(comb.CODIF, "CODIF");
-    c.Le(comb.qTemp, "qTemp");
-    c.Le(comb.UFCons, "UFCons");
+void readComb(const RecordContext& c) {
+    Comb& comb = c.prod().comb;
+    c.read(comb.cProdANP, "cProdANP");
+    c.read(comb.descANP, "descANP");
+    c.read(comb.pGLP, "pGLP");
+    c.read(comb.pGNn, "pGNn");
+    c.read(comb.pGNi, "pGNi");
+    c.read(comb.vPart, "vPart");
+    c.read(comb.pMixGN, "pMixGN");
+    c.readRaw(comb.CODIF, "CODIF");
+    c.read(comb.qTemp, "qTemp");
+    c.read(comb.UFCons, "UFCons");
 }
 
-void LerCIDE(const RecordContext& c) {
-    TCIDE& cide = c.Prod().comb.CIDE;
-    c.Le(cide.qBCProd, "qBCProd");
-    c.Le(cide.vAliqProd, "vAliqProd");
-    c.Le(cide.vCIDE, "vCIDE");
+void readCIDE(const RecordContext& c) {
+    CIDE& cide = c.prod().comb.CIDE;
+    c.read(cide.qBCProd, "qBCProd");
+    c.read(cide.vAliqProd, "vAliqProd");
+    c.read(cide.vCIDE, "vCIDE");
 }
 
-void LerEncerrante(const RecordContext& c) {
-    TEncerrante& e = c.Prod().comb.encerrante;
-    c.Le(e.nBico, "nBico");
-    c.Le(e.nBomba, "nBomba");
-    c.Le(e.nTanque, "nTanque");
-    c.Le(e.vEncIni, "vEncIni");
-    c.Le(e.vEncFin, "vEncFin");
+void readEncerrante(const RecordContext& c) {
+    Encerrante& e = c.prod().comb.encerrante;
+    c.read(e.nBico, "nBico");
+    c.read(e.nBomba, "nBomba");
+    c.read(e.nTanque, "nTanque");
+    c.read(e.vEncIni, "vEncIni");
+    c.read(e.vEncFin, "vEncFin");
 }
 
-void LerLB(const RecordContext& c) { c.Le(c.Prod().nRECOPI, "nRECOPI"); }
+void readLB(const RecordContext& c) { c.read(c.prod().nRECOPI, "nRECOPI"); }
 
-void LerL109(const RecordContext& c) {
-    TICMSComb& i = c.Prod().comb.ICMSComb;
-    c.Le(i.vBCICMS, "vBCICMS");
-    c.Le(i.vICMS, "vICMS");
-    c.Le(i.vBCICMSST, "vBCICMSST");
-    c.Le(i.vICMSST, "vICMSST");
+void readL109(const RecordContext& c) {
+    ICMSComb& i = c.prod().comb.ICMSComb;
+    c.read(i.vBCICMS, "vBCICMS");
+    c.read(i.vICMS, "vICMS");
+    c.read(i.vBCICMSST, "vBCICMSST");
+    c.read(i.vICMSST, "vICMSST");
 }
 
-void LerL114(const RecordContext& c) {
-    TICMSInter& i = c.Prod().comb.ICMSInter;
-    c.Le(i.vBCICMSSTDest, "vBCICMSSTDest");
-    c.Le(i.vICMSSTDest, "vICMSSTDest");
+void readL114(const RecordContext& c) {
+    ICMSInter& i = c.prod().comb.ICMSInter;
+    c.read(i.vBCICMSSTDest, "vBCICMSSTDest");
+    c.read(i.vICMSSTDest, "vICMSSTDest");
 }
 
-void LerL117(const RecordContext& c) {
-    TICMSCons& i = c.Prod().comb.ICMSCons;
-    c.Le(i.vBCICMSSTCons, "vBCICMSSTCons");
-    c.Le(i.vICMSSTCons, "vICMSSTCons");
-    c.Le(i.UFCons, "UFCons");
+void readL117(const RecordContext& c) {
+    ICMSCons& i = c.prod().comb.ICMSCons;
+    c.read(i.vBCICMSSTCons, "vBCICMSSTCons");
+    c.read(i.vICMSSTCons, "vICMSSTCons");
+    c.read(i.UFCons, "UFCons");
 }
 
-void LerM(const RecordContext& c) { c.Le(c.Imposto().vTotTrib, "vTotTrib"); }
+void readM(const RecordContext& c) { c.read(c.imposto().vTotTrib, "vTotTrib"); }
 
-void LerICMS(const RecordContext& c) {
-    TICMS& icms = c.Imposto().ICMS;
-    c.Le(icms.orig, "orig");
-    c.Le(icms.CST, "CST");
+void readICMS(const RecordContext& c) {
+    ICMS& icms = c.imposto().ICMS;
+    c.read(icms.orig, "orig");
+    c.read(icms.CST, "CST");
     // The partition (N10a) and the repassed ST (N10b) have no codes of their own.
     if (c.id == "N10A") {
-        if (icms.CST == TCSTIcms::cst10) icms.CST = TCSTIcms::cstPart10;
-        else if (icms.CST == TCSTIcms::cst90) icms.CST = TCSTIcms::cstPart90;
+        if (icms.CST == IcmsCst::Code10) icms.CST = IcmsCst::Code10Shared;
+        else if (icms.CST == IcmsCst::Code90) icms.CST = IcmsCst::Code90Shared;
     } else if (c.id == "N10B") {
-        if (icms.CST == TCSTIcms::cst41) icms.CST = TCSTIcms::cstRep41;
-        else if (icms.CST == TCSTIcms::cst60) icms.CST = TCSTIcms::cstRep60;
+        if (icms.CST == IcmsCst::Code41) icms.CST = IcmsCst::Code41PassedOn;
+        else if (icms.CST == IcmsCst::Code60) icms.CST = IcmsCst::Code60PassedOn;
     }
-    c.Le(icms.CSOSN, "CSOSN");
-    c.Le(icms.modBC, "modBC");
-    c.Le(icms.pRedBC, "pRedBC");
-    c.Le(icms.vBC, "vBC");
-    c.Le(icms.pICMS, "pICMS");
-    c.Le(icms.vICMSOp, "vICMSOp");
-    c.Le(icms.pDif, "pDif");
-    c.Le(icms.vICMSDif, "vICMSDif");
-    c.Le(icms.vICMS, "vICMS");
-    c.Le(icms.modBCST, "modBCST");
-    c.Le(icms.pMVAST, "pMVAST");
-    c.Le(icms.pRedBCST, "pRedBCST");
-    c.Le(icms.vBCST, "vBCST");
-    c.Le(icms.pICMSST, "pICMSST");
-    c.Le(icms.vICMSST, "vICMSST");
-    c.Le(icms.UFST, "UFST");
-    c.Le(icms.pBCOp, "pBCOp");
-    c.Le(icms.vBCSTRet, "vBCSTRet");
-    c.Le(icms.vICMSSTRet, "vICMSSTRet");
-    c.Le(icms.motDesICMS, "motDesICMS");
-    c.Le(icms.pCredSN, "pCredSN");
-    c.Le(icms.vCredICMSSN, "vCredICMSSN");
-    c.Le(icms.vBCSTDest, "vBCSTDest");
+    c.read(icms.CSOSN, "CSOSN");
+    c.read(icms.modBC, "modBC");
+    c.read(icms.pRedBC, "pRedBC");
+    c.read(icms.vBC, "vBC");
+    c.read(icms.pICMS, "pICMS");
+    c.read(icms.vICMSOp, "vICMSOp");
+    c.read(icms.pDif, "pDif");
+    c.read(icms.vICMSDif, "vICMSDif");
+    c.read(icms.vICMS, "vICMS");
+    c.read(icms.modBCST, "modBCST");
+    c.read(icms.pMVAST, "pMVAST");
+    c.read(icms.pRedBCST, "pRedBCST");
+    c.read(icms.vBCST, "vBCST");
+    c.read(icms.pICMSST, "pICMSST");
+    c.read(icms.vICMSST, "vICMSST");
+    c.read(icms.UFST, "UFST");
+    c.read(icms.pBCOp, "pBCOp");
+    c.read(icms.vBCSTRet, "vBCSTRet");
+    c.read(icms.vICMSSTRet, "vICMSSTRet");
+    c.read(icms.motDesICMS, "motDesICMS");
+    c.read(icms.pCredSN, "pCredSN");
+    c.read(icms.vCredICMSSN, "vCredICMSSN");
+    c.read(icms.vBCSTDest, "vBCSTDest");
     // The N10b layouts carry vICMSSTDest beside vBCSTDest; without it the value would be lost.
-    c.Le(icms.vICMSSTDest, "vICMSSTDest");
-    c.Le(icms.vICMSDeson, "vICMSDeson");
-    c.Le(icms.pFCP, "pFCP");
-    c.Le(icms.vFCP, "vFCP");
-    c.Le(icms.vBCFCP, "vBCFCP");
-    c.Le(icms.vBCFCPST, "vBCFCPST");
-    c.Le(icms.pFCPST, "pFCPST");
-    c.Le(icms.vFCPST, "vFCPST");
-    c.Le(icms.pST, "pST");
-    c.Le(icms.vICMSSubstituto, "vICMSSubstituto");
-    c.Le(icms.vBCFCPSTRet, "vBCFCPSTRet");
-    c.Le(icms.pFCPSTRet, "pFCPSTRet");
-    c.Le(icms.vFCPSTRet, "vFCPSTRet");
-    c.Le(icms.pRedBCEfet, "pRedBCEfet");
-    c.Le(icms.vBCEfet, "vBCEfet");
-    c.Le(icms.pICMSEfet, "pICMSEfet");
-    c.Le(icms.vICMSEfet, "vICMSEfet");
+    c.read(icms.vICMSSTDest, "vICMSSTDest");
+    c.read(icms.vICMSDeson, "vICMSDeson");
+    c.read(icms.pFCP, "pFCP");
+    c.read(icms.vFCP, "vFCP");
+    c.read(icms.vBCFCP, "vBCFCP");
+    c.read(icms.vBCFCPST, "vBCFCPST");
+    c.read(icms.pFCPST, "pFCPST");
+    c.read(icms.vFCPST, "vFCPST");
+    c.read(icms.pST, "pST");
+    c.read(icms.vICMSSubstituto, "vICMSSubstituto");
+    c.read(icms.vBCFCPSTRet, "vBCFCPSTRet");
+    c.read(icms.pFCPSTRet, "pFCPSTRet");
+    c.read(icms.vFCPSTRet, "vFCPSTRet");
+    c.read(icms.pRedBCEfet, "pRedBCEfet");
+    c.read(icms.vBCEfet, "vBCEfet");
+    c.read(icms.pICMSEfet, "pICMSEfet");
+    c.read(icms.vICMSEfet, "vICMSEfet");
 }
 
-void LerNA(const RecordContext& c) {
-    TICMSUFDest& u = c.Imposto().ICMSUFDest;
-    c.Le(u.vBCUFDest, "vBCUFDest");
-    c.Le(u.vBCFCPUFDest, "vBCFCPUFDest");
-    c.Le(u.pFCPUFDest, "pFCPUFDest");
-    c.Le(u.pICMSUFDest, "pICMSUFDest");
-    c.Le(u.pICMSInter, "pICMSInter");
-    c.Le(u.pICMSInterPart, "pICMSInterPart");
-    c.Le(u.vFCPUFDest, "vFCPUFDest");
-    c.Le(u.vICMSUFDest, "vICMSUFDest");
-    c.Le(u.vICMSUFRemet, "vICMSUFRemet");
+void readNA(const RecordContext& c) {
+    ICMSUFDest& u = c.imposto().ICMSUFDest;
+    c.read(u.vBCUFDest, "vBCUFDest");
+    c.read(u.vBCFCPUFDest, "vBCFCPUFDest");
+    c.read(u.pFCPUFDest, "pFCPUFDest");
+    c.read(u.pICMSUFDest, "pICMSUFDest");
+    c.read(u.pICMSInter, "pICMSInter");
+    c.read(u.pICMSInterPart, "pICMSInterPart");
+    c.read(u.vFCPUFDest, "vFCPUFDest");
+    c.read(u.vICMSUFDest, "vICMSUFDest");
+    c.read(u.vICMSUFRemet, "vICMSUFRemet");
 }
 
-void LerO(const RecordContext& c) {
-    TIPI& ipi = c.Imposto().IPI;
-    c.Le(ipi.clEnq, "clEnq");
-    c.Le(ipi.CNPJProd, "CNPJProd");
-    c.Le(ipi.cSelo, "cSelo");
-    c.Le(ipi.qSelo, "qSelo");
-    c.Le(ipi.cEnq, "cEnq");
+void readO(const RecordContext& c) {
+    IPI& ipi = c.imposto().IPI;
+    c.read(ipi.clEnq, "clEnq");
+    c.read(ipi.CNPJProd, "CNPJProd");
+    c.read(ipi.cSelo, "cSelo");
+    c.read(ipi.qSelo, "qSelo");
+    c.read(ipi.cEnq, "cEnq");
 }
 
-void LerIPITrib(const RecordContext& c) {
-    TIPI& ipi = c.Imposto().IPI;
-    if (c.id == "O07" || c.id == "O08") c.LeSeTem(ipi.CST, "CST");
+void readIPITrib(const RecordContext& c) {
+    IPI& ipi = c.imposto().IPI;
+    if (c.id == "O07" || c.id == "O08") c.readIfPresent(ipi.CST, "CST");
     if (c.id == "O10") {
-        c.LeSeTem(ipi.vBC, "vBC");
-        c.LeSeTem(ipi.pIPI, "pIPI");
+        c.readIfPresent(ipi.vBC, "vBC");
+        c.readIfPresent(ipi.pIPI, "pIPI");
     } else if (c.id == "O11") {
-        c.LeSeTem(ipi.qUnid, "qUnid");
-        c.LeSeTem(ipi.vUnid, "vUnid");
+        c.readIfPresent(ipi.qUnid, "qUnid");
+        c.readIfPresent(ipi.vUnid, "vUnid");
     }
-    if (c.id != "O08") c.LeSeTem(ipi.vIPI, "vIPI");
+    if (c.id != "O08") c.readIfPresent(ipi.vIPI, "vIPI");
 }
 
-void LerP(const RecordContext& c) {
-    TII& ii = c.Imposto().II;
-    c.Le(ii.vBC, "vBC");
-    c.Le(ii.vDespAdu, "vDespAdu");
-    c.Le(ii.vII, "vII");
-    c.Le(ii.vIOF, "vIOF");
+void readP(const RecordContext& c) {
+    II& ii = c.imposto().II;
+    c.read(ii.vBC, "vBC");
+    c.read(ii.vDespAdu, "vDespAdu");
+    c.read(ii.vII, "vII");
+    c.read(ii.vIOF, "vIOF");
 }
 
 bool RegistroDeCST(const std::string& id) { return id.size() == 3 && id[1] == '0' && id[2] >= '2' && id[2] <= '5'; }
 
-void LerPIS(const RecordContext& c) {
-    TPIS& pis = c.Imposto().PIS;
-    if (RegistroDeCST(c.id)) c.LeSeTem(pis.CST, "CST");
-    c.LeSeTem(pis.vBC, "vBC");
-    c.LeSeTem(pis.pPIS, "pPIS");
-    c.LeSeTem(pis.vPIS, "vPIS");
-    c.LeSeTem(pis.qBCProd, "qBCProd");
-    c.LeSeTem(pis.vAliqProd, "vAliqProd");
+void readPIS(const RecordContext& c) {
+    PIS& pis = c.imposto().PIS;
+    if (RegistroDeCST(c.id)) c.readIfPresent(pis.CST, "CST");
+    c.readIfPresent(pis.vBC, "vBC");
+    c.readIfPresent(pis.pPIS, "pPIS");
+    c.readIfPresent(pis.vPIS, "vPIS");
+    c.readIfPresent(pis.qBCProd, "qBCProd");
+    c.readIfPresent(pis.vAliqProd, "vAliqProd");
 }
 
-void LerPISST(const RecordContext& c) {
-    TPISST& pis = c.Imposto().PISST;
-    c.LeSeTem(pis.vBC, "vBC");
-    c.LeSeTem(pis.pPIS, "pPIS");
-    c.LeSeTem(pis.qBCProd, "qBCProd");
-    c.LeSeTem(pis.vAliqProd, "vAliqProd");
-    c.LeSeTem(pis.vPIS, "vPIS");
+void readPISST(const RecordContext& c) {
+    PISST& pis = c.imposto().PISST;
+    c.readIfPresent(pis.vBC, "vBC");
+    c.readIfPresent(pis.pPIS, "pPIS");
+    c.readIfPresent(pis.qBCProd, "qBCProd");
+    c.readIfPresent(pis.vAliqProd, "vAliqProd");
+    c.readIfPresent(pis.vPIS, "vPIS");
 }
 
-void LerCOFINS(const RecordContext& c) {
-    TCOFINS& cofins = c.Imposto().COFINS;
-    if (RegistroDeCST(c.id)) c.LeSeTem(cofins.CST, "CST");
-    c.LeSeTem(cofins.vBC, "vBC");
-    c.LeSeTem(cofins.pCOFINS, "pCOFINS");
-    c.LeSeTem(cofins.vCOFINS, "vCOFINS");
-    c.LeSeTem(cofins.qBCProd, "qBCProd");
-    c.LeSeTem(cofins.vAliqProd, "vAliqProd");
+void readCOFINS(const RecordContext& c) {
+    COFINS& cofins = c.imposto().COFINS;
+    if (RegistroDeCST(c.id)) c.readIfPresent(cofins.CST, "CST");
+    c.readIfPresent(cofins.vBC, "vBC");
+    c.readIfPresent(cofins.pCOFINS, "pCOFINS");
+    c.readIfPresent(cofins.vCOFINS, "vCOFINS");
+    c.readIfPresent(cofins.qBCProd, "qBCProd");
+    c.readIfPresent(cofins.vAliqProd, "vAliqProd");
 }
 
-void LerCOFINSST(const RecordContext& c) {
-    TCOFINSST& cofins = c.Imposto().COFINSST;
-    c.LeSeTem(cofins.vBC, "vBC");
-    c.LeSeTem(cofins.pCOFINS, "pCOFINS");
-    c.LeSeTem(cofins.qBCProd, "qBCProd");
-    c.LeSeTem(cofins.vAliqProd, "vAliqProd");
-    c.LeSeTem(cofins.vCOFINS, "vCOFINS");
+void readCOFINSST(const RecordContext& c) {
+    COFINSST& cofins = c.imposto().COFINSST;
+    c.readIfPresent(cofins.vBC, "vBC");
+    c.readIfPresent(cofins.pCOFINS, "pCOFINS");
+    c.readIfPresent(cofins.qBCProd, "qBCProd");
+    c.readIfPresent(cofins.vAliqProd, "vAliqProd");
+    c.readIfPresent(cofins.vCOFINS, "vCOFINS");
 }
 
-void LerU(const RecordContext& c) {
-    TISSQN& iss = c.Imposto().ISSQN;
-    c.Le(iss.vBC, "vBC");
-    c.Le(iss.vAliq, "vAliq");
-    c.Le(iss.vISSQN, "vISSQN");
-    c.Le(iss.cMunFG, "cMunFG");
-    c.Le(iss.cListServ, "cListServ");
-    c.Le(iss.vDeducao, "vDeducao");
-    c.Le(iss.vOutro, "vOutro");
-    c.Le(iss.vDescIncond, "vDescIncond");
-    c.Le(iss.vDescCond, "vDescCond");
-    c.Le(iss.vISSRet, "vISSRet");
-    c.Le(iss.indISS, "indISS");
-    c.Le(iss.cServico, "cServico");
-    c.Le(iss.cMun, "cMun");
-    c.Le(iss.cPais, "cPais");
-    c.Le(iss.nProcesso, "nProcesso");
-    c.Le(iss.indIncentivo, "indIncentivo");
-    c.Le(iss.cSitTrib, "cSitTrib");
+void readU(const RecordContext& c) {
+    ISSQN& iss = c.imposto().ISSQN;
+    c.read(iss.vBC, "vBC");
+    c.read(iss.vAliq, "vAliq");
+    c.read(iss.vISSQN, "vISSQN");
+    c.read(iss.cMunFG, "cMunFG");
+    c.read(iss.cListServ, "cListServ");
+    c.read(iss.vDeducao, "vDeducao");
+    c.read(iss.vOutro, "vOutro");
+    c.read(iss.vDescIncond, "vDescIncond");
+    c.read(iss.vDescCond, "vDescCond");
+    c.read(iss.vISSRet, "vISSRet");
+    c.read(iss.indISS, "indISS");
+    c.read(iss.cServico, "cServico");
+    c.read(iss.cMun, "cMun");
+    c.read(iss.cPais, "cPais");
+    c.read(iss.nProcesso, "nProcesso");
+    c.read(iss.indIncentivo, "indIncentivo");
+    c.read(iss.cSitTrib, "cSitTrib");
 }
 
-void LerUA(const RecordContext& c) { c.Le(c.Item().pDevol, "pDevol"); }
-void LerUA3(const RecordContext& c) { c.Le(c.Item().vIPIDevol, "vIPIDevol"); }
+void readUA(const RecordContext& c) { c.read(c.item().pDevol, "pDevol"); }
+void readUA3(const RecordContext& c) { c.read(c.item().vIPIDevol, "vIPIDevol"); }
 
-void LerW02(const RecordContext& c) {
-    TICMSTot& t = c.nfe.total.ICMSTot;
-    c.Le(t.vBC, "vBC");
-    c.Le(t.vICMS, "vICMS");
-    c.Le(t.vICMSDeson, "vICMSDeson");
-    c.Le(t.vFCP, "vFCP");
-    c.Le(t.vBCST, "vBCST");
-    c.Le(t.vST, "vST");
-    c.Le(t.vFCPST, "vFCPST");
-    c.Le(t.vFCPSTRet, "vFCPSTRet");
-    c.Le(t.vProd, "vProd");
-    c.Le(t.vFrete, "vFrete");
-    c.Le(t.vSeg, "vSeg");
-    c.Le(t.vDesc, "vDesc");
-    c.Le(t.vII, "vII");
-    c.Le(t.vIPI, "vIPI");
-    c.Le(t.vIPIDevol, "vIPIDevol");
-    c.Le(t.vPIS, "vPIS");
-    c.Le(t.vCOFINS, "vCOFINS");
-    c.Le(t.vOutro, "vOutro");
-    c.Le(t.vNF, "vNF");
-    c.Le(t.vTotTrib, "vTotTrib");
+void readW02(const RecordContext& c) {
+    ICMSTot& t = c.nfe.total.ICMSTot;
+    c.read(t.vBC, "vBC");
+    c.read(t.vICMS, "vICMS");
+    c.read(t.vICMSDeson, "vICMSDeson");
+    c.read(t.vFCP, "vFCP");
+    c.read(t.vBCST, "vBCST");
+    c.read(t.vST, "vST");
+    c.read(t.vFCPST, "vFCPST");
+    c.read(t.vFCPSTRet, "vFCPSTRet");
+    c.read(t.vProd, "vProd");
+    c.read(t.vFrete, "vFrete");
+    c.read(t.vSeg, "vSeg");
+    c.read(t.vDesc, "vDesc");
+    c.read(t.vII, "vII");
+    c.read(t.vIPI, "vIPI");
+    c.read(t.vIPIDevol, "vIPIDevol");
+    c.read(t.vPIS, "vPIS");
+    c.read(t.vCOFINS, "vCOFINS");
+    c.read(t.vOutro, "vOutro");
+    c.read(t.vNF, "vNF");
+    c.read(t.vTotTrib, "vTotTrib");
 }
 
-void LerW04(const RecordContext& c) {
-    TICMSTot& t = c.nfe.total.ICMSTot;
-    if (c.id == "W04C") c.Le(t.vFCPUFDest, "vFCPUFDest");
-    else if (c.id == "W04E") c.Le(t.vICMSUFDest, "vICMSUFDest");
-    else c.Le(t.vICMSUFRemet, "vICMSUFRemet");
+void readW04(const RecordContext& c) {
+    ICMSTot& t = c.nfe.total.ICMSTot;
+    if (c.id == "W04C") c.read(t.vFCPUFDest, "vFCPUFDest");
+    else if (c.id == "W04E") c.read(t.vICMSUFDest, "vICMSUFDest");
+    else c.read(t.vICMSUFRemet, "vICMSUFRemet");
 }
 
-void LerW17(const RecordContext& c) {
-    TISSQNtot& t = c.nfe.total.ISSQNtot;
-    c.Le(t.vServ, "vServ");
-    c.Le(t.vBC, "vBC");
-    c.Le(t.vISS, "vISS");
-    c.Le(t.vPIS, "vPIS");
-    c.Le(t.vCOFINS, "vCOFINS");
-    c.LeData(t.dCompet, "dCompet");
-    c.Le(t.vDeducao, "vDeducao");
-    c.Le(t.vOutro, "vOutro");
-    c.Le(t.vDescIncond, "vDescIncond");
-    c.Le(t.vDescCond, "vDescCond");
-    c.Le(t.vISSRet, "vISSRet");
-    c.Le(t.cRegTrib, "cRegTrib");
+void readW17(const RecordContext& c) {
+    ISSQNtot& t = c.nfe.total.ISSQNtot;
+    c.read(t.vServ, "vServ");
+    c.read(t.vBC, "vBC");
+    c.read(t.vISS, "vISS");
+    c.read(t.vPIS, "vPIS");
+    c.read(t.vCOFINS, "vCOFINS");
+    c.readDate(t.dCompet, "dCompet");
+    c.read(t.vDeducao, "vDeducao");
+    c.read(t.vOutro, "vOutro");
+    c.read(t.vDescIncond, "vDescIncond");
+    c.read(t.vDescCond, "vDescCond");
+    c.read(t.vISSRet, "vISSRet");
+    c.read(t.cRegTrib, "cRegTrib");
 }
 
-void LerW23(const RecordContext& c) {
-    TretTrib& t = c.nfe.total.retTrib;
-    c.Le(t.vRetPIS, "vRetPIS");
-    c.Le(t.vRetCOFINS, "vRetCOFINS");
-    c.Le(t.vRetCSLL, "vRetCSLL");
-    c.Le(t.vBCIRRF, "vBCIRRF");
-    c.Le(t.vIRRF, "vIRRF");
-    c.Le(t.vBCRetPrev, "vBCRetPrev");
-    c.Le(t.vRetPrev, "vRetPrev");
+void readW23(const RecordContext& c) {
+    RetTrib& t = c.nfe.total.retTrib;
+    c.read(t.vRetPIS, "vRetPIS");
+    c.read(t.vRetCOFINS, "vRetCOFINS");
+    c.read(t.vRetCSLL, "vRetCSLL");
+    c.read(t.vBCIRRF, "vBCIRRF");
+    c.read(t.vIRRF, "vIRRF");
+    c.read(t.vBCRetPrev, "vBCRetPrev");
+    c.read(t.vRetPrev, "vRetPrev");
 }
 
-void LerX(const RecordContext& c) { c.Le(c.nfe.transp.modFrete, "modFrete"); }
+void readX(const RecordContext& c) { c.read(c.nfe.transp.modFrete, "modFrete"); }
 
-void LerX03(const RecordContext& c) {
-    TTransporta& t = c.nfe.transp.transporta;
-    c.Le(t.xNome, "xNome");
-    c.Le(t.IE, "IE");
-    c.Le(t.xEnder, "xEnder");
-    c.Le(t.xMun, "xMun");
-    c.Le(t.UF, "UF");
+void readX03(const RecordContext& c) {
+    Transporta& t = c.nfe.transp.transporta;
+    c.read(t.xNome, "xNome");
+    c.read(t.IE, "IE");
+    c.read(t.xEnder, "xEnder");
+    c.read(t.xMun, "xMun");
+    c.read(t.UF, "UF");
 }
 
-void LerX04(const RecordContext& c) { c.Le(c.nfe.transp.transporta.CNPJCPF, c.id == "X04" ? "CNPJ" : "CPF"); }
+void readX04(const RecordContext& c) { c.read(c.nfe.transp.transporta.CNPJCPF, c.id == "X04" ? "CNPJ" : "CPF"); }
 
-void LerX11(const RecordContext& c) {
-    TRetTransp& r = c.nfe.transp.retTransp;
-    c.Le(r.vServ, "vServ");
-    c.Le(r.vBCRet, "vBCRet");
-    c.Le(r.pICMSRet, "pICMSRet");
-    c.Le(r.vICMSRet, "vICMSRet");
-    c.LeBruto(r.CFOP, "CFOP");
+void readX11(const RecordContext& c) {
+    RetTransp& r = c.nfe.transp.retTransp;
+    c.read(r.vServ, "vServ");
+    c.read(r.vBCRet, "vBCRet");
+    c.read(r.pICMSRet, "pICMSRet");
+    c.read(r.vICMSRet, "vICMSRet");
+    c.readRaw(r.CFOP, "CFOP");
     // The municipality is taken as a whole: a text that is not an integer is an error.
     std::string municipio = c.r.readText("cMunFG");
     auto numero = parseSignedInteger(municipio);
@@ -620,142 +620,142 @@ void LerX11(const RecordContext& c) {
     r.cMunFG = *numero;
 }
 
-void LerVeiculo(const RecordContext& c, TVeiculo& v) {
-    c.Le(v.placa, "placa");
-    c.Le(v.UF, "UF");
-    c.Le(v.RNTC, "RNTC");
+void readVeiculo(const RecordContext& c, Veiculo& v) {
+    c.read(v.placa, "placa");
+    c.read(v.UF, "UF");
+    c.read(v.RNTC, "RNTC");
 }
 
-void LerX18(const RecordContext& c) { LerVeiculo(c, c.nfe.transp.veicTransp); }
-void LerX22(const RecordContext& c) { LerVeiculo(c, c.nfe.transp.reboque.New()); }
-void LerX25A(const RecordContext& c) { c.Le(c.nfe.transp.vagao, "vagao"); }
-void LerX25B(const RecordContext& c) { c.Le(c.nfe.transp.balsa, "balsa"); }
+void readX18(const RecordContext& c) { readVeiculo(c, c.nfe.transp.veicTransp); }
+void readX22(const RecordContext& c) { readVeiculo(c, c.nfe.transp.reboque.add()); }
+void readX25A(const RecordContext& c) { c.read(c.nfe.transp.vagao, "vagao"); }
+void readX25B(const RecordContext& c) { c.read(c.nfe.transp.balsa, "balsa"); }
 
-void LerX26(const RecordContext& c) {
-    TVol& v = c.nfe.transp.vol.New();
-    c.Le(v.qVol, "qVol");
-    c.Le(v.esp, "esp");
-    c.Le(v.marca, "marca");
-    c.Le(v.nVol, "nVol");
-    c.Le(v.pesoL, "pesoL");
-    c.Le(v.pesoB, "pesoB");
+void readX26(const RecordContext& c) {
+    Vol& v = c.nfe.transp.vol.add();
+    c.read(v.qVol, "qVol");
+    c.read(v.esp, "esp");
+    c.read(v.marca, "marca");
+    c.read(v.nVol, "nVol");
+    c.read(v.pesoL, "pesoL");
+    c.read(v.pesoB, "pesoB");
 }
 
-void LerX33(const RecordContext& c) { c.Le(c.nfe.transp.vol.Last().lacres.New().nLacre, "nLacre"); }
+void readX33(const RecordContext& c) { c.read(c.nfe.transp.vol.back().lacres.add().nLacre, "nLacre"); }
 
-void LerY02(const RecordContext& c) {
-    TFat& f = c.nfe.cobr.fat;
-    c.Le(f.nFat, "nFat");
-    c.Le(f.vOrig, "vOrig");
-    c.Le(f.vDesc, "vDesc");
-    c.Le(f.vLiq, "vLiq");
+void readY02(const RecordContext& c) {
+    Fat& f = c.nfe.cobr.fat;
+    c.read(f.nFat, "nFat");
+    c.read(f.vOrig, "vOrig");
+    c.read(f.vDesc, "vDesc");
+    c.read(f.vLiq, "vLiq");
 }
 
-void LerY07(const RecordContext& c) {
-    TDup& d = c.nfe.cobr.dup.New();
-    c.Le(d.nDup, "nDup");
-    c.LeData(d.dVenc, "dVenc");
-    c.Le(d.vDup, "vDup");
+void readY07(const RecordContext& c) {
+    Dup& d = c.nfe.cobr.dup.add();
+    c.read(d.nDup, "nDup");
+    c.readDate(d.dVenc, "dVenc");
+    c.read(d.vDup, "vDup");
 }
 
-void LerYA(const RecordContext& c) {
-    if (c.versao >= 4) return;
-    TPag& p = c.nfe.pag.New();
-    c.Le(p.tPag, "tPag");
-    c.Le(p.vPag, "vPag");
-    c.Le(p.tpIntegra, "Card");
-    c.Le(p.CNPJ, "CNPJ");
-    c.Le(p.tBand, "tBand");
-    c.Le(p.cAut, "cAut");
+void readYA(const RecordContext& c) {
+    if (c.version >= 4) return;
+    DetPag& p = c.nfe.pag.add();
+    c.read(p.tPag, "tPag");
+    c.read(p.vPag, "vPag");
+    c.read(p.tpIntegra, "Card");
+    c.read(p.CNPJ, "CNPJ");
+    c.read(p.tBand, "tBand");
+    c.read(p.cAut, "cAut");
 }
 
-void LerYA01(const RecordContext& c) {
-    TPag& p = c.nfe.pag.New();
-    c.Le(p.indPag, "indPag");
-    c.Le(p.tPag, "tPag");
-    c.Le(p.vPag, "vPag");
+void readYA01(const RecordContext& c) {
+    DetPag& p = c.nfe.pag.add();
+    c.read(p.indPag, "indPag");
+    c.read(p.tPag, "tPag");
+    c.read(p.vPag, "vPag");
 }
 
-void LerYA04(const RecordContext& c) {
-    TPag& p = c.nfe.pag.Last();
-    p.tpIntegra = TtpIntegra::tiPagIntegrado;
-    c.Le(p.CNPJ, "CNPJ");
-    c.Le(p.tBand, "tBand");
-    c.Le(p.cAut, "cAut");
+void readYA04(const RecordContext& c) {
+    DetPag& p = c.nfe.pag.back();
+    p.tpIntegra = PaymentIntegration::Integrated;
+    c.read(p.CNPJ, "CNPJ");
+    c.read(p.tBand, "tBand");
+    c.read(p.cAut, "cAut");
 }
 
-void LerYA09(const RecordContext& c) { c.Le(c.nfe.pag.vTroco, "vTroco"); }
+void readYA09(const RecordContext& c) { c.read(c.nfe.pag.vTroco, "vTroco"); }
 
-void LerZ(const RecordContext& c) {
-    c.Le(c.nfe.infAdic.infAdFisco, "infAdFisco");
-    c.Le(c.nfe.infAdic.infCpl, "infCpl");
+void readZ(const RecordContext& c) {
+    c.read(c.nfe.infAdic.infAdFisco, "infAdFisco");
+    c.read(c.nfe.infAdic.infCpl, "infCpl");
 }
 
-void LerObs(const RecordContext& c, TObs& o) {
-    c.Le(o.xCampo, "xCampo");
-    c.Le(o.xTexto, "xTexto");
+void readObs(const RecordContext& c, Obs& o) {
+    c.read(o.xCampo, "xCampo");
+    c.read(o.xTexto, "xTexto");
 }
 
-void LerZ04(const RecordContext& c) { LerObs(c, c.nfe.infAdic.obsCont.New()); }
-void LerZ07(const RecordContext& c) { LerObs(c, c.nfe.infAdic.obsFisco.New()); }
+void readZ04(const RecordContext& c) { readObs(c, c.nfe.infAdic.obsCont.add()); }
+void readZ07(const RecordContext& c) { readObs(c, c.nfe.infAdic.obsFisco.add()); }
 
-void LerZ10(const RecordContext& c) {
-    TProcRef& p = c.nfe.infAdic.procRef.New();
-    c.Le(p.nProc, "nProc");
-    c.Le(p.indProc, "indProc");
+void readZ10(const RecordContext& c) {
+    ProcRef& p = c.nfe.infAdic.procRef.add();
+    c.read(p.nProc, "nProc");
+    c.read(p.indProc, "indProc");
 }
 
-void LerZA(const RecordContext& c) {
-    TExporta& e = c.nfe.exporta;
-    c.Le(e.UFEmbarq, "UFEmbarq");
-    c.Le(e.xLocEmbarq, "xLocEmbarq");
-    c.Le(e.UFSaidaPais, "UFSaidaPais");
-    c.Le(e.xLocExporta, "xLocExporta");
-    c.Le(e.xLocDespacho, "xLocDespacho");
+void readZA(const RecordContext& c) {
+    Exporta& e = c.nfe.exporta;
+    c.read(e.UFEmbarq, "UFEmbarq");
+    c.read(e.xLocEmbarq, "xLocEmbarq");
+    c.read(e.UFSaidaPais, "UFSaidaPais");
+    c.read(e.xLocExporta, "xLocExporta");
+    c.read(e.xLocDespacho, "xLocDespacho");
 }
 
-void LerZB(const RecordContext& c) {
-    TCompra& p = c.nfe.compra;
-    c.Le(p.xNEmp, "xNEmp");
-    c.Le(p.xPed, "xPed");
-    c.Le(p.xCont, "xCont");
+void readZB(const RecordContext& c) {
+    Compra& p = c.nfe.compra;
+    c.read(p.xNEmp, "xNEmp");
+    c.read(p.xPed, "xPed");
+    c.read(p.xCont, "xCont");
 }
 
-void LerZC(const RecordContext& c) {
-    TCana& cana = c.nfe.cana;
-    c.Le(cana.safra, "safra");
-    c.Le(cana.ref, "ref");
-    c.Le(cana.qTotMes, "qTotMes");
-    c.Le(cana.qTotAnt, "qTotAnt");
-    c.Le(cana.qTotGer, "qTotGer");
-    c.Le(cana.vFor, "vFor");
-    c.Le(cana.vTotDed, "vTotDed");
-    c.Le(cana.vLiqFor, "vLiqFor");
+void readZC(const RecordContext& c) {
+    Cana& cana = c.nfe.cana;
+    c.read(cana.safra, "safra");
+    c.read(cana.ref, "ref");
+    c.read(cana.qTotMes, "qTotMes");
+    c.read(cana.qTotAnt, "qTotAnt");
+    c.read(cana.qTotGer, "qTotGer");
+    c.read(cana.vFor, "vFor");
+    c.read(cana.vTotDed, "vTotDed");
+    c.read(cana.vLiqFor, "vLiqFor");
 }
 
-void LerZC04(const RecordContext& c) {
-    TForDia& d = c.nfe.cana.forDia.New();
-    c.Le(d.dia, "dia");
-    c.Le(d.qtde, "qtde");
+void readZC04(const RecordContext& c) {
+    ForDia& d = c.nfe.cana.forDia.add();
+    c.read(d.dia, "dia");
+    c.read(d.qtde, "qtde");
 }
 
-void LerZC10(const RecordContext& c) {
-    TDeduc& d = c.nfe.cana.deduc.New();
-    c.Le(d.xDed, "xDed");
-    c.Le(d.vDed, "vDed");
+void readZC10(const RecordContext& c) {
+    Deduc& d = c.nfe.cana.deduc.add();
+    c.read(d.xDed, "xDed");
+    c.read(d.vDed, "vDed");
 }
 
-void LerZD01(const RecordContext& c) {
-    TinfRespTec& r = c.nfe.infRespTec;
-    c.Le(r.CNPJ, "CNPJ");
-    c.Le(r.xContato, "xContato");
-    c.Le(r.email, "email");
-    c.Le(r.fone, "fone");
+void readZD01(const RecordContext& c) {
+    InfRespTec& r = c.nfe.infRespTec;
+    c.read(r.CNPJ, "CNPJ");
+    c.read(r.xContato, "xContato");
+    c.read(r.email, "email");
+    c.read(r.fone, "fone");
 }
 
-void LerZD07(const RecordContext& c) {
-    c.Le(c.nfe.infRespTec.idCSRT, "idCSRT");
-    c.Le(c.nfe.infRespTec.hashCSRT, "hashCSRT");
+void readZD07(const RecordContext& c) {
+    c.read(c.nfe.infRespTec.idCSRT, "idCSRT");
+    c.read(c.nfe.infRespTec.hashCSRT, "hashCSRT");
 }
 
 } // namespace
@@ -766,88 +766,88 @@ const std::unordered_map<std::string_view, RecordReader>& recordReaders() {
         auto liga = [&t](std::initializer_list<std::string_view> ids, RecordReader leitor) {
             for (std::string_view id : ids) t.emplace(id, leitor);
         };
-        liga({"B"}, LerB);
-        liga({"B13", "BA02"}, LerRefNFe);
-        liga({"B14", "BA03"}, LerRefNF);
-        liga({"B20A", "BA10"}, LerRefNFP);
-        liga({"B20D", "BA13", "B20E", "BA14"}, LerRefNFPCNPJ);
-        liga({"B20I"}, LerRefCTe);
-        liga({"B20J", "BA20"}, LerRefECF);
-        liga({"C"}, LerC);
-        liga({"C02", "C02A"}, LerC02);
-        liga({"C05"}, LerC05);
-        liga({"D"}, LerD);
-        liga({"E"}, LerE);
-        liga({"E02", "E03", "E03A"}, LerE02);
-        liga({"E05"}, LerE05);
-        liga({"F", "F02", "F02A", "F02B"}, LerF);
-        liga({"G", "G02", "G02A", "G02B"}, LerG);
-        liga({"GA02", "GA03"}, LerGA);
-        liga({"H"}, LerH);
-        liga({"I"}, LerI);
-        liga({"I05A"}, LerI05A);
-        liga({"I05C"}, LerI05C);
-        liga({"I18"}, LerI18);
-        liga({"I25"}, LerI25);
-        liga({"I50"}, LerI50);
-        liga({"I52"}, LerI52);
-        liga({"I80"}, LerI80);
-        liga({"J", "JA"}, LerJ);
-        liga({"K"}, LerK);
-        liga({"L"}, LerL);
-        liga({"L01", "LA"}, LerComb);
-        liga({"L105", "LA07"}, LerCIDE);
-        liga({"LA1", "LA11"}, LerEncerrante);
-        liga({"LB"}, LerLB);
-        liga({"L109"}, LerL109);
-        liga({"L114"}, LerL114);
-        liga({"L117"}, LerL117);
-        liga({"M"}, LerM);
+        liga({"B"}, readB);
+        liga({"B13", "BA02"}, readRefNFe);
+        liga({"B14", "BA03"}, readRefNF);
+        liga({"B20A", "BA10"}, readRefNFP);
+        liga({"B20D", "BA13", "B20E", "BA14"}, readRefNFPCNPJ);
+        liga({"B20I"}, readRefCTe);
+        liga({"B20J", "BA20"}, readRefECF);
+        liga({"C"}, readC);
+        liga({"C02", "C02A"}, readC02);
+        liga({"C05"}, readC05);
+        liga({"D"}, readD);
+        liga({"E"}, readE);
+        liga({"E02", "E03", "E03A"}, readE02);
+        liga({"E05"}, readE05);
+        liga({"F", "F02", "F02A", "F02B"}, readF);
+        liga({"G", "G02", "G02A", "G02B"}, readG);
+        liga({"GA02", "GA03"}, readGA);
+        liga({"H"}, readH);
+        liga({"I"}, readI);
+        liga({"I05A"}, readI05A);
+        liga({"I05C"}, readI05C);
+        liga({"I18"}, readI18);
+        liga({"I25"}, readI25);
+        liga({"I50"}, readI50);
+        liga({"I52"}, readI52);
+        liga({"I80"}, readI80);
+        liga({"J", "JA"}, readJ);
+        liga({"K"}, readK);
+        liga({"L"}, readL);
+        liga({"L01", "LA"}, readComb);
+        liga({"L105", "LA07"}, readCIDE);
+        liga({"LA1", "LA11"}, readEncerrante);
+        liga({"LB"}, readLB);
+        liga({"L109"}, readL109);
+        liga({"L114"}, readL114);
+        liga({"L117"}, readL117);
+        liga({"M"}, readM);
         liga({"N02", "N03", "N04", "N05", "N06", "N07", "N08", "N09", "N10", "N10A", "N10B", "N10C", "N10D",
               "N10E", "N10F", "N10G", "N10H"},
-             LerICMS);
-        liga({"NA"}, LerNA);
-        liga({"O"}, LerO);
-        liga({"O07", "O08", "O10", "O11"}, LerIPITrib);
-        liga({"P"}, LerP);
-        liga({"Q02", "Q03", "Q04", "Q05", "Q07", "Q10"}, LerPIS);
-        liga({"R", "R02", "R04"}, LerPISST);
-        liga({"S02", "S03", "S04", "S05", "S07", "S09"}, LerCOFINS);
-        liga({"T", "T02", "T04"}, LerCOFINSST);
-        liga({"U"}, LerU);
-        liga({"UA"}, LerUA);
-        liga({"UA03", "UA3"}, LerUA3);
-        liga({"W02"}, LerW02);
-        liga({"W04C", "W04E", "W04G"}, LerW04);
-        liga({"W17"}, LerW17);
-        liga({"W23"}, LerW23);
-        liga({"X"}, LerX);
-        liga({"X03"}, LerX03);
-        liga({"X04", "X05"}, LerX04);
-        liga({"X11"}, LerX11);
-        liga({"X18"}, LerX18);
-        liga({"X22"}, LerX22);
-        liga({"X25A"}, LerX25A);
-        liga({"X25B"}, LerX25B);
-        liga({"X26"}, LerX26);
-        liga({"X33"}, LerX33);
-        liga({"Y02"}, LerY02);
-        liga({"Y07"}, LerY07);
-        liga({"YA"}, LerYA);
-        liga({"YA01"}, LerYA01);
-        liga({"YA04"}, LerYA04);
-        liga({"YA09"}, LerYA09);
-        liga({"Z"}, LerZ);
-        liga({"Z04"}, LerZ04);
-        liga({"Z07"}, LerZ07);
-        liga({"Z10"}, LerZ10);
-        liga({"ZA"}, LerZA);
-        liga({"ZB"}, LerZB);
-        liga({"ZC"}, LerZC);
-        liga({"ZC04"}, LerZC04);
-        liga({"ZC10"}, LerZC10);
-        liga({"ZD01"}, LerZD01);
-        liga({"ZD07"}, LerZD07);
+             readICMS);
+        liga({"NA"}, readNA);
+        liga({"O"}, readO);
+        liga({"O07", "O08", "O10", "O11"}, readIPITrib);
+        liga({"P"}, readP);
+        liga({"Q02", "Q03", "Q04", "Q05", "Q07", "Q10"}, readPIS);
+        liga({"R", "R02", "R04"}, readPISST);
+        liga({"S02", "S03", "S04", "S05", "S07", "S09"}, readCOFINS);
+        liga({"T", "T02", "T04"}, readCOFINSST);
+        liga({"U"}, readU);
+        liga({"UA"}, readUA);
+        liga({"UA03", "UA3"}, readUA3);
+        liga({"W02"}, readW02);
+        liga({"W04C", "W04E", "W04G"}, readW04);
+        liga({"W17"}, readW17);
+        liga({"W23"}, readW23);
+        liga({"X"}, readX);
+        liga({"X03"}, readX03);
+        liga({"X04", "X05"}, readX04);
+        liga({"X11"}, readX11);
+        liga({"X18"}, readX18);
+        liga({"X22"}, readX22);
+        liga({"X25A"}, readX25A);
+        liga({"X25B"}, readX25B);
+        liga({"X26"}, readX26);
+        liga({"X33"}, readX33);
+        liga({"Y02"}, readY02);
+        liga({"Y07"}, readY07);
+        liga({"YA"}, readYA);
+        liga({"YA01"}, readYA01);
+        liga({"YA04"}, readYA04);
+        liga({"YA09"}, readYA09);
+        liga({"Z"}, readZ);
+        liga({"Z04"}, readZ04);
+        liga({"Z07"}, readZ07);
+        liga({"Z10"}, readZ10);
+        liga({"ZA"}, readZA);
+        liga({"ZB"}, readZB);
+        liga({"ZC"}, readZC);
+        liga({"ZC04"}, readZC04);
+        liga({"ZC10"}, readZC10);
+        liga({"ZD01"}, readZD01);
+        liga({"ZD07"}, readZD07);
         LigarRegistrosDaReforma(t);
         return t;
     }();

@@ -19,16 +19,16 @@ public:
 // its tag scanner and fills the document it is bound to.
 class XmlReader {
 public:
-    explicit XmlReader(TNFe& nfe) : NFe(nfe) {}
+    explicit XmlReader(NFe& nfe) : document(nfe) {}
     XmlReader(const XmlReader&) = delete;
     XmlReader& operator=(const XmlReader&) = delete;
 
     TagScanner scanner;
-    TNFe& NFe;
+    NFe& document;
 
-    // Fills NFe from scanner.baseText(). Raises NfeReadError for a missing Id or versao and
+    // Fills document from scanner.baseText(). Raises NfeReadError for a missing Id or versao and
     // FieldConversionError for a field that must be a number and is not; what was read before a
-    // failure stays in NFe.
+    // failure stays in document.
     bool readDocument();
 
     // The text of one document made ready for the scanner (Windows-1252 in and out):
@@ -48,14 +48,16 @@ private:
     void readEmit();
     void readDest();
     void readPlaces();
-    void readItems(char aspa);
-    void readItem(TDet& det);
-    void readProd(TProd& prod, bool encontrado);
-    void readImposto(TImposto& imposto, const TIde& ide);
+    void readItems(char quote);
+    void readItem(Det& det);
+    // The item readers are in xml_item_reader.cpp.
+    void readProd(Prod& prod, bool present);
+    void readImposto(Imposto& imposto, const Ide& ide);
     void readTotal();
+    static void readObs(const TagScanner& L, Obs& o);
     // The groups of the 2026 tax reform (xml_reader_reform.cpp).
     void readIdeReform();
-    void readImpostoReform(TImposto& imposto);
+    void readImpostoReform(Imposto& imposto);
     void readTotalReform();
     void readTransp();
     void readCobr();

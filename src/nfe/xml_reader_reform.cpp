@@ -6,7 +6,7 @@ namespace quiral::nfe {
 namespace {
 
 // gDif, gDevTrib and gRed of a part of the tax: found inside the part's group, which is Grupo.
-void lerSubgrupos(const TagScanner& L, TgDif& dif, TgDevTrib& dev, TgRed& red) {
+void lerSubgrupos(const TagScanner& L, GDif& dif, GDevTrib& dev, GRed& red) {
     dif.pDif = L.readDecimal("pDif", 4);
     dif.vDif = L.readDecimal("vDif");
     dev.vDevTrib = L.readDecimal("vDevTrib");
@@ -14,7 +14,7 @@ void lerSubgrupos(const TagScanner& L, TgDif& dif, TgDevTrib& dev, TgRed& red) {
     red.pAliqEfet = L.readDecimal("pAliqEfet", 4);
 }
 
-void lerCredPres(const TagScanner& L, TgCredPres& g) {
+void lerCredPres(const TagScanner& L, GCredPres& g) {
     g.pCredPres = L.readDecimal("pCredPres", 4);
     g.vCredPres = L.readDecimal("vCredPres");
     g.vCredPresCondSus = L.readDecimal("vCredPresCondSus");
@@ -24,24 +24,24 @@ void lerCredPres(const TagScanner& L, TgCredPres& g) {
 
 void XmlReader::readIdeReform() {
     TagScanner& L = scanner;
-    TIde& ide = NFe.ide;
+    Ide& ide = document.ide;
     if (!L.extractGroup(2, "gCompraGov").empty()) {
         ide.gCompraGov.tpEnteGov = L.readText("tpEnteGov");
         ide.gCompraGov.pRedutor = L.readDecimal("pRedutor", 4);
         ide.gCompraGov.tpOperGov = L.readText("tpOperGov");
     }
-    ide.gPagAntecipado.Clear();
+    ide.gPagAntecipado.clear();
     if (!L.extractGroup(2, "gPagAntecipado").empty())
         for (int i = 1; !L.extractGroup(3, "refNFe", "", i).empty(); ++i)
-            ide.gPagAntecipado.New().refNFe = L.readRawText("refNFe");
+            ide.gPagAntecipado.add().refNFe = L.readRawText("refNFe");
 }
 
 // Level 2 is the item's imposto group.
-void XmlReader::readImpostoReform(TImposto& imposto) {
+void XmlReader::readImpostoReform(Imposto& imposto) {
     TagScanner& L = scanner;
-    if (NFe.infNFe.GetVersao() < 4) return;
+    if (document.infNFe.GetVersao() < 4) return;
     if (!L.extractGroup(3, "IS").empty()) {
-        TIS& is = imposto.IS;
+        IS& is = imposto.IS;
         is.CSTIS = L.readText("CSTIS");
         is.cClassTribIS = L.readText("cClassTribIS");
         is.vBCIS = L.readDecimal("vBCIS");
@@ -52,13 +52,13 @@ void XmlReader::readImpostoReform(TImposto& imposto) {
         is.vIS = L.readDecimal("vIS");
     }
     if (L.extractGroup(3, "IBSCBS").empty()) return;
-    TIBSCBS& t = imposto.IBSCBS;
+    IBSCBS& t = imposto.IBSCBS;
     t.CST = L.readText("CST");
     t.cClassTrib = L.readText("cClassTrib");
     t.indDoacao = L.readText("indDoacao");
 
     if (!L.extractGroup(4, "gIBSCBS").empty()) {
-        TgIBSCBS& g = t.gIBSCBS;
+        GIBSCBS& g = t.gIBSCBS;
         g.vBC = L.readDecimal("vBC");
         g.vIBS = L.readDecimal("vIBS");
         if (!L.extractGroup(5, "gIBSUF").empty()) {
@@ -77,7 +77,7 @@ void XmlReader::readImpostoReform(TImposto& imposto) {
             lerSubgrupos(L, g.gCBS.gDif, g.gCBS.gDevTrib, g.gCBS.gRed);
         }
         if (!L.extractGroup(5, "gTribRegular").empty()) {
-            TgTribRegular& r = g.gTribRegular;
+            GTribRegular& r = g.gTribRegular;
             r.CSTReg = L.readText("CSTReg");
             r.cClassTribReg = L.readText("cClassTribReg");
             r.pAliqEfetRegIBSUF = L.readDecimal("pAliqEfetRegIBSUF", 4);
@@ -88,7 +88,7 @@ void XmlReader::readImpostoReform(TImposto& imposto) {
             r.vTribRegCBS = L.readDecimal("vTribRegCBS");
         }
         if (!L.extractGroup(5, "gTribCompraGov").empty()) {
-            TgTribCompraGov& c = g.gTribCompraGov;
+            GTribCompraGov& c = g.gTribCompraGov;
             c.pAliqIBSUF = L.readDecimal("pAliqIBSUF", 4);
             c.vTribIBSUF = L.readDecimal("vTribIBSUF");
             c.pAliqIBSMun = L.readDecimal("pAliqIBSMun", 4);
@@ -99,7 +99,7 @@ void XmlReader::readImpostoReform(TImposto& imposto) {
     }
 
     if (!L.extractGroup(4, "gIBSCBSMono").empty()) {
-        TgIBSCBSMono& m = t.gIBSCBSMono;
+        GIBSCBSMono& m = t.gIBSCBSMono;
         m.vTotIBSMonoItem = L.readDecimal("vTotIBSMonoItem");
         m.vTotCBSMonoItem = L.readDecimal("vTotCBSMonoItem");
         if (!L.extractGroup(5, "gMonoPadrao").empty()) {
@@ -145,14 +145,14 @@ void XmlReader::readImpostoReform(TImposto& imposto) {
         t.gEstornoCred.vCBSEstCred = L.readDecimal("vCBSEstCred");
     }
     if (!L.extractGroup(4, "gCredPresOper").empty()) {
-        TgCredPresOper& c = t.gCredPresOper;
+        GCredPresOper& c = t.gCredPresOper;
         c.vBCCredPres = L.readDecimal("vBCCredPres");
         c.cCredPres = L.readText("cCredPres");
         if (!L.extractGroup(5, "gIBSCredPres").empty()) lerCredPres(L, c.gIBSCredPres);
         if (!L.extractGroup(5, "gCBSCredPres").empty()) lerCredPres(L, c.gCBSCredPres);
     }
     if (!L.extractGroup(4, "gCredPresIBSZFM").empty()) {
-        TgCredPresIBSZFM& z = t.gCredPresIBSZFM;
+        GCredPresIBSZFM& z = t.gCredPresIBSZFM;
         z.competApur = L.readText("competApur");
         z.tpCredPresIBSZFM = L.readText("tpCredPresIBSZFM");
         z.vCredPresIBSZFM = L.readDecimal("vCredPresIBSZFM");
@@ -162,11 +162,11 @@ void XmlReader::readImpostoReform(TImposto& imposto) {
 // Level 1 is the total group.
 void XmlReader::readTotalReform() {
     TagScanner& L = scanner;
-    if (NFe.infNFe.GetVersao() < 4) return;
-    TTotal& total = NFe.total;
+    if (document.infNFe.GetVersao() < 4) return;
+    Total& total = document.total;
     if (!L.extractGroup(2, "ISTot").empty()) total.ISTot.vIS = L.readDecimal("vIS");
     if (!L.extractGroup(2, "IBSCBSTot").empty()) {
-        TIBSCBSTot& t = total.IBSCBSTot;
+        IBSCBSTot& t = total.IBSCBSTot;
         t.vBCIBSCBS = L.readDecimal("vBCIBSCBS");
         if (!L.extractGroup(3, "gIBS").empty()) {
             t.gIBS.vIBS = L.readDecimal("vIBS");
@@ -191,7 +191,7 @@ void XmlReader::readTotalReform() {
             t.gCBS.vCredPresCondSus = L.readDecimal("vCredPresCondSus");
         }
         if (!L.extractGroup(3, "gMono").empty()) {
-            TgMonoTot& m = t.gMono;
+            GMonoTot& m = t.gMono;
             m.vIBSMono = L.readDecimal("vIBSMono");
             m.vCBSMono = L.readDecimal("vCBSMono");
             m.vIBSMonoReten = L.readDecimal("vIBSMonoReten");

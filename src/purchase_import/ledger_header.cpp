@@ -16,7 +16,7 @@ std::string streetNumber(const std::string& nro) {
 }
 
 // Columns 9 to 17 from an address group (branch T: the emitter's, branch P: the recipient's).
-void bindAddress(RowBinder& r, const nfe::TEndereco& e) {
+void bindAddress(RowBinder& r, const nfe::Endereco& e) {
     r.text("Bairro_Destin", leftChars(e.xBairro, 20));
     r.text("Cidade_Destin", leftChars(e.xMun, 30));
     r.text("UF_Destin", e.UF);
@@ -25,7 +25,7 @@ void bindAddress(RowBinder& r, const nfe::TEndereco& e) {
     r.text("NUM_END", streetNumber(e.nro));
 }
 
-void bindSupplierBranch(ImportContext& c, RowBinder& header, const nfe::TNFe& nfe) {
+void bindSupplierBranch(ImportContext& c, RowBinder& header, const nfe::NFe& nfe) {
     db::Query& supplier = c.statements.get(sql::kSupplierRow);
     supplier.param("CPF_CGC").setString(nfe.emit.CNPJCPF);
     supplier.open();
@@ -47,7 +47,7 @@ void bindSupplierBranch(ImportContext& c, RowBinder& header, const nfe::TNFe& nf
     header.text("InscEst_Destin", ie);
 }
 
-void bindClientBranch(ImportContext& c, RowBinder& header, db::Query& client, const nfe::TNFe& nfe) {
+void bindClientBranch(ImportContext& c, RowBinder& header, db::Query& client, const nfe::NFe& nfe) {
     const auto& d = nfe.dest;
     header.text("TIPO_CLI_FOR", "C");
     header.text("CodFor", client.eof() ? std::string() : std::string(trimText(client.field("CODIGO").asString())));
@@ -71,11 +71,11 @@ void trapped(ImportContext& c, F&& step) {
 
 } // namespace
 
-bool ownIssued(const nfe::TNFe& nfe, const CompanyRow& company) {
+bool ownIssued(const nfe::NFe& nfe, const CompanyRow& company) {
     return company.cpfCgc == digitsOnly(nfe.emit.CNPJCPF);
 }
 
-void writeLedgerHeader(ImportContext& c, const nfe::TNFe& nfe, const CompanyRow& company) {
+void writeLedgerHeader(ImportContext& c, const nfe::NFe& nfe, const CompanyRow& company) {
     std::int64_t nlanc = c.cache.takeLedgerNumber();
 
     db::Query& h = c.statements.get(sql::kInsertHeader);

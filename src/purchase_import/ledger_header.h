@@ -16,9 +16,9 @@ struct CompanyRow {
 // the 60 columns from the document, the supplier or client row and the company row, and
 // inserts. Errors while reading the supplier or client row are shown as "Erro: ..." and the
 // header goes on with what is bound; any other database error is thrown.
-void writeLedgerHeader(ImportContext& c, const nfe::TNFe& nfe, const CompanyRow& company);
+void writeLedgerHeader(ImportContext& c, const nfe::NFe& nfe, const CompanyRow& company);
 
 // True when the company issued the document (its CNPJ equals the digits of the emitter's).
-bool ownIssued(const nfe::TNFe& nfe, const CompanyRow& company);
+bool ownIssued(const nfe::NFe& nfe, const CompanyRow& company);
 
 } // namespace quiral::purchase_import

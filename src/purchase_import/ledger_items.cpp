@@ -27,7 +27,7 @@ std::optional<Money> baseShare(Money base, Money total) {
     return Money::fromRaw(static_cast<std::int64_t>(q));
 }
 
-void writeLedgerItem(ImportContext& c, const nfe::TNFe& nfe, int i, const CompanyRow& company, TreeBuilder& tree) {
+void writeLedgerItem(ImportContext& c, const nfe::NFe& nfe, int i, const CompanyRow& company, TreeBuilder& tree) {
     const auto& det = nfe.det[i];
     const auto& prod = det.prod;
     auto& s = c.state;

@@ -16,7 +16,7 @@ public:
 // One item of a document into the ledger (lancnf2): resolves its product (own code, the
 // supplier's history, then registration), converts its CFOP, adds its tree nodes and
 // inserts the row. Database errors are thrown.
-void writeLedgerItem(ImportContext& c, const nfe::TNFe& nfe, int i, const CompanyRow& company, TreeBuilder& tree);
+void writeLedgerItem(ImportContext& c, const nfe::NFe& nfe, int i, const CompanyRow& company, TreeBuilder& tree);
 
 // The share of the item total that forms the ICMS base, in percent, from the two values as
 // bound (two decimals); nullopt when the base is not above 0 or the total is 0.

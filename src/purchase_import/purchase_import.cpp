@@ -52,7 +52,7 @@ struct Refusal {
 // The caller asked the run to stop.
 struct StopSignal {};
 
-SupplierData supplierOf(const nfe::TNFe& nfe) {
+SupplierData supplierOf(const nfe::NFe& nfe) {
     const auto& e = nfe.emit;
     const auto& a = e.enderEmit;
     return SupplierData{leftChars(e.xNome, 40), a.xLgr, digitsOnly(a.nro), leftChars(a.xBairro, 20), a.xMun, a.UF,
@@ -65,7 +65,7 @@ std::string nameOf(const std::string& path) {
 }
 
 // Steps 5 to 20 for one document, inside its savepoint.
-void importDocument(ImportContext& c, const nfe::TNFe& nfe, TreeBuilder& tree,
+void importDocument(ImportContext& c, const nfe::NFe& nfe, TreeBuilder& tree,
                     const std::function<void(int)>& beforeItem, const std::function<void(const std::string&)>& accepted,
                     const std::function<bool()>& stop) {
     auto& s = c.state;
@@ -102,7 +102,7 @@ void importDocument(ImportContext& c, const nfe::TNFe& nfe, TreeBuilder& tree,
     writeLedgerHeader(c, nfe, company);
     // 18-20. Tree and items.
     tree.openingGroups(nfe);
-    for (int i = 0; i < nfe.det.Count(); ++i) {
+    for (int i = 0; i < nfe.det.count(); ++i) {
         if (stop && stop()) throw StopSignal{};
         if (beforeItem) beforeItem(i);
         writeLedgerItem(c, nfe, i, company, tree);
@@ -262,7 +262,7 @@ FileOutcome PurchaseImport::importFile(const std::string& path) {
         return FileOutcome::Invalid;
     }
     const std::string fileName = nameOf(path);
-    if (notas.Count() == 0) return importDocuments(notas, fileName);
+    if (notas.count() == 0) return importDocuments(notas, fileName);
 
     // Whether each document is the one signed and authorised, before anything is written.
     const FileAuthenticity checked = checkImportAuthenticity(bytes);
@@ -309,7 +309,7 @@ FileOutcome PurchaseImport::importDocuments(const nfe::DocumentList& notas, cons
         auto snapshot = std::make_shared<const DocumentTree>(tree);
         afterCommit([this, snapshot] { treeSettled(*snapshot); });
     };
-    if (notas.Count() == 0) {
+    if (notas.count() == 0) {
         settled();
         return FileOutcome::NoDocument;
     }
@@ -322,8 +322,8 @@ FileOutcome PurchaseImport::importDocuments(const nfe::DocumentList& notas, cons
     const Date today = today_ ? today_() : Date{};
     auto due = [&] { return Clock::now() - r.started >= commitInterval; };
     // 4-20, each document a savepoint of the run's transaction.
-    for (int d = 0; d < notas.Count(); ++d) {
-        const nfe::TNFe& nfe = notas[d].NFe;
+    for (int d = 0; d < notas.count(); ++d) {
+        const nfe::NFe& nfe = notas[d].document;
         const std::string ndoc = zeroPadded(9, 0, static_cast<std::int64_t>(nfe.ide.nNF));
         std::vector<std::string> notes;
         bool inSavepoint = false;

@@ -24,7 +24,7 @@ std::string TreeBuilder::date(const DateTime& v) const { return formatShortDate(
 std::string TreeBuilder::dateTime(const DateTime& v) const { return formatDateTime(v, fs_); }
 std::string TreeBuilder::time(const DateTime& v) const { return formatTime(v.time(), fs_); }
 
-void TreeBuilder::openingGroups(const nfe::TNFe& nfe) {
+void TreeBuilder::openingGroups(const nfe::NFe& nfe) {
     const auto& ide = nfe.ide;
     const auto& prot = nfe.procNFe;
     {
@@ -58,7 +58,7 @@ void TreeBuilder::openingGroups(const nfe::TNFe& nfe) {
         add(p, "xJust= " + ide.xJust);
     }
 
-    for (int j = 0; j < ide.NFref.Count(); ++j) {
+    for (int j = 0; j < ide.NFref.count(); ++j) {
         const auto& ref = ide.NFref[j];
         const int g = open(group_, "NFRef" + num(j + 1));
         add(g, "refNFe= " + ref.refNFe);
@@ -136,7 +136,7 @@ void TreeBuilder::openingGroups(const nfe::TNFe& nfe) {
     }
 }
 
-void TreeBuilder::itemNodes(const nfe::TNFe& nfe, int i) {
+void TreeBuilder::itemNodes(const nfe::NFe& nfe, int i) {
     const auto& det = nfe.det[i];
     const auto& prod = det.prod;
     const std::string n = num(i + 1);
@@ -164,7 +164,7 @@ void TreeBuilder::itemNodes(const nfe::TNFe& nfe, int i) {
     add(item, "xPed=" + prod.xPed);
     add(item, "infAdProd=" + det.infAdProd);
 
-    for (int j = 0; j < prod.DI.Count(); ++j) {
+    for (int j = 0; j < prod.DI.count(); ++j) {
         const auto& di = prod.DI[j];
         if (di.nDI.empty()) break;
         const int d = add(item, "DI" + num(j + 1));
@@ -174,7 +174,7 @@ void TreeBuilder::itemNodes(const nfe::TNFe& nfe, int i) {
         add(d, "UFDesemb=" + di.UFDesemb);
         add(d, "dDesemb=" + date(di.dDesemb));
         add(d, "cExportador=" + di.cExportador);
-        for (int k = 0; k < di.adi.Count(); ++k) {
+        for (int k = 0; k < di.adi.count(); ++k) {
             const auto& adi = di.adi[k];
             const int a = open(d, "LADI" + num(k + 1));
             add(a, "nAdicao=" + num(adi.nAdicao));
@@ -210,7 +210,7 @@ void TreeBuilder::itemNodes(const nfe::TNFe& nfe, int i) {
         add(g, "cMod=" + v.cMod);
     }
 
-    for (int j = 0; j < prod.med.Count(); ++j) {
+    for (int j = 0; j < prod.med.count(); ++j) {
         const auto& m = prod.med[j];
         const int g = open(item, "Medicamento" + num(j + 1));
         add(g, "nLote=" + m.nLote);
@@ -220,7 +220,7 @@ void TreeBuilder::itemNodes(const nfe::TNFe& nfe, int i) {
         add(g, "vPMC=" + money(m.vPMC));
     }
 
-    for (int j = 0; j < prod.arma.Count(); ++j) {
+    for (int j = 0; j < prod.arma.count(); ++j) {
         const auto& a = prod.arma[j];
         const int g = open(item, "Arma" + num(j + 1));
         add(g, "nSerie=" + a.nSerie);
@@ -375,7 +375,7 @@ void TreeBuilder::itemNodes(const nfe::TNFe& nfe, int i) {
     }
 }
 
-void TreeBuilder::closingGroups(const nfe::TNFe& nfe) {
+void TreeBuilder::closingGroups(const nfe::NFe& nfe) {
     {
         const auto& tot = nfe.total;
         const int total = add(DocumentTree::kNone, "Total");
@@ -438,14 +438,14 @@ void TreeBuilder::closingGroups(const nfe::TNFe& nfe) {
         add(g, "placa=" + tr.veicTransp.placa);
         add(g, "UF=" + tr.veicTransp.UF);
         add(g, "RNTC=" + tr.veicTransp.RNTC);
-        for (int j = 0; j < tr.reboque.Count(); ++j) {
+        for (int j = 0; j < tr.reboque.count(); ++j) {
             const auto& r = tr.reboque[j];
             g = open(transp, "Reboque" + num(j + 1));
             add(g, "placa=" + r.placa);
             add(g, "UF=" + r.UF);
             add(g, "RNTC=" + r.RNTC);
         }
-        for (int j = 0; j < tr.vol.Count(); ++j) {
+        for (int j = 0; j < tr.vol.count(); ++j) {
             const auto& v = tr.vol[j];
             g = open(transp, "Volume" + num(j + 1));
             add(g, "qVol=" + num(v.qVol));
@@ -454,7 +454,7 @@ void TreeBuilder::closingGroups(const nfe::TNFe& nfe) {
             add(g, "nVol=" + v.nVol);
             add(g, "pesoL=" + money(v.pesoL));
             add(g, "pesoB" + money(v.pesoB));
-            for (int k = 0; k < v.lacres.Count(); ++k) {
+            for (int k = 0; k < v.lacres.count(); ++k) {
                 const int l = open(group_, "Lacre" + num(j + 1) + num(k + 1));
                 add(l, "nLacre=" + v.lacres[k].nLacre);
             }
@@ -469,7 +469,7 @@ void TreeBuilder::closingGroups(const nfe::TNFe& nfe) {
         add(g, "vOrig=" + money(c.fat.vOrig));
         add(g, "vDesc=" + money(c.fat.vDesc));
         add(g, "vLiq=" + money(c.fat.vLiq));
-        for (int j = 0; j < c.dup.Count(); ++j) {
+        for (int j = 0; j < c.dup.count(); ++j) {
             const auto& d = c.dup[j];
             g = open(cobr, "Duplicata" + num(j + 1));
             add(g, "nDup=" + d.nDup);
@@ -483,17 +483,17 @@ void TreeBuilder::closingGroups(const nfe::TNFe& nfe) {
         const int infAdic = add(DocumentTree::kNone, "InfAdic");
         add(infAdic, "infCpl=" + inf.infCpl);
         add(infAdic, "infAdFisco=" + inf.infAdFisco);
-        for (int j = 0; j < inf.obsCont.Count(); ++j) {
+        for (int j = 0; j < inf.obsCont.count(); ++j) {
             const int g = open(infAdic, "obsCont" + num(j + 1));
             add(g, "xCampo=" + inf.obsCont[j].xCampo);
             add(g, "xTexto=" + inf.obsCont[j].xTexto);
         }
-        for (int j = 0; j < inf.obsFisco.Count(); ++j) {
+        for (int j = 0; j < inf.obsFisco.count(); ++j) {
             const int g = open(infAdic, "obsFisco" + num(j + 1));
             add(g, "xCampo=" + inf.obsFisco[j].xCampo);
             add(g, "xTexto=" + inf.obsFisco[j].xTexto);
         }
-        for (int j = 0; j < inf.procRef.Count(); ++j) {
+        for (int j = 0; j < inf.procRef.count(); ++j) {
             const int g = open(infAdic, "procRef" + num(j + 1));
             add(g, "nProc=" + inf.procRef[j].nProc);
             add(g, "indProc=" + code(inf.procRef[j].indProc));

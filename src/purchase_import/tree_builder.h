@@ -21,9 +21,9 @@ public:
         item_ = DocumentTree::kNone;
     }
 
-    void openingGroups(const nfe::TNFe& nfe);
-    void itemNodes(const nfe::TNFe& nfe, int i);
-    void closingGroups(const nfe::TNFe& nfe);
+    void openingGroups(const nfe::NFe& nfe);
+    void itemNodes(const nfe::NFe& nfe, int i);
+    void closingGroups(const nfe::NFe& nfe);
 
     int currentGroup() const { return group_; }
     int currentItem() const { return item_; }

@@ -37,7 +37,7 @@ void loadFile(nfe::DocumentList& notas, const std::filesystem::path& file, FileS
               const nfe::AuthenticityChecker* checker, std::vector<nfe::DocumentAuthenticity>& checked) {
     const std::string path = file.string();
     auto readAsXml = [&](auto&& load) {
-        notas.Clear();
+        notas.clear();
         try {
             load();
         } catch (const std::exception& e) {
@@ -57,7 +57,7 @@ void loadFile(nfe::DocumentList& notas, const std::filesystem::path& file, FileS
     const std::string& bytes = *read;
     // Event and voiding files are not documents: they are read as what they are, and their
     // errors are not a rejection by the XML reader.
-    notas.Clear();
+    notas.clear();
     switch (nfe::classifyFiscalFile(bytes)) {
     case nfe::FiscalFileKind::Event: result.event = nfe::readFiscalEvent(bytes); return;
     case nfe::FiscalFileKind::Voiding: result.voiding = nfe::readNumberVoiding(bytes); return;
@@ -66,7 +66,7 @@ void loadFile(nfe::DocumentList& notas, const std::filesystem::path& file, FileS
     }
     if (checker) checked = checker->checkBytes(bytes);
     if (nfe::nfeFileFormat(bytes) == nfe::NfeFileFormat::Txt) {
-        notas.Clear();
+        notas.clear();
         nfe::TxtReader reader(notas);
         reader.loadBytes(bytes);
         if (reader.read()) return;
@@ -84,7 +84,7 @@ void loadFile(nfe::DocumentList& notas, const std::filesystem::path& file, FileS
 
 } // namespace
 
-SummaryRow summariseDocument(const nfe::TNFe& nfe) {
+SummaryRow summariseDocument(const nfe::NFe& nfe) {
     SummaryRow row;
     row.nNF = nfe.ide.nNF;
     row.serie = nfe.ide.serie;
@@ -119,8 +119,8 @@ FileSummary summariseFile(nfe::DocumentList& notas, const std::filesystem::path&
         std::vector<nfe::DocumentAuthenticity> checked;
         loadFile(notas, file, result, checker, checked);
         if (result.outcome == FileSummary::Outcome::Read) {
-            result.rows.reserve(static_cast<std::size_t>(notas.Count()));
-            for (int i = 0; i < notas.Count(); ++i) result.rows.push_back(summariseDocument(notas[i].NFe));
+            result.rows.reserve(static_cast<std::size_t>(notas.count()));
+            for (int i = 0; i < notas.count(); ++i) result.rows.push_back(summariseDocument(notas[i].document));
         }
         if (checker) {
             // The readers and the check walk the same bytes; a document the check did not
@@ -142,7 +142,7 @@ FileSummary summariseFile(nfe::DocumentList& notas, const std::filesystem::path&
         result.rows.clear();
         result.error = "erro desconhecido";
     }
-    notas.Clear();
+    notas.clear();
     return result;
 }
 

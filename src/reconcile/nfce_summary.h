@@ -62,7 +62,7 @@ struct FileSummary {
     std::optional<nfe::NumberVoiding> voiding;
 };
 
-SummaryRow summariseDocument(const nfe::TNFe& nfe);
+SummaryRow summariseDocument(const nfe::NFe& nfe);
 
 // Loads `file` into `notas` (cleared first) the way the program reads every NF-e file: the
 // TXT-layout reader first, the XML reader when it refuses the file, both over the one reading

@@ -12,18 +12,18 @@ namespace {
 
 TEST(Dump, PrintsOnlyFieldsThatDifferFromANewDocument) {
     DocumentList notas;
-    TNFe& nfe = notas.Add().NFe;
+    NFe& nfe = notas.add().document;
     nfe.infNFe.Id = "NFe3123";
     nfe.ide.nNF = 123;
     nfe.emit.xNome = "Loja Ação";
-    nfe.emit.CRT = TCRT::crtSimplesNacional;
-    TDet& det = nfe.det.New();
+    nfe.emit.CRT = TaxRegime::SimplesNacional;
+    Det& det = nfe.det.add();
     det.prod.nItem = 1;
     det.prod.CFOP = "5102";
     det.prod.vProd = Money::fromCents(1050);
     det.prod.vUnCom = 10.5;
     nfe.pag.vTroco = Money::fromCents(25);
-    nfe.pag.New().tPag = TFormaPagamento::fpCartaoDebito;
+    nfe.pag.add().tPag = PaymentMethod::DebitCard;
 
     std::ostringstream out;
     dumpFields(out, nfe, notas.newDocument(), false);
@@ -42,7 +42,7 @@ TEST(Dump, PrintsOnlyFieldsThatDifferFromANewDocument) {
 
 TEST(Dump, AllPrintsEveryField) {
     DocumentList notas;
-    const TNFe& nfe = notas.Add().NFe;
+    const NFe& nfe = notas.add().document;
     std::ostringstream out;
     dumpFields(out, nfe, notas.newDocument(), true);
     const std::string text = out.str();

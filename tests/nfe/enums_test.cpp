@@ -27,54 +27,54 @@ void checkCase(const TextCase& c) {
 
 TEST(Enums, IcmsCstCodesReadAndWrite) {
     const TextCase cases[] = {
-        {"91", true, "cstICMSOutraUF", "90"},
-        {"sn", true, "cstICMSSN", "SN"},
-        {"10PART", true, "cstPart10", "10"},
-        {"90part", true, "cstPart90", "90"},
-        {"41rep", true, "cstRep41", "41"},
-        {"60rep", true, "cstRep60", "60"},
-        {"00", true, "cst00", "00"},
-        {"", true, "cstVazio", ""},
-        {"0", false, "cstVazio", ""},
+        {"91", true, "OtherState", "90"},
+        {"sn", true, "SimplesNacional", "SN"},
+        {"10PART", true, "Code10Shared", "10"},
+        {"90part", true, "Code90Shared", "90"},
+        {"41rep", true, "Code41PassedOn", "41"},
+        {"60rep", true, "Code60PassedOn", "60"},
+        {"00", true, "Code00", "00"},
+        {"", true, "None", ""},
+        {"0", false, "None", ""},
     };
-    for (const auto& c : cases) checkCase<TCSTIcms>(c);
+    for (const auto& c : cases) checkCase<IcmsCst>(c);
 }
 
 TEST(Enums, EmptyTagsAndUnknownTexts) {
-    checkCase<TCRT>({"", true, "crtRegimeNormal", "3"});
-    checkCase<TCRT>({"1", true, "crtSimplesNacional", "1"});
-    checkCase<TCRT>({"x", false, "crtRegimeNormal", "3"});
-    checkCase<TIndicadorPagamento>({"", true, "ipNenhum", ""});
-    checkCase<TIndicadorPagamento>({"7", false, "ipVista", "0"});
-    checkCase<TIndicadorPagamento>({"2", true, "ipOutras", "2"});
-    checkCase<TIndEscala>({"n", true, "ieNaoRelevante", "N"});
-    checkCase<TIndEscala>({"X", false, "ieRelevante", "S"});
-    checkCase<TOrigemMercadoria>({"", true, "oeVazio", ""});
-    checkCase<TOrigemMercadoria>({"10", false, "oeNacional", "0"});
-    checkCase<TTipoOperacao>({"0", true, "toOutros", "0"});
-    checkCase<TTipoOperacao>({"", false, "toVendaConcessionaria", "1"});
-    checkCase<TCSOSNIcms>({"", true, "csosnVazio", ""});
-    checkCase<TCSOSNIcms>({"900", true, "csosn900", "900"});
-    checkCase<TECFModRef>({"2b", true, "ECFModRef2B", "2B"});
-    checkCase<TtpAto>({"12", true, "taAutorizacaoEspecifica", "12"});
-    checkCase<TISSQNcSitTrib>({"i", true, "ISSQNcSitTribISENTA", "I"});
-    checkCase<TMotivoDesoneracaoICMS>({"16", true, "mdiOlimpiadaRio2016", "16"});
-    checkCase<TMotivoDesoneracaoICMS>({"13", false, "mdiTaxi", "1"});
-    checkCase<TCstPis>({"75", true, "pis75", "75"});
-    checkCase<TCstCofins>({"98", true, "cof98", "98"});
-    checkCase<TCstIpi>({"55", true, "ipi55", "55"});
-    checkCase<TBandeiraCartao>({"27", true, "bcTicket", "27"});
-    checkCase<TBandeiraCartao>({"99", true, "bcOutros", "99"});
-    checkCase<TTipoViaTransp>({"13", true, "tvPorReboque", "13"});
+    checkCase<TaxRegime>({"", true, "Normal", "3"});
+    checkCase<TaxRegime>({"1", true, "SimplesNacional", "1"});
+    checkCase<TaxRegime>({"x", false, "Normal", "3"});
+    checkCase<PaymentTerm>({"", true, "None", ""});
+    checkCase<PaymentTerm>({"7", false, "Cash", "0"});
+    checkCase<PaymentTerm>({"2", true, "Other", "2"});
+    checkCase<ScaleIndicator>({"n", true, "NotRelevant", "N"});
+    checkCase<ScaleIndicator>({"X", false, "Relevant", "S"});
+    checkCase<GoodsOrigin>({"", true, "None", ""});
+    checkCase<GoodsOrigin>({"10", false, "Domestic", "0"});
+    checkCase<VehicleSaleType>({"0", true, "Other", "0"});
+    checkCase<VehicleSaleType>({"", false, "DealerSale", "1"});
+    checkCase<Csosn>({"", true, "None", ""});
+    checkCase<Csosn>({"900", true, "Code900", "900"});
+    checkCase<EcfModel>({"2b", true, "Model2B", "2B"});
+    checkCase<ConcessionAct>({"12", true, "SpecificAuthorisation", "12"});
+    checkCase<IssqnTaxSituation>({"i", true, "Exempt", "I"});
+    checkCase<IcmsReliefReason>({"16", true, "Olympics2016", "16"});
+    checkCase<IcmsReliefReason>({"13", false, "Taxi", "1"});
+    checkCase<PisCst>({"75", true, "Code75", "75"});
+    checkCase<CofinsCst>({"98", true, "Code98", "98"});
+    checkCase<IpiCst>({"55", true, "Code55", "55"});
+    checkCase<CardBrand>({"27", true, "Ticket", "27"});
+    checkCase<CardBrand>({"99", true, "Other", "99"});
+    checkCase<TransportRoute>({"13", true, "ByTrailer", "13"});
 }
 
 TEST(Enums, NoValueMarkerReadsFromEmptyTextAndWritesEmpty) {
-    checkCase<TBandeiraCartao>({"", true, "SemValor", ""});
-    checkCase<TDeterminacaoBaseIcmsST>({"", true, "SemValor", ""});
-    checkCase<TMotivoDesoneracaoICMS>({"", true, "SemValor", ""});
-    EXPECT_EQ(enumToText(TBandeiraCartao::SemValor), "");
-    EXPECT_EQ(enumToText(TDeterminacaoBaseIcmsST::SemValor), "");
-    EXPECT_EQ(enumToText(TMotivoDesoneracaoICMS::SemValor), "");
+    checkCase<CardBrand>({"", true, "None", ""});
+    checkCase<IcmsStBaseMethod>({"", true, "None", ""});
+    checkCase<IcmsReliefReason>({"", true, "None", ""});
+    EXPECT_EQ(enumToText(CardBrand::None), "");
+    EXPECT_EQ(enumToText(IcmsStBaseMethod::None), "");
+    EXPECT_EQ(enumToText(IcmsReliefReason::None), "");
 }
 
 // Every named value of every row reads back from its own code text (except those that
@@ -91,20 +91,20 @@ void checkRoundTrip() {
 }
 
 TEST(Enums, EveryEntryReadsItsOwnValue) {
-    checkRoundTrip<TIndicadorPagamento>();
-    checkRoundTrip<TTipoImpressao>();
-    checkRoundTrip<TTipoEmissao>();
-    checkRoundTrip<TPresencaComprador>();
-    checkRoundTrip<TCSTIcms>();
-    checkRoundTrip<TCSOSNIcms>();
-    checkRoundTrip<TDeterminacaoBaseIcmsST>();
-    checkRoundTrip<TMotivoDesoneracaoICMS>();
-    checkRoundTrip<TCstIpi>();
-    checkRoundTrip<TCstPis>();
-    checkRoundTrip<TFormaPagamento>();
-    checkRoundTrip<TBandeiraCartao>();
-    checkRoundTrip<TRegTribISSQN>();
-    checkRoundTrip<TModalidadeFrete>();
+    checkRoundTrip<PaymentTerm>();
+    checkRoundTrip<DanfeFormat>();
+    checkRoundTrip<IssueMode>();
+    checkRoundTrip<BuyerPresence>();
+    checkRoundTrip<IcmsCst>();
+    checkRoundTrip<Csosn>();
+    checkRoundTrip<IcmsStBaseMethod>();
+    checkRoundTrip<IcmsReliefReason>();
+    checkRoundTrip<IpiCst>();
+    checkRoundTrip<PisCst>();
+    checkRoundTrip<PaymentMethod>();
+    checkRoundTrip<CardBrand>();
+    checkRoundTrip<IssqnRegime>();
+    checkRoundTrip<FreightMode>();
 }
 
 } // namespace

@@ -13,7 +13,7 @@
 namespace quiral::nfe {
 namespace {
 
-std::map<std::string, std::string> fieldMap(const TNFe& nfe) {
+std::map<std::string, std::string> fieldMap(const NFe& nfe) {
     std::map<std::string, std::string> fields;
     visitFields(nfe, [&](const std::string& path, const FieldValue& value) {
         EXPECT_TRUE(fields.emplace(path, formatFieldValue(value)).second) << "path repeated: " << path;
@@ -21,21 +21,21 @@ std::map<std::string, std::string> fieldMap(const TNFe& nfe) {
     return fields;
 }
 
-std::vector<std::string> paths(const TNFe& nfe) {
+std::vector<std::string> paths(const NFe& nfe) {
     std::vector<std::string> result;
     visitFields(nfe, [&](const std::string& path, const FieldValue&) { result.push_back(path); });
     return result;
 }
 
 TEST(FieldVisitor, WalksGroupsInModelOrderWithListPositions) {
-    TNFe nfe;
-    nfe.ide.NFref.New();
-    TDet& det = nfe.det.New();
-    det.prod.DI.New().adi.New();
-    det.prod.DI.New();
-    nfe.pag.New();
-    nfe.pag.New();
-    nfe.transp.vol.New().lacres.New();
+    NFe nfe;
+    nfe.ide.NFref.add();
+    Det& det = nfe.det.add();
+    det.prod.DI.add().adi.add();
+    det.prod.DI.add();
+    nfe.pag.add();
+    nfe.pag.add();
+    nfe.transp.vol.add().lacres.add();
 
     const std::vector<std::string> all = paths(nfe);
     ASSERT_FALSE(all.empty());
@@ -114,14 +114,14 @@ TEST(FieldVisitor, WalksGroupsInModelOrderWithListPositions) {
 }
 
 TEST(FieldVisitor, EmptyListsContributeNoPaths) {
-    TNFe nfe;
+    NFe nfe;
     for (const std::string& path : paths(nfe)) {
         EXPECT_EQ(path.find('['), std::string::npos) << path;
     }
 }
 
 TEST(FieldVisitor, FieldsReadByTheProgramCarryTheirValues) {
-    TNFe nfe;
+    NFe nfe;
     nfe.emit.xNome = "Mercado São João";
     nfe.emit.CNPJCPF = "12345678000195";
     nfe.ide.nNF = 4321;
@@ -130,13 +130,13 @@ TEST(FieldVisitor, FieldsReadByTheProgramCarryTheirValues) {
     nfe.total.ICMSTot.vNF = Money::fromCents(10000);
     nfe.procNFe.chNFe = "31231012345678000195650010000043211000043210";
     nfe.procNFe.dhRecbto = DateTime::encode(Date{2023, 10, 19}, TimeOfDay{10, 22, 43});
-    TDet& det = nfe.det.New();
+    Det& det = nfe.det.add();
     det.prod.CFOP = "5102";
     det.prod.vProd = Money::fromCents(10050);
     det.prod.vDesc = Money::fromCents(50);
     det.prod.vUnCom = 3.3333333333333;
-    det.imposto.ICMS.CST = TCSTIcms::cstICMSOutraUF;
-    nfe.det.New().prod.CFOP = "5405";
+    det.imposto.ICMS.CST = IcmsCst::OtherState;
+    nfe.det.add().prod.CFOP = "5405";
 
     const auto fields = fieldMap(nfe);
     const std::pair<const char*, const char*> expected[] = {
@@ -166,8 +166,8 @@ TEST(FieldVisitor, FieldsReadByTheProgramCarryTheirValues) {
 }
 
 TEST(FieldVisitor, ValuesKeepTheirModelTypes) {
-    TNFe nfe;
-    nfe.det.New();
+    NFe nfe;
+    nfe.det.add();
     std::map<std::string, std::size_t> kinds;
     visitFields(nfe, [&](const std::string& path, const FieldValue& value) { kinds[path] = value.index(); });
     // Alternatives of FieldValue: text, integer, decimal, real, date-time, enumeration.
@@ -189,12 +189,12 @@ TEST(FieldVisitor, ValuesKeepTheirModelTypes) {
 }
 
 TEST(FieldVisitor, PairsEachFieldWithItsInitialValue) {
-    TNFe reference;
-    TNFe nfe;
+    NFe reference;
+    NFe nfe;
     nfe.ide.nNF = 7;
     nfe.emit.enderEmit.cPais = 1058;  // unchanged
-    TPag& pag = nfe.pag.New();
-    pag.tPag = TFormaPagamento::fpPagamentoInstantaneo;
+    DetPag& pag = nfe.pag.add();
+    pag.tPag = PaymentMethod::InstantPayment;
     std::vector<std::string> changed;
     visitFields(nfe, reference, [&](const std::string& path, const FieldValue& value, const FieldValue& initial) {
         if (!(value == initial)) changed.push_back(path + "=" + formatFieldValue(value));
@@ -215,8 +215,8 @@ TEST(FieldVisitor, FormatsEveryKindOfValue) {
         {FieldValue{1.0 / 3.0}, "0.3333333333"},
         {FieldValue{DateTime()}, "1899-12-30T00:00:00"},
         {FieldValue{DateTime::encode(Date{2024, 2, 29}, TimeOfDay{23, 59, 59})}, "2024-02-29T23:59:59"},
-        {FieldValue{EnumValue{&enumTableOf(TCSTIcms{}), static_cast<int>(TCSTIcms::cstPart10)}}, "10"},
-        {FieldValue{EnumValue{&enumTableOf(TBandeiraCartao{}), static_cast<int>(TBandeiraCartao::SemValor)}}, ""},
+        {FieldValue{EnumValue{&enumTableOf(IcmsCst{}), static_cast<int>(IcmsCst::Code10Shared)}}, "10"},
+        {FieldValue{EnumValue{&enumTableOf(CardBrand{}), static_cast<int>(CardBrand::None)}}, ""},
     };
     for (const auto& [value, text] : cases) EXPECT_EQ(formatFieldValue(value), text);
 }

@@ -26,14 +26,14 @@ namespace fs = std::filesystem;
 // reader over the whole decoded file, then, when it refused, the XML reader reading the file
 // again.
 bool loadReadingTwice(DocumentList& notas, const std::string& path) {
-    notas.Clear();
+    notas.clear();
     {
         TxtReader leitor(notas);
         std::error_code erro;
         if (fs::is_regular_file(path, erro)) leitor.loadText(txt::decodeFileText(readFileBytes(path)));
         if (leitor.read()) return true;
     }
-    notas.Clear();
+    notas.clear();
     return notas.LoadFromFile(path, false);
 }
 
@@ -47,10 +47,10 @@ std::string outcome(Load load) {
     } catch (const std::exception& e) {
         out << "error=" << e.what() << '\n';
     }
-    const TNFe reference = notas.newDocument();
-    for (int i = 0; i < notas.Count(); ++i) {
+    const NFe reference = notas.newDocument();
+    for (int i = 0; i < notas.count(); ++i) {
         out << "# document " << i << '\n';
-        dumpFields(out, notas.Items(i).NFe, reference, true);
+        dumpFields(out, notas.at(i).document, reference, true);
     }
     return out.str();
 }

@@ -15,13 +15,13 @@ struct Sample {
     Money c;
 };
 
-// A class with constructors, like TNFe.
+// A class with constructors, like NFe.
 class Built {
 public:
     Built() : Built(1) {}
     explicit Built(int n) { b.nNF = n; }
-    TinfNFe a;
-    TIde b;
+    InfNFe a;
+    Ide b;
 };
 
 } // namespace
@@ -58,8 +58,8 @@ struct Repeated {
 class BuiltPartial {
 public:
     BuiltPartial() {}
-    TinfNFe a;
-    TIde b;
+    InfNFe a;
+    Ide b;
 };
 
 } // namespace
@@ -98,24 +98,24 @@ TEST(ModelDescription, CheckFindsAMemberLeftOut) {
 }
 
 TEST(ModelDescription, EveryGroupOfTheModelIsDescribedWhole) {
-    static_assert(model_check::describesEveryMember<TNFe>());
-    static_assert(model_check::describesEveryMember<TpagCollection>());
-    static_assert(model_check::aggregateMembers<TICMS>() == model_check::describedMembers<TICMS>());
-    static_assert(model_check::describesEveryMember<TProd>());
-    static_assert(model_check::describesEveryMember<TDet>());
+    static_assert(model_check::describesEveryMember<NFe>());
+    static_assert(model_check::describesEveryMember<Pag>());
+    static_assert(model_check::aggregateMembers<ICMS>() == model_check::describedMembers<ICMS>());
+    static_assert(model_check::describesEveryMember<Prod>());
+    static_assert(model_check::describesEveryMember<Det>());
     SUCCEED();
 }
 
 TEST(ModelDescription, MembersComeInModelOrder) {
     std::vector<std::string> names;
-    forEachMember<TNFe>([&](const char* name, auto) { names.emplace_back(name); });
+    forEachMember<NFe>([&](const char* name, auto) { names.emplace_back(name); });
     const std::vector<std::string> expected = {
         "infNFe", "ide",     "emit",    "avulsa",    "dest",    "retirada", "entrega",    "det",
         "total",  "transp",  "cobr",    "pag",       "infIntermed", "infAdic", "exporta", "compra",
         "cana",   "Signature", "procNFe", "autXML", "infNFeSupl", "infRespTec"};
     EXPECT_EQ(names, expected);
     names.clear();
-    forEachMember<TpagCollection>([&](const char* name, auto) { names.emplace_back(name); });
+    forEachMember<Pag>([&](const char* name, auto) { names.emplace_back(name); });
     EXPECT_EQ(names, std::vector<std::string>{"vTroco"});
 }
 

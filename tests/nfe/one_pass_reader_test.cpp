@@ -64,10 +64,10 @@ std::string outcome(const std::string& bytes, bool onePass, const FieldSelection
     } catch (const std::exception& e) {
         out << "error=" << e.what() << '\n';
     }
-    const TNFe reference = notas.newDocument();
-    for (int i = 0; i < notas.Count(); ++i) {
+    const NFe reference = notas.newDocument();
+    for (int i = 0; i < notas.count(); ++i) {
         out << "# document " << i << '\n';
-        dumpFields(out, notas.Items(i).NFe, reference, true);
+        dumpFields(out, notas.at(i).document, reference, true);
     }
     return out.str();
 }
@@ -90,7 +90,7 @@ bool readInOnePass(const std::string& bytes, const FieldSelection* fields = null
     std::string text = isValidUtf8(bytes) ? utf8ToWin1252(bytes) : bytes;
     if (auto a = text.find("<?"); a != std::string::npos)
         if (auto b = text.find("?>", a); b != std::string::npos) text.erase(a, b + 2 - a);
-    TNFe nfe = DocumentList().newDocument();
+    NFe nfe = DocumentList().newDocument();
     return readOnePass(nfe, XmlReader::prepareText(text), fields);
 }
 

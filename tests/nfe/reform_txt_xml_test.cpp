@@ -16,7 +16,7 @@ namespace {
 
 using teste::LerTextoTxt;
 
-std::map<std::string, std::string> Campos(const TNFe& nfe) {
+std::map<std::string, std::string> Campos(const NFe& nfe) {
     std::map<std::string, std::string> campos;
     visitFields(nfe, [&](const std::string& caminho, const FieldValue& valor) { campos[caminho] = formatFieldValue(valor); });
     return campos;
@@ -47,7 +47,7 @@ void LerPar(const datagen::ReformInvoice& nota, Par& par) {
     const std::string txt = datagen::renderReformNfeTxt(nota);
     ASSERT_TRUE(LerTextoTxt(par.txt, txt)) << txt;
     ASSERT_TRUE(par.xml.LoadFromBytes(datagen::renderReformNfeXml(nota)));
-    ASSERT_EQ(par.xml.Count(), 1);
+    ASSERT_EQ(par.xml.count(), 1);
 }
 
 TEST(ReformTxtXml, BothFormsOfEveryGeneratedDocumentGiveTheSameModel) {
@@ -63,8 +63,8 @@ TEST(ReformTxtXml, BothFormsOfEveryGeneratedDocumentGiveTheSameModel) {
         Par par;
         LerPar(nota, par);
         if (HasFatalFailure()) return;
-        auto camposTxt = Campos(par.txt.Items(0).NFe);
-        auto camposXml = Campos(par.xml.Items(0).NFe);
+        auto camposTxt = Campos(par.txt.at(0).document);
+        auto camposXml = Campos(par.xml.at(0).document);
         const auto iniciais = Campos(par.xml.newDocument());
 
         std::set<std::string> caminhos;
@@ -134,32 +134,32 @@ TEST(ReformTxtXml, TheFieldsOfTheReformFormsOfBLandInTheirPlaces) {
         Par par;
         LerPar(nota, par);
         if (HasFatalFailure()) return;
-        const TIde& ide = par.txt.Items(0).NFe.ide;
+        const Ide& ide = par.txt.at(0).document.ide;
         EXPECT_EQ(ide.cMunFG, std::stoi(nota.supplier.cityCode));
-        EXPECT_EQ(ide.tpNF, TTipoNFe::tnSaida);
+        EXPECT_EQ(ide.tpNF, InvoiceDirection::Outbound);
         EXPECT_EQ(ide.verProc, "ERP FORNECEDOR 2026.1");
-        EXPECT_EQ(ide.procEmi, TProcessoEmissao::peAplicativoContribuinte);
-        EXPECT_EQ(ide.indPres, TPresencaComprador::pcOutros);
-        EXPECT_EQ(ide.tpAmb, TTipoAmbiente::taHomologacao);
+        EXPECT_EQ(ide.procEmi, IssuingProcess::TaxpayerApplication);
+        EXPECT_EQ(ide.indPres, BuyerPresence::Other);
+        EXPECT_EQ(ide.tpAmb, Environment::Testing);
         EXPECT_EQ(ide.tpNFDebito, nota.tpNFDebito);
         EXPECT_EQ(ide.tpNFCredito, nota.tpNFCredito);
-        EXPECT_EQ(ide.indIntermed, nota.bForm == 22 ? TindIntermed::iiSemOperacao : TindIntermed::iiOperacaoSemIntermediador);
-        const TFinalidadeNFe finalidade = nota.finNFe == "6"   ? TFinalidadeNFe::fnNotaDebito
-                                          : nota.finNFe == "5" ? TFinalidadeNFe::fnNotaCredito
-                                                               : TFinalidadeNFe::fnNormal;
+        EXPECT_EQ(ide.indIntermed, nota.bForm == 22 ? IntermediaryIndicator::NotGiven : IntermediaryIndicator::WithoutIntermediary);
+        const InvoicePurpose finalidade = nota.finNFe == "6"   ? InvoicePurpose::DebitNote
+                                          : nota.finNFe == "5" ? InvoicePurpose::CreditNote
+                                                               : InvoicePurpose::Normal;
         EXPECT_EQ(ide.finNFe, finalidade);
-        EXPECT_EQ(par.txt.Items(0).NFe.total.vNFTot, nota.totalWithTaxes());
+        EXPECT_EQ(par.txt.at(0).document.total.vNFTot, nota.totalWithTaxes());
         // And the XML reader finds the generator's values where the layout puts them.
-        const TNFe& xml = par.xml.Items(0).NFe;
+        const NFe& xml = par.xml.at(0).document;
         EXPECT_EQ(xml.total.IBSCBSTot.vBCIBSCBS, nota.baseTotal());
         EXPECT_EQ(xml.total.IBSCBSTot.gIBS.vIBS, nota.ibsTotal());
         EXPECT_EQ(xml.total.IBSCBSTot.gIBS.gIBSUF.vIBSUF, nota.ibsUFTotal());
         EXPECT_EQ(xml.total.IBSCBSTot.gCBS.vCBS, nota.cbsTotal());
-        ASSERT_EQ(xml.det.Count(), static_cast<int>(nota.items.size()));
-        for (int i = 0; i < xml.det.Count(); ++i) {
+        ASSERT_EQ(xml.det.count(), static_cast<int>(nota.items.size()));
+        for (int i = 0; i < xml.det.count(); ++i) {
             const auto& item = nota.items[static_cast<std::size_t>(i)];
-            const TIBSCBS& t = xml.det.Items(i).imposto.IBSCBS;
-            EXPECT_EQ(xml.det.Items(i).vItem, item.itemTotal());
+            const IBSCBS& t = xml.det.at(i).imposto.IBSCBS;
+            EXPECT_EQ(xml.det.at(i).vItem, item.itemTotal());
             EXPECT_EQ(t.CST, item.cst);
             EXPECT_EQ(t.gIBSCBS.gCBS.vCBS, item.cbs());
             EXPECT_EQ(t.gIBSCBS.gIBSUF.gRed.pRedAliq, item.pRedAliq);

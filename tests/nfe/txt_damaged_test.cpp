@@ -31,7 +31,7 @@ void LerDanificado(const std::string& texto) {
         leitor.read();
     } catch (const std::exception&) {
     }
-    EXPECT_GE(notas.Count(), 1);
+    EXPECT_GE(notas.count(), 1);
 }
 
 class TxtDanificado : public ::testing::TestWithParam<const char*> {};

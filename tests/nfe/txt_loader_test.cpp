@@ -25,8 +25,8 @@ TEST(TxtCarga, TxtFilesAreReadByTheTxtReaderFirst) {
         SCOPED_TRACE(caso.arquivo);
         // The list holds what the previous file gave; loading starts from an empty list.
         ASSERT_TRUE(loadNfeFile(notas, ArquivoTxt(caso.arquivo)));
-        ASSERT_EQ(notas.Count(), caso.documentos);
-        EXPECT_EQ(notas.Items(0).NFe.ide.nNF, caso.primeiroNumero);
+        ASSERT_EQ(notas.count(), caso.documentos);
+        EXPECT_EQ(notas.at(0).document.ide.nNF, caso.primeiroNumero);
     }
 }
 
@@ -44,8 +44,8 @@ TEST(TxtCarga, ErrorOfTheTxtReaderReachesTheCaller) {
         EXPECT_EQ(std::string(e.what()), "Erro ao ler o campo vProd. Conteúdo inválido = DEZ");
     }
     // The document keeps what was read before the failing record.
-    ASSERT_EQ(notas.Count(), 1);
-    EXPECT_EQ(notas.Items(0).NFe.ide.cUF, 35);
+    ASSERT_EQ(notas.count(), 1);
+    EXPECT_EQ(notas.at(0).document.ide.cUF, 35);
     std::remove(caminho.c_str());
 }
 

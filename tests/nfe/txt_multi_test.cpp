@@ -15,74 +15,74 @@ using teste::CamposAlterados;
 
 TEST(TxtNotas, FileAnnouncingSeveralNotesGivesOneDocumentPerNote) {
     DocumentList notas;
-    notas.Add();
+    notas.add();
     TxtReader leitor(notas);
     ASSERT_TRUE(leitor.loadFile(ArquivoTxt("nfce_400_duas.txt")));
     ASSERT_TRUE(leitor.read());
-    ASSERT_EQ(notas.Count(), 2);
+    ASSERT_EQ(notas.count(), 2);
 
-    const TNFe& primeira = notas.Items(0).NFe;
+    const NFe& primeira = notas.at(0).document;
     EXPECT_EQ(primeira.infNFe.Id, "NFe35231012345678000195650010000010011000010015|");
     EXPECT_EQ(primeira.ide.nNF, 1001);
     EXPECT_EQ(primeira.emit.CNPJCPF, "12345678000195");
-    ASSERT_EQ(primeira.det.Count(), 1);
+    ASSERT_EQ(primeira.det.count(), 1);
     EXPECT_EQ(primeira.det[0].prod.xProd, "PAO FRANCES KG");
     EXPECT_EQ(primeira.total.ICMSTot.vNF, Money::fromUnits(6));
-    ASSERT_EQ(primeira.pag.Count(), 1);
-    EXPECT_EQ(primeira.pag[0].tPag, TFormaPagamento::fpDinheiro);
+    ASSERT_EQ(primeira.pag.count(), 1);
+    EXPECT_EQ(primeira.pag[0].tPag, PaymentMethod::Cash);
 
-    const TNFe& segunda = notas.Items(1).NFe;
+    const NFe& segunda = notas.at(1).document;
     EXPECT_EQ(segunda.infNFe.Id, "NFe35231012345678000195650010000010021000010020|");
     EXPECT_DOUBLE_EQ(segunda.infNFe.versao, 4.0);
     EXPECT_EQ(segunda.ide.nNF, 1002);
     EXPECT_EQ(segunda.emit.CNPJCPF, "12345678000195");
-    ASSERT_EQ(segunda.det.Count(), 2);
+    ASSERT_EQ(segunda.det.count(), 2);
     EXPECT_EQ(segunda.det[0].prod.nItem, 1);
     EXPECT_EQ(segunda.det[1].prod.nItem, 2);
     EXPECT_EQ(segunda.det[1].prod.CFOP, "5405");
     EXPECT_EQ(segunda.total.ICMSTot.vNF, Money::fromCents(2790));
-    ASSERT_EQ(segunda.pag.Count(), 1);
-    EXPECT_EQ(segunda.pag[0].tPag, TFormaPagamento::fpCartaoDebito);
+    ASSERT_EQ(segunda.pag.count(), 1);
+    EXPECT_EQ(segunda.pag[0].tPag, PaymentMethod::DebitCard);
 }
 
 TEST(TxtNotas, ReaderOnAnEmptyListAddsTheFirstDocument) {
     DocumentList notas;
     TxtReader leitor(notas);
-    ASSERT_EQ(notas.Count(), 1);
+    ASSERT_EQ(notas.count(), 1);
     leitor.loadText("NOTAFISCAL|1\nA|4.00|NFe1|\nB|35|\n");
     ASSERT_TRUE(leitor.read());
-    EXPECT_EQ(notas.Count(), 1);
-    EXPECT_EQ(&leitor.NFe(), &notas.Items(0).NFe);
-    EXPECT_EQ(notas.Items(0).NFe.ide.cUF, 35);
+    EXPECT_EQ(notas.count(), 1);
+    EXPECT_EQ(&leitor.document(), &notas.at(0).document);
+    EXPECT_EQ(notas.at(0).document.ide.cUF, 35);
 }
 
 TEST(TxtNotas, OneAnnouncedNoteKeepsEveryRecordInOneDocument) {
     // A further A record is no record of the note: it is skipped and what follows it goes
     // into the same document.
     DocumentList notas;
-    notas.Add();
+    notas.add();
     TxtReader leitor(notas);
     leitor.loadText("NOTAFISCAL|1\nA|4.00|NFe1|\nH|1||\nA|4.00|NFe2|\nH|2||\nB|41|\n");
     ASSERT_TRUE(leitor.read());
-    ASSERT_EQ(notas.Count(), 1);
-    EXPECT_EQ(notas.Items(0).NFe.infNFe.Id, "NFe1|");
-    EXPECT_EQ(notas.Items(0).NFe.det.Count(), 2);
-    EXPECT_EQ(notas.Items(0).NFe.ide.cUF, 41);
+    ASSERT_EQ(notas.count(), 1);
+    EXPECT_EQ(notas.at(0).document.infNFe.Id, "NFe1|");
+    EXPECT_EQ(notas.at(0).document.det.count(), 2);
+    EXPECT_EQ(notas.at(0).document.ide.cUF, 41);
 }
 
 TEST(TxtNotas, RefusedFileAddsNoDocument) {
     DocumentList notas;
-    notas.Add();
+    notas.add();
     TxtReader leitor(notas);
     leitor.loadText("<NFe><infNFe versao=\"4.00\"></infNFe></NFe>");
     EXPECT_FALSE(leitor.read());
-    EXPECT_EQ(notas.Count(), 1);
+    EXPECT_EQ(notas.count(), 1);
     EXPECT_EQ(CamposAlterados(notas, 0), "");
 }
 
 TEST(TxtNotas, NoteOfAnUnknownVersionStopsTheReadingAndKeepsTheNotesBefore) {
     DocumentList notas;
-    notas.Add();
+    notas.add();
     TxtReader leitor(notas);
     leitor.loadText("NOTAFISCAL|2\nA|4.00|NFe1|\nB|35|\nA|9.99|NFe2|\nB|41|\n");
     try {
@@ -91,8 +91,8 @@ TEST(TxtNotas, NoteOfAnUnknownVersionStopsTheReadingAndKeepsTheNotesBefore) {
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(std::string(e.what()), "Versão do layout TXT não suportada: 9.99");
     }
-    ASSERT_EQ(notas.Count(), 1);
-    EXPECT_EQ(notas.Items(0).NFe.ide.cUF, 35);
+    ASSERT_EQ(notas.count(), 1);
+    EXPECT_EQ(notas.at(0).document.ide.cUF, 35);
 }
 
 } // namespace

@@ -57,13 +57,13 @@ TEST(TxtReader, AcceptsEveryHeaderForm) {
         SCOPED_TRACE(cabecalho);
         DocumentList notas;
         EXPECT_TRUE(LerTextoTxt(notas, std::string(cabecalho) + "\nA|4.00|NFe1|\nB|35|"));
-        EXPECT_EQ(notas.Items(0).NFe.ide.cUF, 35);
+        EXPECT_EQ(notas.at(0).document.ide.cUF, 35);
     }
 }
 
 TEST(TxtReader, XmlFileIsRefusedByTheFileEntryPoint) {
     DocumentList notas;
-    TxtReader leitor(notas.Add().NFe);
+    TxtReader leitor(notas.add().document);
     ASSERT_TRUE(leitor.loadFile(ArquivoTxt("nfce_400.xml")));
     EXPECT_FALSE(leitor.read());
     EXPECT_EQ(CamposAlterados(notas, 0), "");
@@ -71,7 +71,7 @@ TEST(TxtReader, XmlFileIsRefusedByTheFileEntryPoint) {
 
 TEST(TxtReader, MissingFileIsNotLoaded) {
     DocumentList notas;
-    TxtReader leitor(notas.Add().NFe);
+    TxtReader leitor(notas.add().document);
     EXPECT_FALSE(leitor.loadFile(ArquivoTxt("nao_existe.txt")));
     EXPECT_FALSE(leitor.read());
 }
@@ -85,7 +85,7 @@ TEST(TxtReader, MinimalNoteFillsIdentificationEmitterItemAndTotals) {
         "H|1||\n"
         "I|0001|SEM GTIN|ARROZ|10063021||5102|UN|2.0000|25.50|51.00|SEM GTIN|UN|2.0000|25.50|||1.00||1||||||\n"
         "W02|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|51.00|0.00|0.00|1.00|0.00|0.00|0.00|0.00|0.00|0.00|50.00|0.00|\n")));
-    const TNFe& nfe = notas.Items(0).NFe;
+    const NFe& nfe = notas.at(0).document;
     EXPECT_EQ(nfe.infNFe.Id, "NFe35231012345678000195650010000012341000123457|");
     EXPECT_DOUBLE_EQ(nfe.infNFe.versao, 4.0);
     EXPECT_EQ(nfe.ide.nNF, 1234);
@@ -93,7 +93,7 @@ TEST(TxtReader, MinimalNoteFillsIdentificationEmitterItemAndTotals) {
     EXPECT_TRUE(nfe.ide.dSaiEnt.empty());
     EXPECT_EQ(nfe.emit.xNome, "MERCADO LTDA");
     EXPECT_EQ(nfe.emit.CNPJCPF, "12345678000195");
-    ASSERT_EQ(nfe.det.Count(), 1);
+    ASSERT_EQ(nfe.det.count(), 1);
     EXPECT_EQ(nfe.det[0].prod.nItem, 1);
     EXPECT_EQ(nfe.det[0].prod.CFOP, "5102");
     EXPECT_EQ(nfe.det[0].prod.vProd, Money::fromCents(5100));
@@ -115,27 +115,27 @@ TEST(TxtReader, ItemsAreNumberedByPositionAndFilledByTheRecordsAfterTheirH) {
         "N08|0|60|||||||||||\n"
         "O08|53|\n"
         "Q04|07|\n")));
-    const TNFe& nfe = notas.Items(0).NFe;
-    ASSERT_EQ(nfe.det.Count(), 2);
+    const NFe& nfe = notas.at(0).document;
+    ASSERT_EQ(nfe.det.count(), 2);
     EXPECT_EQ(nfe.det[0].prod.nItem, 1);
     EXPECT_EQ(nfe.det[1].prod.nItem, 2);
     EXPECT_EQ(nfe.det[0].prod.cProd, "A");
-    EXPECT_EQ(nfe.det[0].imposto.ICMS.CST, TCSTIcms::cst00);
+    EXPECT_EQ(nfe.det[0].imposto.ICMS.CST, IcmsCst::Code00);
     EXPECT_EQ(nfe.det[0].imposto.ICMS.vICMS, Money::fromCents(180));
     EXPECT_EQ(nfe.det[1].infAdProd, "SEGUNDO ITEM");
     EXPECT_EQ(nfe.det[1].prod.CFOP, "5405");
-    EXPECT_EQ(nfe.det[1].imposto.ICMS.CST, TCSTIcms::cst60);
-    EXPECT_EQ(nfe.det[1].imposto.IPI.CST, TCstIpi::ipi53);
-    EXPECT_EQ(nfe.det[1].imposto.PIS.CST, TCstPis::pis07);
-    EXPECT_EQ(nfe.det[0].imposto.IPI.CST, TCstIpi::ipi00);
-    EXPECT_EQ(nfe.det[0].imposto.PIS.CST, TCstPis::pis01);
+    EXPECT_EQ(nfe.det[1].imposto.ICMS.CST, IcmsCst::Code60);
+    EXPECT_EQ(nfe.det[1].imposto.IPI.CST, IpiCst::Code53);
+    EXPECT_EQ(nfe.det[1].imposto.PIS.CST, PisCst::Code07);
+    EXPECT_EQ(nfe.det[0].imposto.IPI.CST, IpiCst::Code00);
+    EXPECT_EQ(nfe.det[0].imposto.PIS.CST, PisCst::Code01);
 }
 
 TEST(TxtReader, RepassedIcmsKeepsBothDestinationValues) {
     DocumentList notas;
     ASSERT_TRUE(LerTextoTxt(notas, Texto400("H|1||\nN10b|0|41||||||||100.00|12.00|\n")));
-    const TICMS& icms = notas.Items(0).NFe.det[0].imposto.ICMS;
-    EXPECT_EQ(icms.CST, TCSTIcms::cstRep41);
+    const ICMS& icms = notas.at(0).document.det[0].imposto.ICMS;
+    EXPECT_EQ(icms.CST, IcmsCst::Code41PassedOn);
     EXPECT_EQ(icms.vBCSTDest, Money::fromUnits(100));
     EXPECT_EQ(icms.vICMSSTDest, Money::fromUnits(12));
 }
@@ -143,8 +143,8 @@ TEST(TxtReader, RepassedIcmsKeepsBothDestinationValues) {
 TEST(TxtReader, RecordShorterThanItsLayoutLeavesTheMissingFieldsEmpty) {
     DocumentList notas;
     ASSERT_TRUE(LerTextoTxt(notas, Texto400("H|1||\nI|0001|SEM GTIN|ARROZ\nC05|RUA A|10\n")));
-    const TNFe& nfe = notas.Items(0).NFe;
-    const TProd& prod = nfe.det[0].prod;
+    const NFe& nfe = notas.at(0).document;
+    const Prod& prod = nfe.det[0].prod;
     EXPECT_EQ(prod.xProd, "ARROZ");
     EXPECT_EQ(prod.NCM, "");
     EXPECT_EQ(prod.CFOP, "");
@@ -160,13 +160,13 @@ TEST(TxtReader, RecordShorterThanItsLayoutLeavesTheMissingFieldsEmpty) {
 
 TEST(TxtReader, RecordIdsAndFieldNamesMatchInAnyLetterCase) {
     DocumentList notas;
-    TxtReader leitor(notas.Add().NFe);
+    TxtReader leitor(notas.add().document);
     leitor.loadText("NOTAFISCAL|1\na|4.00|NFe1|\nc|EMPRESA|||||||\nc02|12345678000195|\nh|1||\n"
                          "n10a|0|90|||||||||||||SP|\nw02|||||||||12,50|\n");
     ASSERT_TRUE(leitor.read());
-    const TNFe& nfe = leitor.NFe();
+    const NFe& nfe = leitor.document();
     EXPECT_EQ(nfe.emit.CNPJCPF, "12345678000195");
-    EXPECT_EQ(nfe.det[0].imposto.ICMS.CST, TCSTIcms::cstPart90);
+    EXPECT_EQ(nfe.det[0].imposto.ICMS.CST, IcmsCst::Code90Shared);
     EXPECT_EQ(nfe.det[0].imposto.ICMS.UFST, "SP");
     EXPECT_EQ(nfe.total.ICMSTot.vProd, Money::fromCents(1250));
     // The last record read stays current: its fields answer to any spelling of their names.
@@ -191,7 +191,7 @@ TEST(TxtReader, EmitterDocumentIsTakenOnlyWhileEmpty) {
         SCOPED_TRACE(caso.registros);
         DocumentList notas;
         ASSERT_TRUE(LerTextoTxt(notas, Texto400(caso.registros)));
-        EXPECT_EQ(notas.Items(0).NFe.emit.CNPJCPF, caso.esperado);
+        EXPECT_EQ(notas.at(0).document.emit.CNPJCPF, caso.esperado);
     }
 }
 
@@ -213,7 +213,7 @@ TEST(TxtReader, DecimalsAcceptPointOrCommaAndTheLastSeparatorCounts) {
         SCOPED_TRACE(caso.valor);
         DocumentList notas;
         ASSERT_TRUE(LerTextoTxt(notas, TotalComVProd(caso.valor)));
-        EXPECT_EQ(notas.Items(0).NFe.total.ICMSTot.vProd, caso.esperado);
+        EXPECT_EQ(notas.at(0).document.total.ICMSTot.vProd, caso.esperado);
     }
 }
 
@@ -240,7 +240,7 @@ TEST(TxtReader, IntegersKeepOnlyTheirDigits) {
         SCOPED_TRACE(caso.valor);
         DocumentList notas;
         ASSERT_TRUE(LerTextoTxt(notas, Texto400(std::string("C05|||||") + caso.valor + "|\n")));
-        EXPECT_EQ(notas.Items(0).NFe.emit.enderEmit.cMun, caso.esperado);
+        EXPECT_EQ(notas.at(0).document.emit.enderEmit.cMun, caso.esperado);
     }
     DocumentList notas;
     EXPECT_THROW(LerTextoTxt(notas, Texto400("C05|||||2147483648|\n")), std::runtime_error);
@@ -265,7 +265,7 @@ TEST(TxtReader, DatesAndTimesFollowTheirFixedForms) {
         SCOPED_TRACE(caso.texto);
         DocumentList notas;
         ASSERT_TRUE(LerTextoTxt(notas, caso.texto));
-        const TNFe& nfe = notas.Items(0).NFe;
+        const NFe& nfe = notas.at(0).document;
         const DateTime valor = caso.qual == 0 ? nfe.cobr.dup[0].dVenc : caso.qual == 1 ? nfe.ide.dEmi : nfe.ide.hSaiEnt;
         EXPECT_EQ(valor, caso.esperado);
     }
@@ -297,7 +297,7 @@ TEST(TxtReader, TextValuesAreDecodedAndTrimmedRawValuesKeepTheirTail) {
         "C|  A&amp;B &lt;LTDA&gt;  |CAF&#xC9; &#xZZ; |<![CDATA[X&amp;Y]]>||||\n"
         "H|1||\n"
         "I|||||| 5102 |\n")));
-    const TNFe& nfe = notas.Items(0).NFe;
+    const NFe& nfe = notas.at(0).document;
     EXPECT_EQ(nfe.emit.xNome, "A&B <LTDA>");
     EXPECT_EQ(nfe.emit.xFant, "CAFÉ ZZ");
     EXPECT_EQ(nfe.emit.IE, "X&amp;Y");
@@ -307,8 +307,8 @@ TEST(TxtReader, TextValuesAreDecodedAndTrimmedRawValuesKeepTheirTail) {
 TEST(TxtReader, MunicipalityOfTheFreightWithholdingMustBeAnInteger) {
     DocumentList notas;
     ASSERT_TRUE(LerTextoTxt(notas, Texto400("X11|100.00|100.00|12.00|12.00|5352|3550308|\n")));
-    EXPECT_EQ(notas.Items(0).NFe.transp.retTransp.cMunFG, 3550308);
-    EXPECT_EQ(notas.Items(0).NFe.transp.retTransp.CFOP, "5352");
+    EXPECT_EQ(notas.at(0).document.transp.retTransp.cMunFG, 3550308);
+    EXPECT_EQ(notas.at(0).document.transp.retTransp.CFOP, "5352");
     for (const char* valor : {"35503O8", ""}) {
         DocumentList outras;
         try {
@@ -337,7 +337,7 @@ TEST(TxtReader, RecordsThatNeedAMissingListEntryRaiseAnIndexError) {
         DocumentList notas;
         EXPECT_THROW(LerTextoTxt(notas, Texto400(std::string("B|35|\n") + registros)), std::out_of_range);
         // What was read before the failing record stays.
-        EXPECT_EQ(notas.Items(0).NFe.ide.cUF, 35);
+        EXPECT_EQ(notas.at(0).document.ide.cUF, 35);
     }
 }
 
@@ -349,8 +349,8 @@ TEST(TxtReader, HeaderWithoutASecondLineRaisesAnIndexError) {
 TEST(TxtReader, UnknownRecordsEmptyLinesAndGroupOpenersAreSkipped) {
     DocumentList notas;
     ASSERT_TRUE(LerTextoTxt(notas, Texto400("\nZZ9|ALGO|\nN|\nW|\n|35|\n   \nB|41|\nB20D|12345678000195|\n")));
-    EXPECT_EQ(notas.Items(0).NFe.ide.cUF, 41);
-    EXPECT_EQ(notas.Items(0).NFe.ide.NFref.Count(), 0);
+    EXPECT_EQ(notas.at(0).document.ide.cUF, 41);
+    EXPECT_EQ(notas.at(0).document.ide.NFref.count(), 0);
 }
 
 TEST(TxtReader, LineEndsAndEncodingsOfTheFile) {
@@ -374,11 +374,11 @@ TEST(TxtReader, LineEndsAndEncodingsOfTheFile) {
             arquivo << caso.bytes;
         }
         DocumentList notas;
-        TxtReader leitor(notas.Add().NFe);
+        TxtReader leitor(notas.add().document);
         ASSERT_TRUE(leitor.loadFile(caminho));
         EXPECT_EQ(leitor.lines().size(), 3u);
         ASSERT_TRUE(leitor.read());
-        EXPECT_EQ(notas.Items(0).NFe.emit.xNome, "AÇÚCAR LTDA");
+        EXPECT_EQ(notas.at(0).document.emit.xNome, "AÇÚCAR LTDA");
         std::remove(caminho.c_str());
     }
 }
@@ -387,12 +387,12 @@ TEST(TxtReader, VersionSpecificFieldsOfTheIdentification) {
     DocumentList notas;
     // From 4.00 on the identification has no payment indicator: the first field after nNF is dhEmi.
     ASSERT_TRUE(LerTextoTxt(notas, Texto400("B|35|1|VENDA|65|1|9|2023-01-02T03:04:05|\n")));
-    EXPECT_EQ(notas.Items(0).NFe.ide.indPag, TIndicadorPagamento::ipVista);
-    EXPECT_EQ(DataDe(notas.Items(0).NFe.ide.dEmi), (Date{2023, 1, 2}));
+    EXPECT_EQ(notas.at(0).document.ide.indPag, PaymentTerm::Cash);
+    EXPECT_EQ(DataDe(notas.at(0).document.ide.dEmi), (Date{2023, 1, 2}));
     DocumentList antigas;
     ASSERT_TRUE(LerTextoTxt(antigas, "NOTAFISCAL|1\nA|3.10|NFe1|\nB|35|1|VENDA|2|65|1|9|2023-01-02T03:04:05|\n"));
-    EXPECT_EQ(antigas.Items(0).NFe.ide.indPag, TIndicadorPagamento::ipOutras);
-    EXPECT_DOUBLE_EQ(antigas.Items(0).NFe.infNFe.versao, 3.1);
+    EXPECT_EQ(antigas.at(0).document.ide.indPag, PaymentTerm::Other);
+    EXPECT_DOUBLE_EQ(antigas.at(0).document.infNFe.versao, 3.1);
 }
 
 } // namespace

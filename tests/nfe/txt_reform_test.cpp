@@ -19,7 +19,7 @@ using teste::LerTextoTxt;
 const std::string kInicio400 = "NOTAFISCAL|1\nA|4.00|NFe43260112345678000195550010000012341000012345|\n";
 const std::string kInicioB = "B|43|00001234|VENDA|55|1|1234|2026-01-15T10:00:00-03:00|2026-01-15T10:30:00-03:00|";
 
-std::map<std::string, std::string> Campos(const TNFe& nfe) {
+std::map<std::string, std::string> Campos(const NFe& nfe) {
     std::map<std::string, std::string> campos;
     visitFields(nfe, [&](const std::string& caminho, const FieldValue& valor) { campos[caminho] = formatFieldValue(valor); });
     return campos;
@@ -29,7 +29,7 @@ std::map<std::string, std::string> Campos(const TNFe& nfe) {
 std::map<std::string, std::string> Ler(const std::string& registros, const std::string& inicio = kInicio400) {
     DocumentList notas;
     EXPECT_TRUE(LerTextoTxt(notas, inicio + registros));
-    return Campos(notas.Items(0).NFe);
+    return Campos(notas.at(0).document);
 }
 
 void Confere(const std::map<std::string, std::string>& campos,
@@ -90,8 +90,8 @@ TEST(TxtReforma, EachFormOfBIsToldApartByItsOwnFields) {
 TEST(TxtReforma, TheReformBNoLongerFailsOnDhCont) {
     DocumentList notas;
     EXPECT_NO_THROW(LerTextoTxt(notas, kInicio400 + kInicioB + "|1|1|4314902||1|1|5|2|1|||0|1|0|0|CONV 1.0|||\n"));
-    EXPECT_EQ(notas.Items(0).NFe.ide.indFinal, TConsumidorFinal::cfNao);
-    EXPECT_EQ(notas.Items(0).NFe.ide.verProc, "CONV 1.0");
+    EXPECT_EQ(notas.at(0).document.ide.indFinal, FinalConsumer::No);
+    EXPECT_EQ(notas.at(0).document.ide.verProc, "CONV 1.0");
 }
 
 const std::string kB27 = kInicioB + "|1|2|4314902||1|1|5|1|1|||0|9|0|0|CONV 1.0|||\n";
@@ -192,7 +192,7 @@ TEST(TxtReforma, ItemRecordsNeedAnItemAndOlderLayoutsSkipThem) {
     EXPECT_THROW(LerTextoTxt(notas, kInicio400 + kB27 + "UB12|000|000001|\n"), std::out_of_range);
     DocumentList antigas;
     ASSERT_TRUE(LerTextoTxt(antigas, "NOTAFISCAL|1\nA|3.10|NFe|\nUB12|000|000001|\nW60|10.00|\n"));
-    EXPECT_EQ(antigas.Items(0).NFe.total.vNFTot, Money{});
+    EXPECT_EQ(antigas.at(0).document.total.vNFTot, Money{});
 }
 
 TEST(TxtReforma, ConversionErrorsNameTheReformField) {

@@ -16,7 +16,7 @@ inline std::string ArquivoTxt(const std::string& nome) {
 
 // Adds one document to the list and reads `texto` into it with a single-document reader.
 inline bool LerTextoTxt(DocumentList& notas, std::string_view texto) {
-    TxtReader leitor(notas.Add().NFe);
+    TxtReader leitor(notas.add().document);
     leitor.loadText(texto);
     return leitor.read();
 }
@@ -24,7 +24,7 @@ inline bool LerTextoTxt(DocumentList& notas, std::string_view texto) {
 // "path=value" lines of every field of document i that differs from a new document.
 inline std::string CamposAlterados(const DocumentList& notas, int i) {
     std::ostringstream saida;
-    dumpFields(saida, notas.Items(i).NFe, notas.newDocument(), false);
+    dumpFields(saida, notas.at(i).document, notas.newDocument(), false);
     return saida.str();
 }
 

@@ -29,7 +29,7 @@ class TxtVersao : public ::testing::TestWithParam<const char*> {};
 TEST_P(TxtVersao, FillsExactlyTheFieldsOfItsRecords) {
     const std::string nome = GetParam();
     DocumentList notas;
-    TxtReader leitor(notas.Add().NFe);
+    TxtReader leitor(notas.add().document);
     ASSERT_TRUE(leitor.loadFile(ArquivoTxt(nome + ".txt")));
     ASSERT_TRUE(leitor.read());
     EXPECT_EQ(CamposAlterados(notas, 0), Conteudo(ArquivoTxt(nome + ".campos")));

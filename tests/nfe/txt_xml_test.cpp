@@ -14,7 +14,7 @@ namespace {
 
 using teste::ArquivoTxt;
 
-std::map<std::string, std::string> Campos(const TNFe& nfe) {
+std::map<std::string, std::string> Campos(const NFe& nfe) {
     std::map<std::string, std::string> campos;
     visitFields(nfe, [&](const std::string& caminho, const FieldValue& valor) { campos[caminho] = formatFieldValue(valor); });
     return campos;
@@ -41,17 +41,17 @@ bool SoNoXml(const std::string& caminho) {
 
 TEST(TxtXml, TxtAndXmlOfTheSameNoteGiveTheSameValues) {
     DocumentList txt;
-    TxtReader leitor(txt.Add().NFe);
+    TxtReader leitor(txt.add().document);
     ASSERT_TRUE(leitor.loadFile(ArquivoTxt("nfce_400.txt")));
     ASSERT_TRUE(leitor.read());
 
     DocumentList xml;
     ASSERT_TRUE(xml.LoadFromFile(ArquivoTxt("nfce_400.xml"), false));
-    ASSERT_EQ(xml.Count(), 1);
-    ASSERT_EQ(xml.Items(0).NFe.procNFe.chNFe, "35231012345678000195650010000012341000123457");
+    ASSERT_EQ(xml.count(), 1);
+    ASSERT_EQ(xml.at(0).document.procNFe.chNFe, "35231012345678000195650010000012341000123457");
 
-    auto camposTxt = Campos(txt.Items(0).NFe);
-    auto camposXml = Campos(xml.Items(0).NFe);
+    auto camposTxt = Campos(txt.at(0).document);
+    auto camposXml = Campos(xml.at(0).document);
     // The TXT Id is the rest of the A record, its closing "|" included.
     EXPECT_EQ(camposTxt["infNFe.Id"], camposXml["infNFe.Id"] + "|");
     camposTxt.erase("infNFe.Id");

@@ -43,14 +43,14 @@ std::string item(const std::string& nItem, const std::string& prod, const std::s
     return "<det nItem=\"" + nItem + "\"><prod>" + prod + "</prod><imposto>" + imposto + "</imposto></det>";
 }
 
-const TNFe& lerUm(DocumentList& notas, const std::string& texto) {
+const NFe& lerUm(DocumentList& notas, const std::string& texto) {
     EXPECT_TRUE(notas.LoadFromString(texto));
-    EXPECT_EQ(notas.Count(), 1);
-    return notas.Items(0).NFe;
+    EXPECT_EQ(notas.count(), 1);
+    return notas.at(0).document;
 }
 
 // Every field of a document as "path=value" lines, to compare two readings.
-std::vector<std::string> campos(const TNFe& nfe) {
+std::vector<std::string> campos(const NFe& nfe) {
     std::vector<std::string> linhas;
     visitFields(nfe, [&](const std::string& path, const FieldValue& v) { linhas.push_back(path + "=" + formatFieldValue(v)); });
     return linhas;
@@ -59,8 +59,8 @@ std::vector<std::string> campos(const TNFe& nfe) {
 TEST(XmlReader, ReadsAProcessedNfce) {
     DocumentList notas;
     ASSERT_TRUE(notas.LoadFromFile(caminho("nfce_processada.xml")));
-    ASSERT_EQ(notas.Count(), 1);
-    const TNFe& n = notas.Items(0).NFe;
+    ASSERT_EQ(notas.count(), 1);
+    const NFe& n = notas.at(0).document;
     EXPECT_EQ(n.infNFe.Id, "NFe31231012345678000190650010000123451123456784");
     EXPECT_EQ(n.infNFe.versao, 4.0);
     EXPECT_EQ(n.ide.mod, 65);
@@ -69,18 +69,18 @@ TEST(XmlReader, ReadsAProcessedNfce) {
     EXPECT_EQ(n.emit.CNPJCPF, "12345678000190");
     EXPECT_EQ(n.emit.xNome, "MERCADO BOA VISTA LTDA");
     EXPECT_EQ(n.emit.enderEmit.xBairro, "SÃO PEDRO");
-    EXPECT_EQ(n.emit.CRT, TCRT::crtSimplesNacional);
+    EXPECT_EQ(n.emit.CRT, TaxRegime::SimplesNacional);
     EXPECT_EQ(n.dest.CNPJCPF, "12345678909");
-    EXPECT_EQ(n.dest.indIEDest, TindIEDest::inNaoContribuinte);
+    EXPECT_EQ(n.dest.indIEDest, RecipientTaxpayer::NonTaxpayer);
 
-    ASSERT_EQ(n.det.Count(), 8);
+    ASSERT_EQ(n.det.count(), 8);
     std::vector<std::string> cfops;
     Money vProd, vDesc;
-    for (const TDet& d : n.det) {
+    for (const Det& d : n.det) {
         cfops.push_back(d.prod.CFOP);
         vProd += d.prod.vProd;
         vDesc += d.prod.vDesc;
-        EXPECT_EQ(d.imposto.ICMS.CSOSN, d.prod.CFOP == "5102" ? TCSOSNIcms::csosn102 : TCSOSNIcms::csosn500);
+        EXPECT_EQ(d.imposto.ICMS.CSOSN, d.prod.CFOP == "5102" ? Csosn::Code102 : Csosn::Code500);
     }
     EXPECT_EQ(cfops, (std::vector<std::string>{"5102", "5102", "5405", "5405", "5102", "5405", "5102", "5102"}));
     EXPECT_EQ(n.det[0].prod.nItem, 1);
@@ -88,19 +88,19 @@ TEST(XmlReader, ReadsAProcessedNfce) {
     EXPECT_EQ(n.det[0].prod.vProd, dinheiro("12.98"));
     EXPECT_EQ(n.det[0].prod.vDesc, dinheiro("0.98"));
     EXPECT_EQ(n.det[0].prod.vUnCom, 6.49);
-    EXPECT_EQ(n.det[0].prod.indTot, TIndicadorTotal::itSomaTotalNFe);
+    EXPECT_EQ(n.det[0].prod.indTot, TotalIndicator::InTotal);
     EXPECT_EQ(n.det[7].prod.qCom, dinheiro("0.435"));
-    EXPECT_EQ(n.det[2].imposto.PIS.CST, TCstPis::pis04);
-    EXPECT_EQ(n.det[0].imposto.COFINS.CST, TCstCofins::cof49);
+    EXPECT_EQ(n.det[2].imposto.PIS.CST, PisCst::Code04);
+    EXPECT_EQ(n.det[0].imposto.COFINS.CST, CofinsCst::Code49);
     EXPECT_EQ(vProd, n.total.ICMSTot.vProd);
     EXPECT_EQ(vDesc, n.total.ICMSTot.vDesc);
     EXPECT_EQ(n.total.ICMSTot.vNF, dinheiro("160.17"));
 
-    ASSERT_EQ(n.pag.Count(), 2);
+    ASSERT_EQ(n.pag.count(), 2);
     EXPECT_EQ(n.pag.vTroco, dinheiro("40.00"));
-    EXPECT_EQ(n.pag[0].tPag, TFormaPagamento::fpDinheiro);
-    EXPECT_EQ(n.pag[1].tPag, TFormaPagamento::fpCartaoCredito);
-    EXPECT_EQ(n.pag[1].tBand, TBandeiraCartao::bcMasterCard);
+    EXPECT_EQ(n.pag[0].tPag, PaymentMethod::Cash);
+    EXPECT_EQ(n.pag[1].tPag, PaymentMethod::CreditCard);
+    EXPECT_EQ(n.pag[1].tBand, CardBrand::MasterCard);
     EXPECT_EQ(n.pag[1].cAut, "A1B2C3");
 
     EXPECT_EQ(n.infNFeSupl.qrCode.rfind("https://portalsped.fazenda.mg.gov.br/portalnfce/sistema/qrcode.xhtml?p=", 0), 0u);
@@ -120,39 +120,39 @@ TEST(XmlReader, WithoutProtocolTheProtocolFieldsStayEmpty) {
     DocumentList processada, semProtocolo;
     ASSERT_TRUE(processada.LoadFromFile(caminho("nfce_processada.xml")));
     ASSERT_TRUE(semProtocolo.LoadFromFile(caminho("nfce_sem_protocolo.xml")));
-    const TNFe& n = semProtocolo.Items(0).NFe;
+    const NFe& n = semProtocolo.at(0).document;
     EXPECT_EQ(n.procNFe.chNFe, "");
     EXPECT_EQ(n.procNFe.nProt, "");
     EXPECT_TRUE(n.procNFe.dhRecbto.empty());
     // Everything else reads the same.
-    TNFe esperado = processada.Items(0).NFe;
-    esperado.procNFe = TProcNFe{};
+    NFe esperado = processada.at(0).document;
+    esperado.procNFe = ProcNFe{};
     EXPECT_EQ(campos(n), campos(esperado));
 }
 
 TEST(XmlReader, TwoDocumentsOfAFileInFileOrder) {
     DocumentList notas;
     ASSERT_TRUE(notas.LoadFromFile(caminho("duas_nfce.xml")));
-    ASSERT_EQ(notas.Count(), 2);
-    EXPECT_EQ(notas[0].NFe.ide.nNF, 12345);
-    EXPECT_EQ(notas[1].NFe.ide.nNF, 12346);
-    EXPECT_EQ(notas[1].NFe.procNFe.nProt, "131230012345679");
-    EXPECT_EQ(notas[1].NFe.det.Count(), 8);
+    ASSERT_EQ(notas.count(), 2);
+    EXPECT_EQ(notas[0].document.ide.nNF, 12345);
+    EXPECT_EQ(notas[1].document.ide.nNF, 12346);
+    EXPECT_EQ(notas[1].document.procNFe.nProt, "131230012345679");
+    EXPECT_EQ(notas[1].document.det.count(), 8);
 }
 
 TEST(XmlReader, FileEncodings) {
     for (const char* arquivo : {"utf8_sem_declaracao.xml", "iso_8859_1.xml"}) {
         DocumentList notas;
         ASSERT_TRUE(notas.LoadFromFile(caminho(arquivo))) << arquivo;
-        EXPECT_EQ(notas[0].NFe.emit.xNome, "PADARIA SÃO JOÃO") << arquivo;
-        EXPECT_EQ(notas[0].NFe.det[0].prod.xProd, "PÃO FRANCÊS KG") << arquivo;
+        EXPECT_EQ(notas[0].document.emit.xNome, "PADARIA SÃO JOÃO") << arquivo;
+        EXPECT_EQ(notas[0].document.det[0].prod.xProd, "PÃO FRANCÊS KG") << arquivo;
     }
 }
 
 TEST(XmlReader, TextWithoutDocumentAddsNothing) {
     DocumentList notas;
     EXPECT_FALSE(notas.LoadFromString("<nfeProc><NFe><infNFe Id=\"NFe1\" versao=\"4.00\"></infNFe></nfeProc>"));
-    EXPECT_EQ(notas.Count(), 0);
+    EXPECT_EQ(notas.count(), 0);
     EXPECT_FALSE(notas.LoadFromString(""));
     EXPECT_THROW(notas.LoadFromFile(caminho("nao_existe.xml")), std::exception);
 }
@@ -181,8 +181,8 @@ TEST(XmlReader, FieldTagInAnotherCaseIsFoundGroupTagIsNot) {
     p.itens = item("1", "<CFOP>5102</CFOP><VPROD>12.50</VPROD>") +
               "<det nItem=\"2\"><PROD><CFOP>5405</CFOP><vProd>1.00</vProd></PROD></det>";
     DocumentList notas;
-    const TNFe& n = lerUm(notas, p.texto());
-    ASSERT_EQ(n.det.Count(), 2);
+    const NFe& n = lerUm(notas, p.texto());
+    ASSERT_EQ(n.det.count(), 2);
     EXPECT_EQ(n.det[0].prod.vProd, dinheiro("12.5"));
     EXPECT_EQ(n.det[1].prod.CFOP, "");
     EXPECT_EQ(n.det[1].prod.vProd, Money{});
@@ -192,8 +192,8 @@ TEST(XmlReader, ItemsAreNumberedByTheirAttributeInDocumentOrder) {
     Partes p;
     p.itens = item("3", "<CFOP>5102</CFOP>") + "\n  " + item("7", "<CFOP>5405</CFOP>") + item("2", "<CFOP>5102</CFOP>");
     DocumentList notas;
-    const TNFe& n = lerUm(notas, p.texto());
-    ASSERT_EQ(n.det.Count(), 3);
+    const NFe& n = lerUm(notas, p.texto());
+    ASSERT_EQ(n.det.count(), 3);
     EXPECT_EQ(n.det[0].prod.nItem, 3);
     EXPECT_EQ(n.det[1].prod.nItem, 7);
     EXPECT_EQ(n.det[1].prod.CFOP, "5405");
@@ -204,7 +204,7 @@ TEST(XmlReader, ItemsAfterTheTotalsAreNotRead) {
     Partes p;
     p.resto = item("1", "<CFOP>5102</CFOP>");
     DocumentList notas;
-    EXPECT_EQ(lerUm(notas, p.texto()).det.Count(), 0);
+    EXPECT_EQ(lerUm(notas, p.texto()).det.count(), 0);
 }
 
 TEST(XmlReader, WindowsLineEndsReadTheSame) {
@@ -216,7 +216,7 @@ TEST(XmlReader, WindowsLineEndsReadTheSame) {
     DocumentList a, b;
     ASSERT_TRUE(a.LoadFromFile(caminho("nfce_processada.xml")));
     ASSERT_TRUE(b.LoadFromString(crlf));
-    EXPECT_EQ(campos(b.Items(0).NFe), campos(a.Items(0).NFe));
+    EXPECT_EQ(campos(b.at(0).document), campos(a.at(0).document));
 }
 
 TEST(XmlReader, RejectedDocumentsKeepWhatWasReadBefore) {
@@ -238,9 +238,9 @@ TEST(XmlReader, RejectedDocumentsKeepWhatWasReadBefore) {
         } catch (const std::exception& e) {
             EXPECT_STREQ(e.what(), c.mensagem);
         }
-        ASSERT_EQ(notas.Count(), 2);
-        EXPECT_EQ(notas[0].NFe.ide.nNF, 77);
-        EXPECT_EQ(notas[1].NFe.ide.nNF, 0);
+        ASSERT_EQ(notas.count(), 2);
+        EXPECT_EQ(notas[0].document.ide.nNF, 77);
+        EXPECT_EQ(notas[1].document.ide.nNF, 0);
     }
 }
 
@@ -252,15 +252,15 @@ TEST(XmlReader, ConversionErrorsStopTheDocument) {
     for (const Partes& p : {dataRuim, itemRuim}) {
         DocumentList notas;
         EXPECT_THROW(notas.LoadFromString(p.texto()), FieldConversionError);
-        ASSERT_EQ(notas.Count(), 1);
-        EXPECT_EQ(notas[0].NFe.ide.cUF, 31);
+        ASSERT_EQ(notas.count(), 1);
+        EXPECT_EQ(notas[0].document.ide.cUF, 31);
     }
 }
 
 struct CasoIcms {
     const char* icms;
-    TCSTIcms cst;
-    TCSOSNIcms csosn;
+    IcmsCst cst;
+    Csosn csosn;
 };
 
 class IcmsDoItem : public ::testing::TestWithParam<CasoIcms> {};
@@ -269,7 +269,7 @@ TEST_P(IcmsDoItem, CstAndCsosn) {
     Partes p;
     p.itens = item("1", "<CFOP>5102</CFOP>", std::string("<ICMS>") + GetParam().icms + "</ICMS>");
     DocumentList notas;
-    const TICMS& icms = lerUm(notas, p.texto()).det[0].imposto.ICMS;
+    const ICMS& icms = lerUm(notas, p.texto()).det[0].imposto.ICMS;
     EXPECT_EQ(icms.CST, GetParam().cst) << GetParam().icms;
     EXPECT_EQ(icms.CSOSN, GetParam().csosn) << GetParam().icms;
 }
@@ -277,28 +277,28 @@ TEST_P(IcmsDoItem, CstAndCsosn) {
 INSTANTIATE_TEST_SUITE_P(
     Casos, IcmsDoItem,
     ::testing::Values(
-        CasoIcms{"<ICMS00><orig>0</orig><CST>00</CST></ICMS00>", TCSTIcms::cst00, TCSOSNIcms::csosnVazio},
-        CasoIcms{"<ICMS90><CST>91</CST></ICMS90>", TCSTIcms::cstICMSOutraUF, TCSOSNIcms::csosnVazio},
-        CasoIcms{"<ICMSSN102><CST>sn</CST><CSOSN>102</CSOSN></ICMSSN102>", TCSTIcms::cstICMSSN, TCSOSNIcms::csosn102},
-        CasoIcms{"<ICMSSN500><CSOSN>0500</CSOSN></ICMSSN500>", TCSTIcms::cstVazio, TCSOSNIcms::csosn500},
-        CasoIcms{"<ICMSSN102><CSOSN>1.02</CSOSN></ICMSSN102>", TCSTIcms::cstVazio, TCSOSNIcms::csosn102},
-        CasoIcms{"<ICMSSN102><CSOSN>999</CSOSN></ICMSSN102>", TCSTIcms::cstVazio, TCSOSNIcms::csosnVazio},
-        CasoIcms{"<ICMSPart><CST>10</CST></ICMSPart>", TCSTIcms::cstPart10, TCSOSNIcms::csosnVazio},
-        CasoIcms{"<ICMSPart><CST>90</CST></ICMSPart>", TCSTIcms::cstPart90, TCSOSNIcms::csosnVazio},
-        CasoIcms{"<ICMSPart><CST>41</CST></ICMSPart>", TCSTIcms::cst41, TCSOSNIcms::csosnVazio},
-        CasoIcms{"<ICMSST><CST>41</CST></ICMSST>", TCSTIcms::cstRep41, TCSOSNIcms::csosnVazio},
-        CasoIcms{"<ICMSST><CST>60</CST></ICMSST>", TCSTIcms::cstRep60, TCSOSNIcms::csosnVazio},
-        CasoIcms{"<ICMSST><CST>10</CST></ICMSST>", TCSTIcms::cst10, TCSOSNIcms::csosnVazio},
-        CasoIcms{"<ICMS60><CST>60</CST></ICMS60>", TCSTIcms::cst60, TCSOSNIcms::csosnVazio}));
+        CasoIcms{"<ICMS00><orig>0</orig><CST>00</CST></ICMS00>", IcmsCst::Code00, Csosn::None},
+        CasoIcms{"<ICMS90><CST>91</CST></ICMS90>", IcmsCst::OtherState, Csosn::None},
+        CasoIcms{"<ICMSSN102><CST>sn</CST><CSOSN>102</CSOSN></ICMSSN102>", IcmsCst::SimplesNacional, Csosn::Code102},
+        CasoIcms{"<ICMSSN500><CSOSN>0500</CSOSN></ICMSSN500>", IcmsCst::None, Csosn::Code500},
+        CasoIcms{"<ICMSSN102><CSOSN>1.02</CSOSN></ICMSSN102>", IcmsCst::None, Csosn::Code102},
+        CasoIcms{"<ICMSSN102><CSOSN>999</CSOSN></ICMSSN102>", IcmsCst::None, Csosn::None},
+        CasoIcms{"<ICMSPart><CST>10</CST></ICMSPart>", IcmsCst::Code10Shared, Csosn::None},
+        CasoIcms{"<ICMSPart><CST>90</CST></ICMSPart>", IcmsCst::Code90Shared, Csosn::None},
+        CasoIcms{"<ICMSPart><CST>41</CST></ICMSPart>", IcmsCst::Code41, Csosn::None},
+        CasoIcms{"<ICMSST><CST>41</CST></ICMSST>", IcmsCst::Code41PassedOn, Csosn::None},
+        CasoIcms{"<ICMSST><CST>60</CST></ICMSST>", IcmsCst::Code60PassedOn, Csosn::None},
+        CasoIcms{"<ICMSST><CST>10</CST></ICMSST>", IcmsCst::Code10, Csosn::None},
+        CasoIcms{"<ICMS60><CST>60</CST></ICMS60>", IcmsCst::Code60, Csosn::None}));
 
 TEST(XmlReader, CstNinetyOneIsWrittenAsNinety) {
-    EXPECT_EQ(enumToText(TCSTIcms::cstICMSOutraUF), "90");
+    EXPECT_EQ(enumToText(IcmsCst::OtherState), "90");
 }
 
 struct CasoIpi {
     const char* tpNF;
     const char* ipi;
-    TCstIpi cst;
+    IpiCst cst;
 };
 
 class IpiDoItem : public ::testing::TestWithParam<CasoIpi> {};
@@ -313,12 +313,12 @@ TEST_P(IpiDoItem, CstDefaultsByTheKindOfDocument) {
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, IpiDoItem,
-    ::testing::Values(CasoIpi{"0", "<IPI><cEnq>999</cEnq></IPI>", TCstIpi::ipi53},
-                      CasoIpi{"1", "<IPI><cEnq>999</cEnq></IPI>", TCstIpi::ipi03},
+    ::testing::Values(CasoIpi{"0", "<IPI><cEnq>999</cEnq></IPI>", IpiCst::Code53},
+                      CasoIpi{"1", "<IPI><cEnq>999</cEnq></IPI>", IpiCst::Code03},
                       CasoIpi{"0", "<IPI><cEnq>999</cEnq><IPITrib><CST>50</CST><vIPI>1.00</vIPI></IPITrib></IPI>",
-                              TCstIpi::ipi50},
-                      CasoIpi{"1", "<IPI><cEnq>999</cEnq><IPINT><CST>52</CST></IPINT></IPI>", TCstIpi::ipi52},
-                      CasoIpi{"1", "", TCstIpi::ipi00}));
+                              IpiCst::Code50},
+                      CasoIpi{"1", "<IPI><cEnq>999</cEnq><IPINT><CST>52</CST></IPINT></IPI>", IpiCst::Code52},
+                      CasoIpi{"1", "", IpiCst::Code00}));
 
 TEST(XmlReader, GroupsByLayoutVersion) {
     Partes v2;
@@ -326,27 +326,27 @@ TEST(XmlReader, GroupsByLayoutVersion) {
     v2.ide = "<cUF>31</cUF><dEmi>2010-05-03</dEmi><hSaiEnt>14:30:00</hSaiEnt><idDest>2</idDest>";
     v2.resto = "<pag><tPag>03</tPag><vPag>1.00</vPag></pag>";
     DocumentList notas;
-    const TNFe& n = lerUm(notas, v2.texto());
+    const NFe& n = lerUm(notas, v2.texto());
     EXPECT_EQ(n.ide.dEmi, DateTime::encode({2010, 5, 3}));
     EXPECT_EQ(n.ide.hSaiEnt, DateTime::encodeTime({14, 30, 0}));
-    EXPECT_EQ(n.ide.idDest, TDestinoOperacao::doInterna);  // not read before 3.00
-    EXPECT_EQ(n.pag.Count(), 0);                         // nor the payments
+    EXPECT_EQ(n.ide.idDest, OperationDestination::WithinState);  // not read before 3.00
+    EXPECT_EQ(n.pag.count(), 0);                         // nor the payments
 
     Partes v3 = v2;
     v3.versao = "3.10";
     v3.ide = "<cUF>31</cUF><dhEmi>2015-05-03T09:00:00-03:00</dhEmi><idDest>2</idDest>";
     DocumentList notas3;
-    const TNFe& n3 = lerUm(notas3, v3.texto());
+    const NFe& n3 = lerUm(notas3, v3.texto());
     EXPECT_EQ(n3.ide.dEmi, DateTime::encode({2015, 5, 3}, {9, 0, 0}));
-    EXPECT_EQ(n3.ide.idDest, TDestinoOperacao::doInterestadual);
-    ASSERT_EQ(n3.pag.Count(), 1);  // in 3.10 every "pag" group is an entry
-    EXPECT_EQ(n3.pag[0].tPag, TFormaPagamento::fpCartaoCredito);
+    EXPECT_EQ(n3.ide.idDest, OperationDestination::Interstate);
+    ASSERT_EQ(n3.pag.count(), 1);  // in 3.10 every "pag" group is an entry
+    EXPECT_EQ(n3.pag[0].tPag, PaymentMethod::CreditCard);
 }
 
 TEST(XmlReader, RecipientAbsentIsNotAContributor) {
     Partes p;
     DocumentList notas;
-    EXPECT_EQ(lerUm(notas, p.texto()).dest.indIEDest, TindIEDest::inNaoContribuinte);
+    EXPECT_EQ(lerUm(notas, p.texto()).dest.indIEDest, RecipientTaxpayer::NonTaxpayer);
 }
 
 TEST(XmlReader, DamagedFilesDoNotCrash) {

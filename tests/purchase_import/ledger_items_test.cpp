@@ -112,7 +112,7 @@ TEST_F(HistoryTest, TrailingBlankOfTheSupplierCodeIsIgnoredForTheLookupOnly) {
     // The readers trim element texts, so the blank is put into the loaded document.
     nfe::DocumentList notas;
     ASSERT_TRUE(nfe::loadNfeFile(notas, writeXml(inv)));
-    notas[0].NFe.det[0].prod.cProd += " ";
+    notas[0].document.det[0].prod.cProd += " ";
     inv.items[0].code += " ";
     import->beginRun();
     ASSERT_EQ(import->importDocuments(notas), FileOutcome::Completed) << ::testing::PrintToString(ui.messages);

@@ -10,8 +10,8 @@ namespace {
 using Texts = std::vector<std::string>;
 
 // A document of three items, the third a fuel, with what the cases below need.
-nfe::TNFe sampleDocument() {
-    nfe::TNFe d;
+nfe::NFe sampleDocument() {
+    nfe::NFe d;
     d.ide.nNF = 1234;
     d.ide.mod = 55;
     d.ide.serie = 1;
@@ -23,25 +23,25 @@ nfe::TNFe sampleDocument() {
     d.emit.enderEmit.CEP = 1310100;
     d.dest.enderDest.UF = "MG";
     for (int i = 0; i < 3; ++i) {
-        auto& det = d.det.New();
+        auto& det = d.det.add();
         det.prod.nItem = i + 1;
         det.prod.cProd = "P" + std::to_string(i + 1);
-        det.imposto.PIS.CST = nfe::TCstPis::pis01;
+        det.imposto.PIS.CST = nfe::PisCst::Code01;
         det.imposto.PIS.vBC = Money::fromUnits(10);
-        det.imposto.COFINS.CST = nfe::TCstCofins::cof99;
+        det.imposto.COFINS.CST = nfe::CofinsCst::Code99;
     }
     d.det[0].prod.qCom = Money::fromRaw(25000);  // 2.5
     d.det[0].prod.vUnCom = 1.23456;
     return d;
 }
 
-DocumentTree treeOf(const nfe::TNFe& d, int runs = 1) {
+DocumentTree treeOf(const nfe::NFe& d, int runs = 1) {
     DocumentTree tree;
     TreeBuilder b(tree, FormatSettings{});
     b.startRun();
     for (int r = 0; r < runs; ++r) {
         b.openingGroups(d);
-        for (int i = 0; i < d.det.Count(); ++i) b.itemNodes(d, i);
+        for (int i = 0; i < d.det.count(); ++i) b.itemNodes(d, i);
         b.closingGroups(d);
     }
     return tree;
@@ -65,8 +65,8 @@ TEST(TreeBuilder, TopLevelOrderWithoutAvulsaExportaCompra) {
 
 TEST(TreeBuilder, ReferencedNotesNestOneInsideThePrevious) {
     auto d = sampleDocument();
-    d.ide.NFref.New().refNFe = "35231012345678000195550010000012341000123457";
-    auto& second = d.ide.NFref.New();
+    d.ide.NFref.add().refNFe = "35231012345678000195550010000012341000123457";
+    auto& second = d.ide.NFref.add();
     second.refNF.nNF = 77;
     second.refNF.mod = 1;
     const auto tree = treeOf(d);
@@ -90,10 +90,10 @@ TEST(TreeBuilder, EmitterStateHasNoEqualsSignRecipientsHas) {
 
 TEST(TreeBuilder, SealsNestUnderTheVolumeAndEachOther) {
     auto d = sampleDocument();
-    auto& vol = d.transp.vol.New();
+    auto& vol = d.transp.vol.add();
     vol.qVol = 2;
     vol.pesoB = Money::fromUnits(11);
-    for (const char* seal : {"L1", "L2", "L3"}) vol.lacres.New().nLacre = seal;
+    for (const char* seal : {"L1", "L2", "L3"}) vol.lacres.add().nLacre = seal;
     const auto tree = treeOf(d);
     EXPECT_EQ(tree.childTexts(tree.find({"Transp", "Volume1"})),
               (Texts{"qVol=2", "esp=", "marca=", "nVol=", "pesoL=0.00", "pesoB11.00", "Lacre11"}));
@@ -104,11 +104,11 @@ TEST(TreeBuilder, SealsNestUnderTheVolumeAndEachOther) {
 
 TEST(TreeBuilder, ImportDeclarationsStopAtTheFirstWithoutNumber) {
     auto d = sampleDocument();
-    auto& di = d.det[1].prod.DI.New();
+    auto& di = d.det[1].prod.DI.add();
     di.nDI = "2301234567";
-    di.adi.New().nAdicao = 1;
-    d.det[1].prod.DI.New();  // empty nDI
-    auto& third = d.det[1].prod.DI.New();
+    di.adi.add().nAdicao = 1;
+    d.det[1].prod.DI.add();  // empty nDI
+    auto& third = d.det[1].prod.DI.add();
     third.nDI = "999";
     const auto tree = treeOf(d);
     const auto item = tree.childTexts(tree.find({"Produto2"}));

@@ -36,11 +36,11 @@ FileSummary summariseReadingTwice(nfe::DocumentList& notas, const fs::path& file
             default: break;
             }
         }
-        notas.Clear();
-        notas.Add();
+        notas.clear();
+        notas.add();
         nfe::TxtReader reader(notas);
         if (!(reader.loadFile(file.string()) && reader.read())) {
-            notas.Clear();
+            notas.clear();
             try {
                 notas.LoadFromFile(file.string(), false);
             } catch (const std::exception& e) {
@@ -49,13 +49,13 @@ FileSummary summariseReadingTwice(nfe::DocumentList& notas, const fs::path& file
             }
         }
         if (result.outcome == FileSummary::Outcome::Read)
-            for (int i = 0; i < notas.Count(); ++i) result.rows.push_back(summariseDocument(notas[i].NFe));
+            for (int i = 0; i < notas.count(); ++i) result.rows.push_back(summariseDocument(notas[i].document));
     } catch (const std::exception& e) {
         result.outcome = FileSummary::Outcome::Failed;
         result.rows.clear();
         result.error = e.what();
     }
-    notas.Clear();
+    notas.clear();
     return result;
 }
 
@@ -115,7 +115,7 @@ TEST(FileSummary, ReadingOnceGivesWhatReadingTwiceGave) {
         const fs::path file = folder.write("arquivo.xml", v.bytes);
         const FileSummary expected = summariseReadingTwice(notas, file);
         expectSame(summariseFile(notas, file), expected);
-        EXPECT_EQ(notas.Count(), 0);
+        EXPECT_EQ(notas.count(), 0);
         ++outcomes[static_cast<int>(expected.outcome)];
         if (v.name.find(" with a bad ") != std::string::npos && expected.outcome == FileSummary::Outcome::Rejected)
             ++badValuesRejected;
