@@ -10,6 +10,7 @@
 //   a commit then no longer waits for the disk. New databases have them on.
 //   QUIRAL_BENCH_COMMIT_MS=N lets documents share a transaction for N ms (default 1000; 0: a
 //   commit per file, as the window does).
+//   QUIRAL_BENCH_KEEP=1 keeps the folder (database and files) for a look afterwards.
 //
 // Reported: wall and CPU seconds of the import (the embedded engine runs in this process, so
 // the CPU time is the engine's too), and per document.
@@ -167,7 +168,7 @@ void BM_ImportIntoLedger(benchmark::State& state) {
     state.counters["completed"] = ui.completed;
     state.counters["other_msgs"] = ui.other;
     if (ui.other > 0) state.SetLabel(ui.last);
-    fs::remove_all(dir);
+    if (!std::getenv("QUIRAL_BENCH_KEEP")) fs::remove_all(dir);
 }
 
 BENCHMARK(BM_ImportIntoLedger)->Arg(10000)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

@@ -103,6 +103,16 @@ struct Query::Impl {
     const Column& column(int index) const;
     bool isSelect() const;
 
+    // The description of the last input message, kept while the next values have the same
+    // kinds and fit the same lengths (the usual case for a statement run many times).
+    struct InputSlot {
+        ParamValue::Kind kind;
+        unsigned length;
+        bool operator==(const InputSlot&) const = default;
+    };
+    std::vector<InputSlot> lastInputShape;
+    Firebird::IMessageMetadata* lastInputMetadata = nullptr;
+
     // The input message for the current values; blobs are written in `tra`.
     struct Input {
         Firebird::IMessageMetadata* metadata = nullptr;

@@ -63,6 +63,9 @@ void Query::Impl::close() noexcept {
 
 void Query::Impl::releaseStatement() noexcept {
     close();
+    if (lastInputMetadata) lastInputMetadata->release();
+    lastInputMetadata = nullptr;
+    lastInputShape.clear();
     if (inputMetadata) inputMetadata->release();
     if (outputMetadata) outputMetadata->release();
     inputMetadata = outputMetadata = nullptr;
@@ -138,70 +141,106 @@ void Query::Impl::buildInput(Input& input, Firebird::ITransaction* tra) {
     if (markerParam.empty()) return;
     Connection::Impl& conn = requireConnection();
     fb::Status status;
-    Firebird::IMetadataBuilder* builder = inputMetadata->getBuilder(&status);
-    status.check();
-    struct BuilderGuard {
-        Firebird::IMetadataBuilder* b;
-        ~BuilderGuard() { b->release(); }
-    } guard{builder};
 
     // Each marker is described as the type of the value bound to it; the server converts
-    // it to the type the statement expects.
-    std::vector<std::string> texts(markerParam.size());
-    std::vector<ISC_QUAD> blobs(markerParam.size());
-    std::vector<bool> isBlob(markerParam.size(), false);
-    for (unsigned i = 0; i < markerParam.size(); ++i) {
+    // it to the type the statement expects. A text is described at least as long as the
+    // statement's own marker, so that texts of other lengths keep the same description.
+    const std::size_t count = markerParam.size();
+    std::vector<std::string> texts(count);
+    std::vector<ISC_QUAD> blobs(count);
+    std::vector<bool> isBlob(count, false);
+    std::vector<InputSlot> shape(count);
+    for (unsigned i = 0; i < count; ++i) {
         const ParamValue& v = values[static_cast<std::size_t>(markerParam[i])];
+        shape[i] = InputSlot{v.kind, 0};
         unsigned declared = inputMetadata->getType(&status, i) & ~1u;
         status.check();
         switch (v.kind) {
         case ParamValue::Kind::Null:
-            if (declared == SQL_NULL) {
-                builder->setType(&status, i, SQL_VARYING);
-                builder->setLength(&status, i, 1);
-            }
+            // A marker of no type of its own (a select list, a comparison of two markers)
+            // takes a one-byte text.
+            shape[i].length = declared == SQL_NULL ? 1 : 0;
             break;
         case ParamValue::Kind::Text:
             texts[i] = conn.toClient(v.text);
             if (declared == SQL_BLOB) {
                 blobs[i] = writeBlob(conn, tra, texts[i]);
                 isBlob[i] = true;
+                shape[i].kind = ParamValue::Kind::Null;  // described as the statement's own
             } else {
                 if (texts[i].size() > 32765) throw FirebirdError("Texto longo demais para um parâmetro");
-                builder->setType(&status, i, SQL_VARYING);
-                builder->setLength(&status, i, static_cast<unsigned>(std::max<std::size_t>(texts[i].size(), 1)));
+                unsigned own = 0;
+                if (declared == SQL_TEXT || declared == SQL_VARYING) {
+                    own = inputMetadata->getLength(&status, i);
+                    status.check();
+                }
+                shape[i].length = static_cast<unsigned>(std::max<std::size_t>({texts[i].size(), own, 1}));
             }
             break;
-        case ParamValue::Kind::Int:
-        case ParamValue::Kind::Scaled:
-            builder->setType(&status, i, SQL_INT64);
-            builder->setLength(&status, i, sizeof(ISC_INT64));
-            builder->setScale(&status, i, v.kind == ParamValue::Kind::Scaled ? -4 : 0);
-            break;
-        case ParamValue::Kind::Double:
-            builder->setType(&status, i, SQL_DOUBLE);
-            builder->setLength(&status, i, sizeof(double));
-            builder->setScale(&status, i, 0);
-            break;
-        case ParamValue::Kind::Date:
-            builder->setType(&status, i, SQL_TYPE_DATE);
-            builder->setLength(&status, i, sizeof(ISC_DATE));
-            builder->setScale(&status, i, 0);
-            break;
-        case ParamValue::Kind::Timestamp:
-            builder->setType(&status, i, SQL_TIMESTAMP);
-            builder->setLength(&status, i, sizeof(ISC_TIMESTAMP));
-            builder->setScale(&status, i, 0);
+        default:
             break;
         }
-        status.check();
     }
-    input.metadata = builder->getMetadata(&status);
-    status.check();
+
+    if (lastInputMetadata && shape == lastInputShape) {
+        lastInputMetadata->addRef();
+        input.metadata = lastInputMetadata;
+    } else {
+        Firebird::IMetadataBuilder* builder = inputMetadata->getBuilder(&status);
+        status.check();
+        struct BuilderGuard {
+            Firebird::IMetadataBuilder* b;
+            ~BuilderGuard() { b->release(); }
+        } guard{builder};
+        for (unsigned i = 0; i < count; ++i) {
+            const InputSlot& slot = shape[i];
+            switch (slot.kind) {
+            case ParamValue::Kind::Null:
+                if (slot.length > 0) {
+                    builder->setType(&status, i, SQL_VARYING);
+                    builder->setLength(&status, i, slot.length);
+                }
+                break;
+            case ParamValue::Kind::Text:
+                builder->setType(&status, i, SQL_VARYING);
+                builder->setLength(&status, i, slot.length);
+                break;
+            case ParamValue::Kind::Int:
+            case ParamValue::Kind::Scaled:
+                builder->setType(&status, i, SQL_INT64);
+                builder->setLength(&status, i, sizeof(ISC_INT64));
+                builder->setScale(&status, i, slot.kind == ParamValue::Kind::Scaled ? -4 : 0);
+                break;
+            case ParamValue::Kind::Double:
+                builder->setType(&status, i, SQL_DOUBLE);
+                builder->setLength(&status, i, sizeof(double));
+                builder->setScale(&status, i, 0);
+                break;
+            case ParamValue::Kind::Date:
+                builder->setType(&status, i, SQL_TYPE_DATE);
+                builder->setLength(&status, i, sizeof(ISC_DATE));
+                builder->setScale(&status, i, 0);
+                break;
+            case ParamValue::Kind::Timestamp:
+                builder->setType(&status, i, SQL_TIMESTAMP);
+                builder->setLength(&status, i, sizeof(ISC_TIMESTAMP));
+                builder->setScale(&status, i, 0);
+                break;
+            }
+            status.check();
+        }
+        input.metadata = builder->getMetadata(&status);
+        status.check();
+        if (lastInputMetadata) lastInputMetadata->release();
+        input.metadata->addRef();
+        lastInputMetadata = input.metadata;
+        lastInputShape = std::move(shape);
+    }
+
     Firebird::IMessageMetadata* meta = input.metadata;
     input.buffer.assign(meta->getMessageLength(&status), 0);
     status.check();
-    for (unsigned i = 0; i < markerParam.size(); ++i) {
+    for (unsigned i = 0; i < count; ++i) {
         const ParamValue& v = values[static_cast<std::size_t>(markerParam[i])];
         unsigned offset = meta->getOffset(&status, i);
         unsigned nullOffset = meta->getNullOffset(&status, i);

@@ -1,8 +1,12 @@
 #include "purchase_import/import_command.h"
 
 #include <algorithm>
+#include <exception>
 #include <memory>
 #include <optional>
+
+#include "nfe/file_bytes.h"
+#include "purchase_import/emitter_hint.h"
 
 namespace quiral::purchase_import {
 namespace {
@@ -45,6 +49,16 @@ bool importFiles(PurchaseImport& import, const std::vector<std::string>& files,
                  const std::function<void(const std::string&)>& fileStarting,
                  const std::function<void(FileOutcome, const DocumentTree&)>& fileDone) {
     import.beginRun();
+    // The files' emitters, so that the ledger's history of all of them is read in one pass.
+    std::vector<std::string> emitters;
+    for (const auto& file : files) {
+        try {
+            for (auto& e : emittersInFile(nfe::readFileBytes(file))) emitters.push_back(std::move(e));
+        } catch (const std::exception&) {
+            // The import itself tells about a file it cannot read.
+        }
+    }
+    import.expectSuppliers(std::move(emitters));
     std::vector<std::optional<FileOutcome>> outcomes(files.size());
     std::size_t current = 0;
     // The files not imported: every one not completed, those the failure lost with its

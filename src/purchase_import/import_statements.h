@@ -44,6 +44,17 @@ inline constexpr const char* kLedgerHeadersAbove =
 inline constexpr const char* kLedgerItemsAbove = "select NREG, NLANC, COD_FORNEC, CODP from lancnf2 where NREG > ?";
 inline constexpr const char* kProductsAbove = "select CODIGO, NUMERO, CODIGOBARRA from produto where CODIGO > ?";
 inline constexpr const char* kSuppliersAbove = "select CODIGO from fornec where CODIGO > ?";
+// The first item key above a bound: a short read of the key's index.
+inline constexpr const char* kLedgerItemFirstAbove = "select first 1 NREG from lancnf2 where NREG > ? order by NREG";
+// The product history (items with their header's CNPJ_Destin) up to an item key. The ERP has no
+// index on the items' NLANC; "+ 0" keeps the optimizer from looking each item's header up by its
+// key and from walking the items' key index, so it hashes the headers and reads the items once,
+// in their order on disk. kHistoryOfSuppliersFilter and a list of markers narrow it to some
+// suppliers.
+inline constexpr const char* kHistoryOfAll =
+    "select i.NLANC, h.CNPJ_Destin, i.COD_FORNEC, i.CODP from lancnf2 i join lancnf1 h on h.NLANC + 0 = i.NLANC "
+    "where i.NREG + 0 <= ? and i.CODP > 0 and i.COD_FORNEC is not null";
+inline constexpr const char* kHistoryOfSuppliersFilter = " and h.CNPJ_Destin in ";
 
 // The lock that every import takes on the company row before it reads what it checks and
 // writes: held until the commit, so two stations' imports take turns.

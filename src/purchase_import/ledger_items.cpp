@@ -42,7 +42,9 @@ void writeLedgerItem(ImportContext& c, const nfe::NFe& nfe, int i, const Company
         s.itemProductCode = prod.cProd;
     } else if (!s.itemSupplierProductCode.empty()) {
         try {
-            if (auto codp = c.cache.historyCode(digitsOnly(nfe.emit.CNPJCPF), s.itemSupplierProductCode))
+            const std::string supplier = digitsOnly(nfe.emit.CNPJCPF);
+            c.cache.readHistory(c.statements, supplier);
+            if (auto codp = c.cache.historyCode(supplier, s.itemSupplierProductCode))
                 s.itemProductCode = std::to_string(*codp);
         } catch (const std::exception& e) {
             throw ProductHistoryError("Erro: Verifique o código do produto " + prod.cProd + e.what());

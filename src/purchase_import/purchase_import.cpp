@@ -120,6 +120,12 @@ PurchaseImport::~PurchaseImport() = default;
 void PurchaseImport::beginRun() {
     endRun();
     run_.reset();
+    expectedSuppliers_.clear();
+}
+
+void PurchaseImport::expectSuppliers(std::vector<std::string> cnpjDigits) {
+    if (run_) run_->cache.expectSuppliers(cnpjDigits);
+    expectedSuppliers_ = std::move(cnpjDigits);
 }
 
 bool PurchaseImport::endRun() { return !run_ || commit(); }
@@ -308,7 +314,10 @@ FileOutcome PurchaseImport::importDocuments(const nfe::DocumentList& notas, cons
         return FileOutcome::NoDocument;
     }
 
-    if (!run_) run_ = std::make_unique<Run>(erp_);
+    if (!run_) {
+        run_ = std::make_unique<Run>(erp_);
+        run_->cache.expectSuppliers(expectedSuppliers_);
+    }
     Run& r = *run_;
     const Date today = today_ ? today_() : Date{};
     auto due = [&] { return Clock::now() - r.started >= commitInterval; };

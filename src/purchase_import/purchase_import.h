@@ -82,6 +82,11 @@ public:
 
     // Starts a run (a batch of files): ends the previous one, and reads the ERP afresh.
     void beginRun();
+    // The emitters (digits of their CNPJ/CPF) of the documents the run is about to import, when
+    // the caller knows them: the ledger's product history of all of them is then read in one
+    // pass, at the first document that needs any. Speed only: the history of a supplier not
+    // named is read when its first document comes. Holds until beginRun().
+    void expectSuppliers(std::vector<std::string> cnpjDigits);
     // Commits what waits for its commit and passes its messages on. False when the commit
     // failed (the failure has been reported and those documents were not imported).
     bool endRun();
@@ -119,6 +124,7 @@ private:
     FormatSettings fs_;
     std::function<Date()> today_;
     std::unique_ptr<Run> run_;
+    std::vector<std::string> expectedSuppliers_;
 };
 
 } // namespace quiral::purchase_import
