@@ -199,7 +199,7 @@ bool loadReadingTwice(nfe::DocumentList& notas, const std::string& path) {
         if (leitor.read()) return true;
     }
     notas.clear();
-    return notas.LoadFromFile(path, false);
+    return notas.loadFile(path, false);
 }
 
 // The folder load and the pugixml DOM parse of the same files, taking turns over runs of
@@ -546,7 +546,7 @@ void BM_Parts(benchmark::State& state) {
             }
             case 1:
                 notas.clear();
-                benchmark::DoNotOptimize(notas.LoadFromFile(file.string(), false));
+                benchmark::DoNotOptimize(notas.loadFile(file.string(), false));
                 break;
             case 2:
                 benchmark::DoNotOptimize(nfe::loadNfeFile(notas, file.string()));

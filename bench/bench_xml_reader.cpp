@@ -53,7 +53,7 @@ void LerNFCeProcessada(benchmark::State& state) {
     for (auto _ : state) {
         const std::string& doc = docs[i++ % docs.size()];
         quiral::nfe::DocumentList notas;
-        notas.LoadFromString(doc);
+        notas.loadText(doc);
         const auto& nfe = notas.at(0).document;
         benchmark::DoNotOptimize(nfe.total.ICMSTot.vNF);
         benchmark::DoNotOptimize(nfe.det.count());
@@ -86,7 +86,7 @@ void LerNFCeProcessadaComQuebrasDeLinha(benchmark::State& state) {
     for (auto _ : state) {
         const std::string& doc = docs[i++ % docs.size()];
         quiral::nfe::DocumentList notas;
-        notas.LoadFromString(doc);
+        notas.loadText(doc);
         benchmark::DoNotOptimize(notas.at(0).document.total.ICMSTot.vNF);
         bytes += doc.size();
     }

@@ -60,9 +60,9 @@ void fieldValues(std::string_view text) {
     txt::parseInteger(text);
     txt::parseSignedInteger(text);
     if (auto number = txt::parseDecimal(text)) quiral::Money::fromDouble(*number);
-    if (auto value = txt::DataHora(text, true)) value->toIsoString();
-    if (auto value = txt::DataHora(text, false)) value->date();
-    if (auto value = txt::Hora(text)) value->time();
+    if (auto value = txt::parseDateTime(text, true)) value->toIsoString();
+    if (auto value = txt::parseDateTime(text, false)) value->date();
+    if (auto value = txt::parseTime(text)) value->time();
     txt::decodeEntities(std::string(text));
 }
 

@@ -26,7 +26,7 @@ void tryLoad(Load load) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes = quiral::fuzz::asText(data, size);
     tryLoad([&](quiral::nfe::DocumentList& notas) { quiral::nfe::loadNfeBytes(notas, bytes); });
-    tryLoad([&](quiral::nfe::DocumentList& notas) { notas.LoadFromBytes(bytes); });
-    tryLoad([&](quiral::nfe::DocumentList& notas) { notas.LoadFromString(bytes); });
+    tryLoad([&](quiral::nfe::DocumentList& notas) { notas.loadBytes(bytes); });
+    tryLoad([&](quiral::nfe::DocumentList& notas) { notas.loadText(bytes); });
     return 0;
 }

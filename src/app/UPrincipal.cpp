@@ -292,7 +292,7 @@ void TfrmPrincipal::showEvent(QShowEvent* event) {
 
 void TfrmPrincipal::FormShow() {
     // Title.
-    setWindowTitle(qs(TituloPrincipal(versionText_)));
+    setWindowTitle(qs(mainWindowTitle(versionText_)));
     // NFC-e page active; the NF-e tab hidden unless the installation imports purchases.
     {
         const QSignalBlocker block(ui_->PageControl1);

@@ -30,7 +30,7 @@ bool applyLogin(db::ErpSession& erp, const InstallationPaths& paths, const Insta
 StartupOutcome DataModuleCreate(db::ErpSession& erp, const InstallationPaths& paths,
                                 const InstallationPaths::EnvLookup& env) {
     StartupOutcome outcome;
-    outcome.versionText = VersaoArquivo();
+    outcome.versionText = fileVersionText();
 
     std::error_code ec;
     if (std::filesystem::exists(paths.registryFile, ec)) {

@@ -29,7 +29,7 @@ std::optional<std::vector<unsigned>> fourParts(std::string_view text) {
 
 } // namespace
 
-std::string VersaoArquivo(std::string_view fileVersion) {
+std::string fileVersionText(std::string_view fileVersion) {
     const auto parts = fourParts(fileVersion);
     if (!parts) return "1000";
     std::string text;
@@ -37,9 +37,9 @@ std::string VersaoArquivo(std::string_view fileVersion) {
     return text;
 }
 
-std::string VersaoArquivo() { return VersaoArquivo(kFileVersion); }
+std::string fileVersionText() { return fileVersionText(kFileVersion); }
 
-std::string TituloPrincipal(std::string_view versionText) {
+std::string mainWindowTitle(std::string_view versionText) {
     std::string text(versionText);
     for (std::size_t position : {2u, 4u, 6u}) {
         // Inserting past the end appends, as the toolkit's string insertion does.

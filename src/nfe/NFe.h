@@ -36,7 +36,7 @@ struct InfNFe {
     double versao{};
 
     // The layout version the readers go by: versao when above 0, else 2.0.
-    double GetVersao() const { return versao > 0 ? versao : 2.0; }
+    double layoutVersion() const { return versao > 0 ? versao : 2.0; }
 };
 
 // A referenced model 1/1A paper invoice.

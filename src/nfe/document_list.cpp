@@ -28,8 +28,8 @@ const DocumentEntry& DocumentList::at(int i) const {
 }
 
 NFe DocumentList::newDocument() const {
-    DocumentEntry nota(defaults);
-    return std::move(nota.document);
+    DocumentEntry document(defaults);
+    return std::move(document.document);
 }
 
 } // namespace quiral::nfe

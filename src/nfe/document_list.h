@@ -25,7 +25,7 @@ public:
 
     // Reads one document's XML text into document. True on success; failures are exceptions
     // (std::exception with a Portuguese message).
-    bool readXml(std::string_view AXML);
+    bool readXml(std::string_view xml);
     // The XML reader bound to document, created on first use.
     XmlReader& reader();
 
@@ -70,11 +70,11 @@ public:
     // Reads an XML file holding one or more documents (one DocumentEntry each). True when the
     // list holds at least one document afterwards; false, without an exception, when the
     // text has no document. Unreadable files and rejected documents raise exceptions.
-    // AGerarNFe is accepted for compatibility and not used.
-    bool LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFe = false);
+    // createDocument is accepted for compatibility and not used.
+    bool loadFile(const std::string& path, bool createDocument = false);
     // The same over the bytes of a file already in memory.
-    bool LoadFromBytes(std::string_view ABytes, bool AGerarNFe = false);
-    bool LoadFromString(std::string_view AXMLString, bool AGerarNFe = false);
+    bool loadBytes(std::string_view bytes, bool createDocument = false);
+    bool loadText(std::string_view text, bool createDocument = false);
 
 private:
     std::vector<std::unique_ptr<DocumentEntry>> items_;

@@ -16,31 +16,31 @@ namespace quiral::nfe {
 namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
-constexpr std::string_view kDeclaracao = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
 bool isAscii(std::string_view s) { return firstNonAscii(s) == npos; }
 
 // Program text (UTF-8) to Windows-1252; the runs of ASCII characters are copied as they are.
-std::string paraAnsi(std::string_view texto) {
-    std::size_t i = firstNonAscii(texto);
-    if (i == npos) return std::string(texto);
+std::string toAnsi(std::string_view text) {
+    std::size_t i = firstNonAscii(text);
+    if (i == npos) return std::string(text);
     std::string out;
-    out.reserve(texto.size());
-    out.append(texto.substr(0, i));
-    while (i < texto.size()) {
+    out.reserve(text.size());
+    out.append(text.substr(0, i));
+    while (i < text.size()) {
         std::size_t j = i;
-        while (j < texto.size() && static_cast<unsigned char>(texto[j]) >= 0x80) ++j;
-        out += utf8ToWin1252(texto.substr(i, j - i));
-        std::size_t k = firstNonAscii(texto, j);
-        if (k == npos) k = texto.size();
-        out.append(texto.substr(j, k - j));
+        while (j < text.size() && static_cast<unsigned char>(text[j]) >= 0x80) ++j;
+        out += utf8ToWin1252(text.substr(i, j - i));
+        std::size_t k = firstNonAscii(text, j);
+        if (k == npos) k = text.size();
+        out.append(text.substr(j, k - j));
         i = k;
     }
     return out;
 }
 
 // The first processing instruction, from its "<?" to the next "?>", removed.
-void removeInstrucao(std::string& s) {
+void removeInstruction(std::string& s) {
     const std::size_t a = s.find("<?");
     if (a == npos) return;
     const std::size_t b = s.find("?>", a + 2);
@@ -48,47 +48,47 @@ void removeInstrucao(std::string& s) {
     s.erase(a, b + 2 - a);
 }
 
-bool temInstrucao(std::string_view s) {
+bool hasInstruction(std::string_view s) {
     const std::size_t a = s.find("<?");
     return a != npos && s.find("?>", a + 2) != npos;
 }
 
-// Reads one document given as Windows-1252 text into `nota`.
-void lerDocumento(DocumentEntry& nota, std::string ansi, const FieldSelection* campos = nullptr) {
-    XmlReader& leitor = nota.reader();
-    leitor.scanner.limitFields(campos);
-    leitor.scanner.setDocumentText(XmlReader::prepareText(std::move(ansi)));
-    leitor.readDocument();
+// Reads one document given as Windows-1252 text into `document`.
+void readDocumentText(DocumentEntry& document, std::string ansi, const FieldSelection* fields = nullptr) {
+    XmlReader& reader = document.reader();
+    reader.scanner.limitFields(fields);
+    reader.scanner.setDocumentText(XmlReader::prepareText(std::move(ansi)));
+    reader.readDocument();
 }
 
-// Reads one document of a load into `nota`, a new document of `notas`: in one pass when the
+// Reads one document of a load into `document`, a new document of `documents`: in one pass when the
 // text is plain, else with the search reader over a new document again.
-void lerDocumentoNovo(DocumentList& notas, DocumentEntry& nota, std::string ansi) {
-    if (!notas.onePass) {
-        lerDocumento(nota, std::move(ansi), notas.fieldsToRead);
+void readNewDocument(DocumentList& documents, DocumentEntry& document, std::string ansi) {
+    if (!documents.onePass) {
+        readDocumentText(document, std::move(ansi), documents.fieldsToRead);
         return;
     }
-    std::string texto = XmlReader::prepareText(std::move(ansi));
-    if (readOnePass(nota.document, texto, notas.fieldsToRead)) return;
-    nota.document = notas.newDocument();
-    XmlReader& leitor = nota.reader();
-    leitor.scanner.limitFields(notas.fieldsToRead);
-    leitor.scanner.setDocumentText(std::move(texto));
-    leitor.readDocument();
+    std::string text = XmlReader::prepareText(std::move(ansi));
+    if (readOnePass(document.document, text, documents.fieldsToRead)) return;
+    document.document = documents.newDocument();
+    XmlReader& reader = document.reader();
+    reader.scanner.limitFields(documents.fieldsToRead);
+    reader.scanner.setDocumentText(std::move(text));
+    reader.readDocument();
 }
 
 // The documents of a text given as Windows-1252 bytes.
-bool carregaTexto(DocumentList& notas, std::string texto) {
-    if (XmlReader::declaresUtf8(texto)) {
-        if (!isAscii(texto) && isValidUtf8(texto)) {
-            removeInstrucao(texto);  // on the decoded text, before characters become "?"
-            texto = paraAnsi(texto);
+bool loadDocuments(DocumentList& documents, std::string text) {
+    if (XmlReader::declaresUtf8(text)) {
+        if (!isAscii(text) && isValidUtf8(text)) {
+            removeInstruction(text);  // on the decoded text, before characters become "?"
+            text = toAnsi(text);
         } else {
-            removeInstrucao(texto);
+            removeInstruction(text);
         }
     }
 
-    std::string_view buffer = texto;
+    std::string_view buffer = text;
     // A closing tag absent from the buffer is absent from every tail of it.
     bool semNfeProc = false;
     bool semProcNFe = false;
@@ -97,27 +97,27 @@ bool carregaTexto(DocumentList& notas, std::string texto) {
         if (!semNfeProc && (q = findText(buffer, "</nfeProc>")) == npos) semNfeProc = true;
         if (q == npos && !semProcNFe && (q = findText(buffer, "</procNFe>")) == npos) semProcNFe = true;
 
-        std::string_view documento;
-        std::string_view resto;
+        std::string_view documentText;
+        std::string_view rest;
         if (q != npos) {
-            documento = buffer.substr(0, q + 11);
-            resto = buffer.substr(q + 10);
+            documentText = buffer.substr(0, q + 11);
+            rest = buffer.substr(q + 10);
         } else {
-            documento = buffer.substr(0, p + 7);
-            resto = buffer.substr(p + 6);
+            documentText = buffer.substr(0, p + 7);
+            rest = buffer.substr(p + 6);
         }
-        DocumentEntry& nota = notas.add();
-        std::string doc(documento);
-        buffer = trimText(resto);
-        lerDocumentoNovo(notas, nota, std::move(doc));
+        DocumentEntry& document = documents.add();
+        std::string doc(documentText);
+        buffer = trimText(rest);
+        readNewDocument(documents, document, std::move(doc));
     }
-    return notas.count() > 0;
+    return documents.count() > 0;
 }
 
 // The documents of file bytes: a text without a processing instruction is taken as UTF-8.
-bool carregaBytes(DocumentList& notas, std::string bytes) {
-    if (!temInstrucao(bytes)) bytes.insert(0, kDeclaracao);
-    return carregaTexto(notas, std::move(bytes));
+bool loadDocumentBytes(DocumentList& documents, std::string bytes) {
+    if (!hasInstruction(bytes)) bytes.insert(0, kDeclaration);
+    return loadDocuments(documents, std::move(bytes));
 }
 
 } // namespace
@@ -127,24 +127,24 @@ XmlReader& DocumentEntry::reader() {
     return *reader_;
 }
 
-bool DocumentEntry::readXml(std::string_view AXML) {
-    lerDocumento(*this, paraAnsi(AXML));
+bool DocumentEntry::readXml(std::string_view xml) {
+    readDocumentText(*this, toAnsi(xml));
     return true;
 }
 
-bool DocumentList::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFe) {
-    (void)AGerarNFe;
-    return carregaBytes(*this, readFileBytes(CaminhoArquivo));
+bool DocumentList::loadFile(const std::string& path, bool createDocument) {
+    (void)createDocument;
+    return loadDocumentBytes(*this, readFileBytes(path));
 }
 
-bool DocumentList::LoadFromBytes(std::string_view ABytes, bool AGerarNFe) {
-    (void)AGerarNFe;
-    return carregaBytes(*this, std::string(ABytes));
+bool DocumentList::loadBytes(std::string_view bytes, bool createDocument) {
+    (void)createDocument;
+    return loadDocumentBytes(*this, std::string(bytes));
 }
 
-bool DocumentList::LoadFromString(std::string_view AXMLString, bool AGerarNFe) {
-    (void)AGerarNFe;
-    return carregaTexto(*this, paraAnsi(AXMLString));
+bool DocumentList::loadText(std::string_view text, bool createDocument) {
+    (void)createDocument;
+    return loadDocuments(*this, toAnsi(text));
 }
 
 } // namespace quiral::nfe

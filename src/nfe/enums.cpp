@@ -135,7 +135,8 @@ const EnumTable& enumTableOf(BuyerPresence) {
         e("0", NotApplicable), e("1", InPerson), e("2", Internet), e("3", Telephone),
         e("4", HomeDelivery), e("5", InPersonOffPremises), e("9", Other)};
     static constexpr std::string_view names[] = {
-        "NotApplicable", "InPerson", "Internet", "Telephone", "HomeDelivery", "InPersonOffPremises", "Other"};
+        "NotApplicable", "InPerson", "Internet", "Telephone", "HomeDelivery",
+        "InPersonOffPremises", "Other"};
     static constexpr EnumTable table{"BuyerPresence", entries, names};
     return table;
 }
@@ -157,7 +158,8 @@ const EnumTable& enumTableOf(IssuingProcess) {
         e("0", TaxpayerApplication), e("1", SingleByTaxAuthority), e("2", SingleByTaxpayerOnAuthoritySite),
         e("3", TaxpayerWithAuthorityApplication)};
     static constexpr std::string_view names[] = {
-        "TaxpayerApplication", "SingleByTaxAuthority", "SingleByTaxpayerOnAuthoritySite", "TaxpayerWithAuthorityApplication"};
+        "TaxpayerApplication", "SingleByTaxAuthority", "SingleByTaxpayerOnAuthoritySite",
+        "TaxpayerWithAuthorityApplication"};
     static constexpr EnumTable table{"IssuingProcess", entries, names};
     return table;
 }
@@ -221,7 +223,8 @@ const EnumTable& enumTableOf(TransportRoute) {
         e("9", OwnMeans), e("10", FictitiousEntryExit), e("11", Courier),
         e("12", ByHand), e("13", ByTrailer)};
     static constexpr std::string_view names[] = {
-        "Sea", "River", "Lake", "Air", "Postal", "Rail", "Road", "Pipeline", "OwnMeans", "FictitiousEntryExit", "Courier", "ByHand", "ByTrailer"};
+        "Sea", "River", "Lake", "Air", "Postal", "Rail", "Road", "Pipeline", "OwnMeans",
+        "FictitiousEntryExit", "Courier", "ByHand", "ByTrailer"};
     static constexpr EnumTable table{"TransportRoute", entries, names};
     return table;
 }
@@ -288,7 +291,9 @@ const EnumTable& enumTableOf(GoodsOrigin) {
         e("8", DomesticImportContentOver70), e("9", Reserved),
         e("", None)};
     static constexpr std::string_view names[] = {
-        "Domestic", "ForeignDirectImport", "ForeignBoughtInBrazil", "DomesticImportContentOver40", "DomesticBasicProcesses", "DomesticImportContentUpTo40", "ForeignDirectImportNoSimilar", "ForeignBoughtInBrazilNoSimilar", "DomesticImportContentOver70", "Reserved", "None"};
+        "Domestic", "ForeignDirectImport", "ForeignBoughtInBrazil", "DomesticImportContentOver40",
+        "DomesticBasicProcesses", "DomesticImportContentUpTo40", "ForeignDirectImportNoSimilar",
+        "ForeignBoughtInBrazilNoSimilar", "DomesticImportContentOver70", "Reserved", "None"};
     static constexpr EnumTable table{"GoodsOrigin", entries, names};
     return table;
 }
@@ -303,7 +308,10 @@ const EnumTable& enumTableOf(IcmsCst) {
         e("90part", Code90Shared, "90"), e("41rep", Code41PassedOn, "41"), e("60rep", Code60PassedOn, "60"),
         e("02", Code02), e("15", Code15), e("53", Code53), e("61", Code61)};
     static constexpr std::string_view names[] = {
-        "None", "Code00", "Code10", "Code20", "Code30", "Code40", "Code41", "Code45", "Code50", "Code51", "Code60", "Code70", "Code80", "Code81", "Code90", "OtherState", "SimplesNacional", "Code10Shared", "Code90Shared", "Code41PassedOn", "Code60PassedOn", "Code02", "Code15", "Code53", "Code61"};
+        "None", "Code00", "Code10", "Code20", "Code30", "Code40", "Code41", "Code45", "Code50",
+        "Code51", "Code60", "Code70", "Code80", "Code81", "Code90", "OtherState",
+        "SimplesNacional", "Code10Shared", "Code90Shared", "Code41PassedOn", "Code60PassedOn",
+        "Code02", "Code15", "Code53", "Code61"};
     static constexpr EnumTable table{"IcmsCst", entries, names};
     return table;
 }
@@ -315,7 +323,8 @@ const EnumTable& enumTableOf(Csosn) {
         e("201", Code201), e("202", Code202), e("203", Code203), e("300", Code300),
         e("400", Code400), e("500", Code500), e("900", Code900)};
     static constexpr std::string_view names[] = {
-        "None", "Code101", "Code102", "Code103", "Code201", "Code202", "Code203", "Code300", "Code400", "Code500", "Code900"};
+        "None", "Code101", "Code102", "Code103", "Code201", "Code202", "Code203", "Code300",
+        "Code400", "Code500", "Code900"};
     static constexpr EnumTable table{"Csosn", entries, names};
     return table;
 }
@@ -338,7 +347,8 @@ const EnumTable& enumTableOf(IcmsStBaseMethod) {
         e("3", NeutralList), e("4", ValueAddedMargin), e("5", ReferencePrice),
         e("6", OperationValue), e("", None)};
     static constexpr std::string_view names[] = {
-        "CappedPrice", "NegativeList", "PositiveList", "NeutralList", "ValueAddedMargin", "ReferencePrice", "OperationValue", "None"};
+        "CappedPrice", "NegativeList", "PositiveList", "NeutralList", "ValueAddedMargin",
+        "ReferencePrice", "OperationValue", "None"};
     static constexpr EnumTable table{"IcmsStBaseMethod", entries, names};
     return table;
 }
@@ -353,7 +363,9 @@ const EnumTable& enumTableOf(IcmsReliefReason) {
         e("12", DevelopmentAgency), e("16", Olympics2016), e("90", AskedByTaxAuthority),
         e("", None)};
     static constexpr std::string_view names[] = {
-        "Taxi", "PhysicallyDisabled", "FarmProducer", "FleetOrRental", "DiplomaticConsular", "AmazonFreeTradeArea", "Suframa", "SaleToPublicBodies", "Other", "DisabledDriver", "DisabledNonDriver", "DevelopmentAgency", "Olympics2016", "AskedByTaxAuthority", "None"};
+        "Taxi", "PhysicallyDisabled", "FarmProducer", "FleetOrRental", "DiplomaticConsular",
+        "AmazonFreeTradeArea", "Suframa", "SaleToPublicBodies", "Other", "DisabledDriver",
+        "DisabledNonDriver", "DevelopmentAgency", "Olympics2016", "AskedByTaxAuthority", "None"};
     static constexpr EnumTable table{"IcmsReliefReason", entries, names};
     return table;
 }
@@ -375,40 +387,37 @@ const EnumTable& enumTableOf(IpiCst) {
         e("02", Code02), e("03", Code03), e("04", Code04), e("05", Code05), e("51", Code51),
         e("52", Code52), e("53", Code53), e("54", Code54), e("55", Code55)};
     static constexpr std::string_view names[] = {
-        "Code00", "Code49", "Code50", "Code99", "Code01", "Code02", "Code03", "Code04", "Code05", "Code51", "Code52", "Code53", "Code54", "Code55"};
+        "Code00", "Code49", "Code50", "Code99", "Code01", "Code02", "Code03", "Code04", "Code05",
+        "Code51", "Code52", "Code53", "Code54", "Code55"};
     static constexpr EnumTable table{"IpiCst", entries, names};
     return table;
 }
 
+// PIS and COFINS share one list of CST codes, in the same order.
+constexpr EnumEntry kPisCofinsCstEntries[] = {
+    e("01", PisCst::Code01), e("02", PisCst::Code02), e("03", PisCst::Code03), e("04", PisCst::Code04),
+    e("05", PisCst::Code05), e("06", PisCst::Code06), e("07", PisCst::Code07), e("08", PisCst::Code08),
+    e("09", PisCst::Code09), e("49", PisCst::Code49), e("50", PisCst::Code50), e("51", PisCst::Code51),
+    e("52", PisCst::Code52), e("53", PisCst::Code53), e("54", PisCst::Code54), e("55", PisCst::Code55),
+    e("56", PisCst::Code56), e("60", PisCst::Code60), e("61", PisCst::Code61), e("62", PisCst::Code62),
+    e("63", PisCst::Code63), e("64", PisCst::Code64), e("65", PisCst::Code65), e("66", PisCst::Code66),
+    e("67", PisCst::Code67), e("70", PisCst::Code70), e("71", PisCst::Code71), e("72", PisCst::Code72),
+    e("73", PisCst::Code73), e("74", PisCst::Code74), e("75", PisCst::Code75), e("98", PisCst::Code98),
+    e("99", PisCst::Code99)};
+constexpr std::string_view kPisCofinsCstNames[] = {
+    "Code01", "Code02", "Code03", "Code04", "Code05", "Code06", "Code07", "Code08", "Code09",
+    "Code49", "Code50", "Code51", "Code52", "Code53", "Code54", "Code55", "Code56", "Code60",
+    "Code61", "Code62", "Code63", "Code64", "Code65", "Code66", "Code67", "Code70", "Code71",
+    "Code72", "Code73", "Code74", "Code75", "Code98", "Code99"};
+static_assert(static_cast<int>(PisCst::Code99) == static_cast<int>(CofinsCst::Code99));
+
 const EnumTable& enumTableOf(PisCst) {
-    using enum PisCst;
-    static constexpr EnumEntry entries[] = {
-        e("01", Code01), e("02", Code02), e("03", Code03), e("04", Code04), e("05", Code05),
-        e("06", Code06), e("07", Code07), e("08", Code08), e("09", Code09), e("49", Code49),
-        e("50", Code50), e("51", Code51), e("52", Code52), e("53", Code53), e("54", Code54),
-        e("55", Code55), e("56", Code56), e("60", Code60), e("61", Code61), e("62", Code62),
-        e("63", Code63), e("64", Code64), e("65", Code65), e("66", Code66), e("67", Code67),
-        e("70", Code70), e("71", Code71), e("72", Code72), e("73", Code73), e("74", Code74),
-        e("75", Code75), e("98", Code98), e("99", Code99)};
-    static constexpr std::string_view names[] = {
-        "Code01", "Code02", "Code03", "Code04", "Code05", "Code06", "Code07", "Code08", "Code09", "Code49", "Code50", "Code51", "Code52", "Code53", "Code54", "Code55", "Code56", "Code60", "Code61", "Code62", "Code63", "Code64", "Code65", "Code66", "Code67", "Code70", "Code71", "Code72", "Code73", "Code74", "Code75", "Code98", "Code99"};
-    static constexpr EnumTable table{"PisCst", entries, names};
+    static constexpr EnumTable table{"PisCst", kPisCofinsCstEntries, kPisCofinsCstNames};
     return table;
 }
 
 const EnumTable& enumTableOf(CofinsCst) {
-    using enum CofinsCst;
-    static constexpr EnumEntry entries[] = {
-        e("01", Code01), e("02", Code02), e("03", Code03), e("04", Code04), e("05", Code05),
-        e("06", Code06), e("07", Code07), e("08", Code08), e("09", Code09), e("49", Code49),
-        e("50", Code50), e("51", Code51), e("52", Code52), e("53", Code53), e("54", Code54),
-        e("55", Code55), e("56", Code56), e("60", Code60), e("61", Code61), e("62", Code62),
-        e("63", Code63), e("64", Code64), e("65", Code65), e("66", Code66), e("67", Code67),
-        e("70", Code70), e("71", Code71), e("72", Code72), e("73", Code73), e("74", Code74),
-        e("75", Code75), e("98", Code98), e("99", Code99)};
-    static constexpr std::string_view names[] = {
-        "Code01", "Code02", "Code03", "Code04", "Code05", "Code06", "Code07", "Code08", "Code09", "Code49", "Code50", "Code51", "Code52", "Code53", "Code54", "Code55", "Code56", "Code60", "Code61", "Code62", "Code63", "Code64", "Code65", "Code66", "Code67", "Code70", "Code71", "Code72", "Code73", "Code74", "Code75", "Code98", "Code99"};
-    static constexpr EnumTable table{"CofinsCst", entries, names};
+    static constexpr EnumTable table{"CofinsCst", kPisCofinsCstEntries, kPisCofinsCstNames};
     return table;
 }
 
@@ -459,7 +468,8 @@ const EnumTable& enumTableOf(IssDue) {
         e("1", Due), e("2", NotLevied), e("3", Exempt), e("4", Export),
         e("5", Immune), e("6", SuspendedByCourt), e("7", SuspendedByAdministrativeProcess)};
     static constexpr std::string_view names[] = {
-        "Due", "NotLevied", "Exempt", "Export", "Immune", "SuspendedByCourt", "SuspendedByAdministrativeProcess"};
+        "Due", "NotLevied", "Exempt", "Export", "Immune", "SuspendedByCourt",
+        "SuspendedByAdministrativeProcess"};
     static constexpr EnumTable table{"IssDue", entries, names};
     return table;
 }
@@ -481,7 +491,8 @@ const EnumTable& enumTableOf(IssqnRegime) {
         e("3", ProfessionalsSociety), e("4", Cooperative), e("5", MEI),
         e("6", MEEPP)};
     static constexpr std::string_view names[] = {
-        "None", "MunicipalMicroenterprise", "Estimate", "ProfessionalsSociety", "Cooperative", "MEI", "MEEPP"};
+        "None", "MunicipalMicroenterprise", "Estimate", "ProfessionalsSociety", "Cooperative",
+        "MEI", "MEEPP"};
     static constexpr EnumTable table{"IssqnRegime", entries, names};
     return table;
 }
@@ -507,7 +518,9 @@ const EnumTable& enumTableOf(PaymentMethod) {
         e("18", BankTransfer), e("19", LoyaltyProgram), e("90", NoPayment),
         e("98", SpecialRegime), e("99", Other)};
     static constexpr std::string_view names[] = {
-        "Cash", "Cheque", "CreditCard", "DebitCard", "StoreCredit", "FoodVoucher", "MealVoucher", "GiftVoucher", "FuelVoucher", "TradeBill", "BankSlip", "BankDeposit", "InstantPayment", "BankTransfer", "LoyaltyProgram", "NoPayment", "SpecialRegime", "Other"};
+        "Cash", "Cheque", "CreditCard", "DebitCard", "StoreCredit", "FoodVoucher", "MealVoucher",
+        "GiftVoucher", "FuelVoucher", "TradeBill", "BankSlip", "BankDeposit", "InstantPayment",
+        "BankTransfer", "LoyaltyProgram", "NoPayment", "SpecialRegime", "Other"};
     static constexpr EnumTable table{"PaymentMethod", entries, names};
     return table;
 }
@@ -533,7 +546,10 @@ const EnumTable& enumTableOf(CardBrand) {
         e("22", RedeCompras), e("23", Sodexo), e("24", ValeCard), e("25", Verocheque),
         e("26", VR), e("27", Ticket), e("99", Other), e("", None)};
     static constexpr std::string_view names[] = {
-        "Visa", "MasterCard", "AmericanExpress", "Sorocred", "DinersClub", "Elo", "Hipercard", "Aura", "Cabal", "Alelo", "BanesCard", "CalCard", "Credz", "Discover", "GoodCard", "GreenCard", "Hiper", "JcB", "Mais", "MaxVan", "Policard", "RedeCompras", "Sodexo", "ValeCard", "Verocheque", "VR", "Ticket", "Other", "None"};
+        "Visa", "MasterCard", "AmericanExpress", "Sorocred", "DinersClub", "Elo", "Hipercard",
+        "Aura", "Cabal", "Alelo", "BanesCard", "CalCard", "Credz", "Discover", "GoodCard",
+        "GreenCard", "Hiper", "JcB", "Mais", "MaxVan", "Policard", "RedeCompras", "Sodexo",
+        "ValeCard", "Verocheque", "VR", "Ticket", "Other", "None"};
     static constexpr EnumTable table{"CardBrand", entries, names};
     return table;
 }

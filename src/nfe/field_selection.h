@@ -24,8 +24,8 @@ public:
     bool contains(const TagName& name) const {
         if (!((filter_ >> (name.hash & 63)) & 1u)) return false;
         for (const TagName& n : names_)
-            if (n.hash == name.hash && n.nome.size() == name.nome.size() &&
-                sameBytesIgnoringCase(n.nome.data(), name.nome.data(), n.nome.size()))
+            if (n.hash == name.hash && n.name.size() == name.name.size() &&
+                sameBytesIgnoringCase(n.name.data(), name.name.data(), n.name.size()))
                 return true;
         return false;
     }

@@ -49,7 +49,7 @@ DateTime dateTime(std::string_view what, std::string_view field, const std::stri
     // The layout's form YYYY-MM-DDThh:mm:ss with an optional offset, which is ignored.
     if (value.size() < 19 || value[4] != '-' || value[7] != '-' || value[10] != 'T') invalid(what, field, value);
     try {
-        return valor::dataHora(value);
+        return field_value::dateTime(value);
     } catch (const std::exception&) {
         invalid(what, field, value);
     }

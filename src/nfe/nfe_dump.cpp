@@ -17,20 +17,20 @@ void dumpFields(std::ostream& out, const NFe& nfe, const NFe& reference, bool al
 
 int dumpFiles(const std::vector<std::string>& files, bool all, std::ostream& out, std::ostream& err) {
     int status = 0;
-    DocumentList notas;
+    DocumentList documents;
     for (const std::string& file : files) {
         try {
-            loadNfeFile(notas, file);
+            loadNfeFile(documents, file);
         } catch (const std::exception& e) {
             err << "Arquivo NFe Inválido: " << file << ": " << e.what() << '\n';
             status = 1;
             continue;
         }
-        if (notas.count() == 0) err << "Nenhum documento NF-e em " << file << '\n';
-        const NFe reference = notas.newDocument();
-        for (int i = 0; i < notas.count(); ++i) {
+        if (documents.count() == 0) err << "Nenhum documento NF-e em " << file << '\n';
+        const NFe reference = documents.newDocument();
+        for (int i = 0; i < documents.count(); ++i) {
             out << "# document " << (i + 1) << " of " << file << '\n';
-            dumpFields(out, notas.at(i).document, reference, all);
+            dumpFields(out, documents.at(i).document, reference, all);
         }
     }
     return status;

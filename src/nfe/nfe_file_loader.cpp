@@ -12,27 +12,27 @@ NfeFileFormat nfeFileFormat(std::string_view bytes) {
     return txt::hasTxtHeader(bytes) ? NfeFileFormat::Txt : NfeFileFormat::Xml;
 }
 
-bool loadNfeBytes(DocumentList& notas, std::string_view bytes) {
-    notas.clear();
+bool loadNfeBytes(DocumentList& documents, std::string_view bytes) {
+    documents.clear();
     if (nfeFileFormat(bytes) == NfeFileFormat::Txt) {
         // Its errors go to the caller like those of the XML reader.
-        TxtReader leitor(notas);
-        leitor.loadBytes(bytes);
-        if (leitor.read()) return true;
-        notas.clear();
+        TxtReader reader(documents);
+        reader.loadBytes(bytes);
+        if (reader.read()) return true;
+        documents.clear();
     }
-    return notas.LoadFromBytes(bytes, false);
+    return documents.loadBytes(bytes, false);
 }
 
-bool loadNfeFile(DocumentList& notas, const std::string& path) {
+bool loadNfeFile(DocumentList& documents, const std::string& path) {
     const std::optional<std::string> bytes = readRegularFileBytes(path);
     if (!bytes) {
         // Not a file the TXT reader opens: what the XML reader makes of the path (normally
         // the error that it cannot be opened).
-        notas.clear();
-        return notas.LoadFromFile(path, false);
+        documents.clear();
+        return documents.loadFile(path, false);
     }
-    return loadNfeBytes(notas, *bytes);
+    return loadNfeBytes(documents, *bytes);
 }
 
 } // namespace quiral::nfe

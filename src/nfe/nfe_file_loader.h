@@ -7,19 +7,19 @@
 
 namespace quiral::nfe {
 
-// Loads one NF-e file into `notas` the way the program loads every file: the list is
+// Loads one NF-e file into `documents` the way the program loads every file: the list is
 // cleared and the TXT-layout reader is tried first; when it refuses the file, the list is
-// cleared again and the file is read as XML (LoadFromFile(path, false)). Returns true when
+// cleared again and the file is read as XML (loadFile(path, false)). Returns true when
 // the list holds at least one document afterwards (an XML text without any document gives
 // false and an empty list). An unreadable file or a document a reader rejects raises an
 // exception whose message is in Portuguese; the callers report it as "Arquivo NFe Inválido".
 // The file is read once; the result is the one loadNfeBytes gives on its bytes.
-bool loadNfeFile(DocumentList& notas, const std::string& path);
+bool loadNfeFile(DocumentList& documents, const std::string& path);
 
 // The same over the bytes of a file already in memory. Only bytes whose first line is a
 // TXT-layout header (nfeFileFormat) reach the TXT-layout reader; the others go straight to
 // the XML reader, which is what the TXT reader's refusal would lead to.
-bool loadNfeBytes(DocumentList& notas, std::string_view bytes);
+bool loadNfeBytes(DocumentList& documents, std::string_view bytes);
 
 // Which reader is tried first on file bytes, decided from their first line alone: Txt when
 // it is a TXT-layout header ("NOTAFISCAL...", "NOTA FISCAL..." or containing "NOTAFISCAL|",

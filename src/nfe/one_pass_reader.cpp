@@ -38,7 +38,7 @@ struct NameChars {
 };
 constexpr NameChars kName{};
 
-// detail::hashNome of the name at p, n bytes long, in a text that ends at `end`: its first
+// detail::nameHash of the name at p, n bytes long, in a text that ends at `end`: its first
 // eight bytes are read as one word when the text goes on that far.
 std::uint32_t nameHash(const char* p, std::size_t n, const char* end) {
     std::uint64_t first = 0;
@@ -46,11 +46,11 @@ std::uint32_t nameHash(const char* p, std::size_t n, const char* end) {
         std::memcpy(&first, p, 8);
         if (n < 8) first &= (std::uint64_t{1} << (8 * n)) - 1;
     } else {
-        first = detail::carregaOito(p, n);
+        first = detail::loadEight(p, n);
     }
     std::uint64_t last = 0;
     if (n > 8) std::memcpy(&last, p + n - 8, 8);
-    return detail::misturaNome(first, last, n);
+    return detail::mixName(first, last, n);
 }
 
 bool hasDigit(std::string_view s) {
@@ -154,12 +154,12 @@ private:
         quote_ = findText(T, "versao=\"") != npos ? '"' : '\'';
         std::string id = one_pass::attributeValue(T, "Id=", "infNFe");
         if (!hasDigit(id)) return false;
-        const std::string versao = one_pass::attributeValue(T, "versao=", "infNFe");
+        const std::string version = one_pass::attributeValue(T, "versao=", "infNFe");
         double v = 0;
-        if (stripBlanks(versao).empty() || !valor::decimal(versao, v)) return false;
+        if (stripBlanks(version).empty() || !field_value::decimal(version, v)) return false;
         nfe_->infNFe.Id = std::move(id);
         nfe_->infNFe.versao = v;
-        schema_ = &one_pass::schemaFor(nfe_->infNFe.GetVersao());
+        schema_ = &one_pass::schemaFor(nfe_->infNFe.layoutVersion());
         selected_.reset(selection_, schema_);
         const std::size_t first = findText(T, "<det nItem=");
         totalAt_ = findText(T, "<total");
@@ -374,7 +374,7 @@ private:
             tag[tag.size() - 2] != quote_ || tag.back() != '>')
             throw NotPlain{};
         const std::string_view digits = tag.substr(kStart.size() + 1, tag.size() - kStart.size() - 3);
-        const std::int32_t n = valor::strToInt(digits);
+        const std::int32_t n = field_value::strToInt(digits);
         if (std::to_string(n) != digits) throw NotPlain{};
         return n;
     }
@@ -510,7 +510,7 @@ private:
             // Without impostoDevol the search reader looks for the returned IPI in the item's
             // own IPI group.
             Det& det = *static_cast<Det*>(inst.object);
-            if (!inst.returnGroup && inst.taxIpi) det.vIPIDevol = valor::decimalMoney(inst.taxIpiReturned);
+            if (!inst.returnGroup && inst.taxIpi) det.vIPIDevol = field_value::decimalMoney(inst.taxIpiReturned);
             // Without its ICMS group the search reader would look for the ICMS variants in
             // whatever group it read last.
             if (taxes_ && !inst.icms) throw NotPlain{};
@@ -522,7 +522,7 @@ private:
             break;
         }
         case Hook::SupplyDay:
-            static_cast<ForDia*>(inst.object)->dia = valor::inteiro(one_pass::attributeValue(element, "dia"));
+            static_cast<ForDia*>(inst.object)->dia = field_value::integer(one_pass::attributeValue(element, "dia"));
             break;
         case Hook::Dest: destSeen_ = true; break;
         default: break;

@@ -109,35 +109,35 @@ std::string_view elementOf(std::string_view path, std::string_view name) {
     return name;
 }
 
-int versionClass(double versao) { return versao < 3 ? 2 : versao < 4 ? 3 : 4; }
+int versionClass(double version) { return version < 3 ? 2 : version < 4 ? 3 : 4; }
 
 template <typename T>
 T convert(Kind kind, const GroupValues& v, std::uint8_t s0, std::uint8_t s1) {
     if constexpr (std::is_same_v<T, std::string>) {
-        if (kind == Kind::Raw) return valor::ansiToUtf8(v.selected(s0));
+        if (kind == Kind::Raw) return field_value::ansiToUtf8(v.selected(s0));
         std::string r = textValue(v.selected(s0));
         if (kind == Kind::CnpjCpf && stripBlanks(r).empty()) r = textValue(v.selected(s1));
         return r;
     } else if constexpr (std::is_same_v<T, std::int32_t>) {
-        if (kind == Kind::StrictInteger) return valor::strToInt(textValue(v.selected(s0)));
-        return valor::inteiro(v.selected(s0));
+        if (kind == Kind::StrictInteger) return field_value::strToInt(textValue(v.selected(s0)));
+        return field_value::integer(v.selected(s0));
     } else if constexpr (std::is_same_v<T, Money>) {
-        return valor::decimalMoney(v.selected(s0));
+        return field_value::decimalMoney(v.selected(s0));
     } else if constexpr (std::is_same_v<T, double>) {
         double d = 0;
-        valor::decimal(v.selected(s0), d);
+        field_value::decimal(v.selected(s0), d);
         return d;
     } else if constexpr (std::is_same_v<T, DateTime>) {
         // Dates are read whatever the selection: a bad one fails the document.
-        if (kind == Kind::DateTime) return valor::dataHora(v.raw(s0));
-        if (kind == Kind::Time) return valor::hora(v.raw(s0));
-        return valor::data(v.raw(s0));
+        if (kind == Kind::DateTime) return field_value::dateTime(v.raw(s0));
+        if (kind == Kind::Time) return field_value::timeOfDay(v.raw(s0));
+        return field_value::date(v.raw(s0));
     } else if constexpr (NFeEnum<T>) {
-        if (kind == Kind::EnumFromInteger) return textToEnum<T>(std::to_string(valor::inteiro(v.selected(s0))));
+        if (kind == Kind::EnumFromInteger) return textToEnum<T>(std::to_string(field_value::integer(v.selected(s0))));
         if (kind == Kind::EnumFromReal) {
             double d = 0;
-            valor::decimal(v.selected(s0), d);
-            return textToEnum<T>(valor::numberText(d));
+            field_value::decimal(v.selected(s0), d);
+            return textToEnum<T>(field_value::numberText(d));
         }
         return textToEnum<T>(textValue(v.selected(s0)));
     } else {
@@ -278,9 +278,9 @@ void buildReferences(Group& ide) {
     Field f;
     f.apply = [=](void* p, const GroupValues& v) {
         NFref& ref = *static_cast<NFref*>(p);
-        auto raw = [&](std::uint8_t s) { return valor::ansiToUtf8(v.selected(s)); };
+        auto raw = [&](std::uint8_t s) { return field_value::ansiToUtf8(v.selected(s)); };
         auto text = [&](std::uint8_t s) { return textValue(v.selected(s)); };
-        auto integer = [&](std::uint8_t s) { return valor::inteiro(v.selected(s)); };
+        auto integer = [&](std::uint8_t s) { return field_value::integer(v.selected(s)); };
         ref.refNFe = raw(refNFe);
         ref.refNFeSig = raw(refNFeSig);
         ref.refCTe = raw(refCTe);
@@ -352,7 +352,7 @@ void finishGroups(Group& g, const Schema& schema) {
 }
 
 Schema::Entry& entryFor(Schema& s, std::string_view name) {
-    const std::uint32_t h = detail::hashNome(name);
+    const std::uint32_t h = detail::nameHash(name);
     const std::string f = folded(name);
     for (auto& e : s.entries)
         if (e.hash == h && e.folded == f) return e;
@@ -572,7 +572,7 @@ bool SelectedFields::sameAsMemo(const FieldSelection& selection, const Schema* s
         return false;
     for (std::size_t i = 0; i < memoNames_.size(); ++i) {
         const TagName& n = selection.names()[i];
-        if (n.hash != memoNames_[i].first || n.nome != memoNames_[i].second) return false;
+        if (n.hash != memoNames_[i].first || n.name != memoNames_[i].second) return false;
     }
     return true;
 }
@@ -588,7 +588,7 @@ void SelectedFields::reset(const FieldSelection* selection, const Schema* schema
     memoSchema_ = schema_;
     memoTaxes_ = selection_->readsTaxes();
     memoNames_.clear();
-    for (const TagName& n : selection_->names()) memoNames_.emplace_back(n.hash, std::string(n.nome));
+    for (const TagName& n : selection_->names()) memoNames_.emplace_back(n.hash, std::string(n.name));
 }
 
 bool SelectedFields::lookUp(std::int16_t id) const {
@@ -632,21 +632,21 @@ NameInfo Schema::classify(std::string_view name, std::uint32_t hash) const {
 }
 
 int Schema::fieldId(std::string_view name) const {
-    return classify(name, detail::hashNome(name)).fieldId;
+    return classify(name, detail::nameHash(name)).fieldId;
 }
 
-const Schema& schemaFor(double versao) {
+const Schema& schemaFor(double version) {
     static std::once_flag once[3];
     static Schema schemas[3];
-    const int vclass = versionClass(versao);
+    const int vclass = versionClass(version);
     const std::size_t i = static_cast<std::size_t>(vclass - 2);
     std::call_once(once[i], [&] { schemas[i] = build(vclass); });
     return schemas[i];
 }
 
 std::string textValue(std::string_view raw) {
-    if (raw.find('&') == npos && raw.find('<') == npos) return valor::ansiToUtf8(raw);  // nothing to decode
-    return valor::ansiToUtf8(valor::texto(raw));
+    if (raw.find('&') == npos && raw.find('<') == npos) return field_value::ansiToUtf8(raw);  // nothing to decode
+    return field_value::ansiToUtf8(field_value::text(raw));
 }
 
 std::string attributeValue(std::string_view G, std::string_view name, std::string_view tag) {
@@ -681,7 +681,7 @@ std::string attributeValue(std::string_view G, std::string_view name, std::strin
     const std::string_view after = stripBlanks(q1 == npos ? rest : rest.substr(q1 + 1));
     const std::size_t q2 = after.find(quote);
     if (q2 == npos || q2 == 0) return {};
-    return valor::ansiToUtf8(valor::texto(after.substr(0, q2)));
+    return field_value::ansiToUtf8(field_value::text(after.substr(0, q2)));
 }
 
 void removeCdata(std::string& s) {

@@ -159,7 +159,7 @@ struct Schema {
     };
     std::vector<ReformName> reformNames;
 
-    // `hash` is detail::hashNome(name).
+    // `hash` is detail::nameHash(name).
     NameInfo classify(std::string_view name, std::uint32_t hash) const;
     int fieldId(std::string_view name) const;
 
@@ -177,8 +177,8 @@ struct Schema {
     std::vector<Slot> table;  // open addressing by hash
 };
 
-// The schema of a layout version (as InfNFe::GetVersao gives it); built once per class.
-const Schema& schemaFor(double versao);
+// The schema of a layout version (as InfNFe::layoutVersion gives it); built once per class.
+const Schema& schemaFor(double version);
 
 // The conversions the search reader applies, on a raw value of the document.
 std::string textValue(std::string_view raw);  // a text field, UTF-8

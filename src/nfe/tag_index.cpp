@@ -16,41 +16,41 @@ namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 
-struct Tabelas {
-    bool delimitador[256]{};
-    unsigned char forma[256]{};  // the form a delimiter gives after "<name": 0, 1 or 2
-    constexpr Tabelas() {
-        delimitador[static_cast<unsigned char>('>')] = true;
-        delimitador[static_cast<unsigned char>(' ')] = true;
-        delimitador[static_cast<unsigned char>(':')] = true;
-        forma[static_cast<unsigned char>(' ')] = 1;
-        forma[static_cast<unsigned char>(':')] = 2;
+struct Tables {
+    bool delimiter[256]{};
+    unsigned char form[256]{};  // the form a delimiter gives after "<name": 0, 1 or 2
+    constexpr Tables() {
+        delimiter[static_cast<unsigned char>('>')] = true;
+        delimiter[static_cast<unsigned char>(' ')] = true;
+        delimiter[static_cast<unsigned char>(':')] = true;
+        form[static_cast<unsigned char>(' ')] = 1;
+        form[static_cast<unsigned char>(':')] = 2;
     }
 };
-constexpr Tabelas kTabelas{};
-constexpr const bool (&kDelimitador)[256] = kTabelas.delimitador;
-constexpr const unsigned char (&kForma)[256] = kTabelas.forma;
+constexpr Tables kTables{};
+constexpr const bool (&kDelimiter)[256] = kTables.delimiter;
+constexpr const unsigned char (&kForm)[256] = kTables.form;
 
-// The first eight characters of a name of `len` characters at `p` in a text ending at `fim`,
+// The first eight characters of a name of `len` characters at `p` in a text ending at `end`,
 // as one word with the bytes past the name cleared.
-inline std::uint64_t primeirosOito(const char* p, std::size_t len, const char* fim) {
+inline std::uint64_t firstEight(const char* p, std::size_t len, const char* end) {
     std::uint64_t a;
     if constexpr (std::endian::native == std::endian::little) {
-        if (p + 8 <= fim) {
+        if (p + 8 <= end) {
             std::memcpy(&a, p, 8);
             if (len < 8) a &= (std::uint64_t{1} << (8 * len)) - 1;
             return a;
         }
     }
-    return carregaOito(p, len);
+    return loadEight(p, len);
 }
 
 
 } // namespace
 
 TagIndex::TagIndex(std::string_view text) : text_(text) {
-    tabela_.assign(256, 0);
-    chaves_.reserve(256);
+    table_.assign(256, 0);
+    keys_.reserve(256);
     // key << 32 | position << 3 | form; kept by the thread from one text to the next.
     thread_local std::vector<std::uint64_t> lidas;
     lidas.clear();
@@ -58,18 +58,18 @@ TagIndex::TagIndex(std::string_view text) : text_(text) {
     const char* d = text.data();
     const std::size_t n = text.size();
     struct Aberta {
-        std::uint64_t primeiros;  // the name's first eight characters (primeirosOito)
-        std::size_t inicio;
+        std::uint64_t firstBytes;  // the name's first eight characters (firstEight)
+        std::size_t start;
         std::size_t len;
-        std::uint32_t chave;
+        std::uint32_t key;
     };
-    constexpr std::size_t kProfundidade = 32;
-    Aberta abertas[kProfundidade];
-    std::size_t profundidade = 0;
+    constexpr std::size_t kMaxDepth = 32;
+    Aberta abertas[kMaxDepth];
+    std::size_t depth = 0;
 #ifdef __SSE2__
     const __m128i menor = _mm_set1_epi8('<');
     const __m128i maior = _mm_set1_epi8('>');
-    const __m128i espaco = _mm_set1_epi8(' ');
+    const __m128i space = _mm_set1_epi8(' ');
     const __m128i doisPontos = _mm_set1_epi8(':');
 #endif
     for (std::size_t p = 0; p < n; ++p) {
@@ -89,154 +89,154 @@ TagIndex::TagIndex(std::string_view text) : text_(text) {
         std::size_t q = p + 1;
         const bool fecha = q < n && d[q] == '/';
         if (fecha) ++q;
-        const std::size_t inicio = q;
-        if (fecha && profundidade > 0) {
+        const std::size_t start = q;
+        if (fecha && depth > 0) {
             // A closing tag usually repeats the name of the open tag last seen: the same
             // characters followed by a delimiter are the same name, with the same key.
-            const Aberta& topo = abertas[profundidade - 1];
-            if (inicio + topo.len < n && kDelimitador[static_cast<unsigned char>(d[inicio + topo.len])] &&
-                primeirosOito(d + inicio, topo.len, d + n) == topo.primeiros &&
-                (topo.len <= 8 || sameBytes(d + inicio + 8, d + topo.inicio + 8, topo.len - 8))) {
-                --profundidade;
-                const unsigned forma = 3u + kForma[static_cast<unsigned char>(d[inicio + topo.len])];
-                ++chaves_[topo.chave].quantos;
-                lidas.push_back(std::uint64_t{topo.chave} << 32 | static_cast<std::uint32_t>(p << 3) | forma);
+            const Aberta& topo = abertas[depth - 1];
+            if (start + topo.len < n && kDelimiter[static_cast<unsigned char>(d[start + topo.len])] &&
+                firstEight(d + start, topo.len, d + n) == topo.firstBytes &&
+                (topo.len <= 8 || sameBytes(d + start + 8, d + topo.start + 8, topo.len - 8))) {
+                --depth;
+                const unsigned form = 3u + kForm[static_cast<unsigned char>(d[start + topo.len])];
+                ++keys_[topo.key].howMany;
+                lidas.push_back(std::uint64_t{topo.key} << 32 | static_cast<std::uint32_t>(p << 3) | form);
                 continue;
             }
         }
-        const std::size_t lim = std::min(n, inicio + kMaxNome + 1);
+        const std::size_t lim = std::min(n, start + kMaxName + 1);
 #ifdef __SSE2__
         // Names are mostly shorter than sixteen characters: their end is found at once.
         if (q + 16 <= n) {
             const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + q));
-            const __m128i fim = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, maior), _mm_cmpeq_epi8(x, espaco)),
+            const __m128i end = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, maior), _mm_cmpeq_epi8(x, space)),
                                              _mm_cmpeq_epi8(x, doisPontos));
-            const auto m = static_cast<unsigned>(_mm_movemask_epi8(fim));
+            const auto m = static_cast<unsigned>(_mm_movemask_epi8(end));
             q = m != 0 ? q + static_cast<std::size_t>(std::countr_zero(m)) : q + 16;
         }
 #endif
-        while (q < lim && !kDelimitador[static_cast<unsigned char>(d[q])]) ++q;
+        while (q < lim && !kDelimiter[static_cast<unsigned char>(d[q])]) ++q;
         if (q >= lim) continue;
-        const std::size_t len = q - inicio;
-        const std::uint64_t a = primeirosOito(d + inicio, len, d + n);
+        const std::size_t len = q - start;
+        const std::uint64_t a = firstEight(d + start, len, d + n);
         std::uint64_t b = 0;
         if (len > 8) {
             if constexpr (std::endian::native == std::endian::little) std::memcpy(&b, d + q - 8, 8);
-            else b = carregaOito(d + q - 8, 8);
+            else b = loadEight(d + q - 8, 8);
         }
-        const std::uint32_t h = misturaNome(a, b, len);
-        const unsigned forma = (fecha ? 3u : 0u) + kForma[static_cast<unsigned char>(d[q])];
-        const std::uint32_t k = chave(h, static_cast<std::uint32_t>(len));
-        lidas.push_back(std::uint64_t{k} << 32 | static_cast<std::uint32_t>(p << 3) | forma);
-        if (!fecha && profundidade < kProfundidade) abertas[profundidade++] = Aberta{a, inicio, len, k};
+        const std::uint32_t h = mixName(a, b, len);
+        const unsigned form = (fecha ? 3u : 0u) + kForm[static_cast<unsigned char>(d[q])];
+        const std::uint32_t k = key(h, static_cast<std::uint32_t>(len));
+        lidas.push_back(std::uint64_t{k} << 32 | static_cast<std::uint32_t>(p << 3) | form);
+        if (!fecha && depth < kMaxDepth) abertas[depth++] = Aberta{a, start, len, k};
     }
-    std::uint32_t soma = 0;
-    for (Chave& c : chaves_) {
-        c.inicio = soma;
-        soma += c.quantos;
-        c.quantos = 0;
+    std::uint32_t sum = 0;
+    for (Key& c : keys_) {
+        c.start = sum;
+        sum += c.howMany;
+        c.howMany = 0;
     }
-    entradas_.reset(new std::uint32_t[soma]);
+    entries_.reset(new std::uint32_t[sum]);
     for (std::uint64_t l : lidas) {
-        Chave& c = chaves_[l >> 32];
-        entradas_[c.inicio + c.quantos++] = static_cast<std::uint32_t>(l);
+        Key& c = keys_[l >> 32];
+        entries_[c.start + c.howMany++] = static_cast<std::uint32_t>(l);
     }
     // A very large text does not leave its scratch memory behind.
     if (lidas.capacity() > (std::size_t{1} << 20)) std::vector<std::uint64_t>().swap(lidas);
 }
 
 void TagIndex::cresce() {
-    std::vector<std::uint32_t> maior(tabela_.size() * 2, 0);
+    std::vector<std::uint32_t> maior(table_.size() * 2, 0);
     const std::size_t mask = maior.size() - 1;
-    for (std::uint32_t k = 0; k < chaves_.size(); ++k) {
-        std::size_t slot = (chaves_[k].hash ^ chaves_[k].len) & mask;
+    for (std::uint32_t k = 0; k < keys_.size(); ++k) {
+        std::size_t slot = (keys_[k].hash ^ keys_[k].len) & mask;
         while (maior[slot] != 0) slot = (slot + 1) & mask;
         maior[slot] = k + 1;
     }
-    tabela_.swap(maior);
+    table_.swap(maior);
 }
 
-inline std::uint32_t TagIndex::chave(std::uint32_t hash, std::uint32_t len) {
-    const std::size_t mask = tabela_.size() - 1;
+inline std::uint32_t TagIndex::key(std::uint32_t hash, std::uint32_t len) {
+    const std::size_t mask = table_.size() - 1;
     std::size_t slot = (hash ^ len) & mask;
-    while (tabela_[slot] != 0) {
-        Chave& c = chaves_[tabela_[slot] - 1];
+    while (table_[slot] != 0) {
+        Key& c = keys_[table_[slot] - 1];
         if (c.hash == hash && c.len == len) {
-            ++c.quantos;
-            return tabela_[slot] - 1;
+            ++c.howMany;
+            return table_[slot] - 1;
         }
         slot = (slot + 1) & mask;
     }
-    chaves_.push_back(Chave{hash, len, 0, 1});
+    keys_.push_back(Key{hash, len, 0, 1});
     filtro_[(hash >> 6) % kFiltro] |= std::uint64_t{1} << (hash & 63);
-    tabela_[slot] = static_cast<std::uint32_t>(chaves_.size());
-    if (chaves_.size() * 2 > tabela_.size()) cresce();
-    return static_cast<std::uint32_t>(chaves_.size() - 1);
+    table_[slot] = static_cast<std::uint32_t>(keys_.size());
+    if (keys_.size() * 2 > table_.size()) cresce();
+    return static_cast<std::uint32_t>(keys_.size() - 1);
 }
 
-const TagIndex::Chave* TagIndex::procura(const TagName& nome, std::uint32_t len) const {
-    const std::size_t mask = tabela_.size() - 1;
-    for (std::size_t slot = (nome.hash ^ len) & mask;; slot = (slot + 1) & mask) {
-        const std::uint32_t k = tabela_[slot];
+const TagIndex::Key* TagIndex::procura(const TagName& name, std::uint32_t len) const {
+    const std::size_t mask = table_.size() - 1;
+    for (std::size_t slot = (name.hash ^ len) & mask;; slot = (slot + 1) & mask) {
+        const std::uint32_t k = table_[slot];
         if (k == 0) return nullptr;
-        const Chave& c = chaves_[k - 1];
-        if (c.hash == nome.hash && c.len == len) return &c;
+        const Key& c = keys_[k - 1];
+        if (c.hash == name.hash && c.len == len) return &c;
     }
 }
 
-const std::uint32_t* TagIndex::primeiraEntrada(const Chave& c, std::size_t from) const {
-    const std::uint32_t* it = entradas_.get() + c.inicio;
-    const std::uint32_t* fim = it + c.quantos;
-    const auto chaveDe = static_cast<std::uint32_t>(from << 3);
-    if (c.quantos > 8) return std::lower_bound(it, fim, chaveDe);
-    while (it != fim && *it < chaveDe) ++it;
+const std::uint32_t* TagIndex::firstEntry(const Key& c, std::size_t from) const {
+    const std::uint32_t* it = entries_.get() + c.start;
+    const std::uint32_t* end = it + c.howMany;
+    const auto keyOf = static_cast<std::uint32_t>(from << 3);
+    if (c.howMany > 8) return std::lower_bound(it, end, keyOf);
+    while (it != end && *it < keyOf) ++it;
     return it;
 }
 
-bool TagIndex::busca(std::size_t from, std::size_t to, const TagName& nome, unsigned formas, bool ignoraCaixa,
+bool TagIndex::find(std::size_t from, std::size_t to, const TagName& name, unsigned forms, bool ignoraCaixa,
                      std::size_t (&pos)[6]) const {
-    if (!nome.indexavel) return false;
-    const std::string_view nm = nome.nome;
+    if (!name.indexable) return false;
+    const std::string_view nm = name.name;
     const auto len = static_cast<std::uint32_t>(nm.size());
-    const Chave* c = procura(nome, len);
+    const Key* c = procura(name, len);
     if (!c) return true;
-    const std::uint32_t* it = primeiraEntrada(*c, from);
-    const std::uint32_t* fim = entradas_.get() + c->inicio + c->quantos;
-    for (; it != fim; ++it) {
+    const std::uint32_t* it = firstEntry(*c, from);
+    const std::uint32_t* end = entries_.get() + c->start + c->howMany;
+    for (; it != end; ++it) {
         const std::size_t p = *it >> 3;
-        const unsigned forma = *it & 7u;
+        const unsigned form = *it & 7u;
         if (p + len + 2 > to) break;
-        if (!(formas & (1u << forma))) continue;
-        const std::size_t fecha = forma >= 3 ? 1 : 0;
+        if (!(forms & (1u << form))) continue;
+        const std::size_t fecha = form >= 3 ? 1 : 0;
         if (p + len + 2 + fecha > to) continue;
         const char* t = text_.data() + p + 1 + fecha;
         if (!sameBytes(t, nm.data(), len) && !(ignoraCaixa && sameBytesIgnoringCase(t, nm.data(), len))) continue;
-        pos[forma] = p - from;
-        formas &= ~(1u << forma);
-        if (formas == 0) break;
+        pos[form] = p - from;
+        forms &= ~(1u << form);
+        if (forms == 0) break;
     }
     return true;
 }
 
-bool TagIndex::buscaCampo(std::size_t from, std::size_t to, const TagName& nome, std::size_t& abre,
+bool TagIndex::findField(std::size_t from, std::size_t to, const TagName& name, std::size_t& abre,
                           std::size_t& fecha) const {
     abre = fecha = npos;
-    if (!nome.indexavel) return false;
-    const auto len = static_cast<std::uint32_t>(nome.nome.size());
-    const Chave* c = procura(nome, len);
+    if (!name.indexable) return false;
+    const auto len = static_cast<std::uint32_t>(name.name.size());
+    const Key* c = procura(name, len);
     if (!c) return true;
-    const std::uint32_t* it = primeiraEntrada(*c, from);
-    const std::uint32_t* fim = entradas_.get() + c->inicio + c->quantos;
-    for (; it != fim; ++it) {
+    const std::uint32_t* it = firstEntry(*c, from);
+    const std::uint32_t* end = entries_.get() + c->start + c->howMany;
+    for (; it != end; ++it) {
         const std::size_t p = *it >> 3;
         if (p + len + 2 > to) break;
-        const unsigned forma = *it & 7u;
+        const unsigned form = *it & 7u;
         std::size_t* alvo;
-        if (forma == kAbreMaior && abre == npos) alvo = &abre;
-        else if (forma == kFechaMaior && fecha == npos && p + len + 3 <= to) alvo = &fecha;
+        if (form == kAbreMaior && abre == npos) alvo = &abre;
+        else if (form == kFechaMaior && fecha == npos && p + len + 3 <= to) alvo = &fecha;
         else continue;
-        const char* t = text_.data() + p + 1 + (forma == kFechaMaior ? 1 : 0);
-        if (!sameBytes(t, nome.nome.data(), len) && !sameBytesIgnoringCase(t, nome.nome.data(), len)) continue;
+        const char* t = text_.data() + p + 1 + (form == kFechaMaior ? 1 : 0);
+        if (!sameBytes(t, name.name.data(), len) && !sameBytesIgnoringCase(t, name.name.data(), len)) continue;
         *alvo = p - from;
         if (abre != npos && fecha != npos) break;
     }

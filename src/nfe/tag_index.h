@@ -11,13 +11,13 @@
 namespace quiral::nfe::detail {
 
 // The form of a tag occurrence.
-enum Forma : unsigned {
+enum TagForm : unsigned {
     kAbreMaior = 0,      // <name>
     kAbreEspaco = 1,     // <name
     kAbreDoisPontos = 2, // <name:
     kFechaMaior = 3,     // </name>
     kFechaEspaco = 4,    // </name
-    kFechaDoisPontos = 5 // </name:
+    kColonClose = 5 // </name:
 };
 
 // Tag index: every "<name" and "</name" of a text followed by '>', ' ' or ':', grouped by
@@ -29,53 +29,53 @@ enum Forma : unsigned {
 // a search meets an entry, so a hash collision cannot give a wrong position.
 class TagIndex {
 public:
-    static constexpr std::size_t kMaxNome = 64;
+    static constexpr std::size_t kMaxName = 64;
 
     explicit TagIndex(std::string_view text);
 
-    // pos[f] = first position p >= from of form f (of `formas`) of `nome` whose text ends
+    // pos[f] = first position p >= from of form f (of `forms`) of `name` whose text ends
     // by `to`; npos when none. False when the name cannot be looked up in the index.
-    bool busca(std::size_t from, std::size_t to, const TagName& nome, unsigned formas, bool ignoraCaixa,
+    bool find(std::size_t from, std::size_t to, const TagName& name, unsigned forms, bool ignoraCaixa,
                std::size_t (&pos)[6]) const;
     // The first "<nome>" and the first "</nome>" in [from, to), letter case ignored, as
     // offsets from `from`; false when the name cannot be looked up in the index.
-    bool buscaCampo(std::size_t from, std::size_t to, const TagName& nome, std::size_t& abre,
+    bool findField(std::size_t from, std::size_t to, const TagName& name, std::size_t& abre,
                     std::size_t& fecha) const;
-    // The same answer as podeConter from a filter of the names' hashes, without a look-up:
+    // The same answer as mayContain from a filter of the names' hashes, without a look-up:
     // false only when there is no such tag; true also for some names that are absent.
-    bool talvezContenha(const TagName& nome) const {
-        return !nome.indexavel || ((filtro_[(nome.hash >> 6) % kFiltro] >> (nome.hash & 63)) & 1u) != 0;
+    bool talvezContenha(const TagName& name) const {
+        return !name.indexable || ((filtro_[(name.hash >> 6) % kFiltro] >> (name.hash & 63)) & 1u) != 0;
     }
-    // False when the text has no tag named `nome` (letter case respected or not) in any form;
+    // False when the text has no tag named `name` (letter case respected or not) in any form;
     // true when it may have one or the name cannot be looked up in the index. Most absent
     // names are told by the filter, inline.
-    bool podeConter(const TagName& nome) const {
-        return talvezContenha(nome) &&
-               (!nome.indexavel || procura(nome, static_cast<std::uint32_t>(nome.nome.size())) != nullptr);
+    bool mayContain(const TagName& name) const {
+        return talvezContenha(name) &&
+               (!name.indexable || procura(name, static_cast<std::uint32_t>(name.name.size())) != nullptr);
     }
 
-    static bool delimitador(char c) { return c == '>' || c == ' ' || c == ':'; }
+    static bool delimiter(char c) { return c == '>' || c == ' ' || c == ':'; }
 
 private:
-    struct Chave {
+    struct Key {
         std::uint32_t hash;
         std::uint32_t len;
-        std::uint32_t inicio = 0;
-        std::uint32_t quantos = 0;
+        std::uint32_t start = 0;
+        std::uint32_t howMany = 0;
     };
-    std::uint32_t chave(std::uint32_t hash, std::uint32_t len);
+    std::uint32_t key(std::uint32_t hash, std::uint32_t len);
     void cresce();
     // The key of a name, or null when the text has no tag of that name.
-    const Chave* procura(const TagName& nome, std::uint32_t len) const;
+    const Key* procura(const TagName& name, std::uint32_t len) const;
     // The first entry of the key at or after `from`.
-    const std::uint32_t* primeiraEntrada(const Chave& c, std::size_t from) const;
+    const std::uint32_t* firstEntry(const Key& c, std::size_t from) const;
 
     static constexpr std::size_t kFiltro = 32;  // 2048 bits
     std::uint64_t filtro_[kFiltro]{};
     std::string_view text_;
-    std::vector<std::uint32_t> tabela_;  // key number + 1; 0 is a free slot
-    std::vector<Chave> chaves_;
-    std::unique_ptr<std::uint32_t[]> entradas_;  // position << 3 | form, by key, in text order
+    std::vector<std::uint32_t> table_;  // key number + 1; 0 is a free slot
+    std::vector<Key> keys_;
+    std::unique_ptr<std::uint32_t[]> entries_;  // position << 3 | form, by key, in text order
 };
 
 } // namespace quiral::nfe::detail

@@ -15,36 +15,36 @@ constexpr std::size_t npos = std::string_view::npos;
 TagScanner::TagScanner() { setDocumentText({}); }
 TagScanner::~TagScanner() = default;
 
-void TagScanner::setDocumentText(std::string texto) {
+void TagScanner::setDocumentText(std::string text) {
     // Level texts left by a previous read stay readable: they are kept as copies.
-    std::deque<Buffer> antigos;
-    auto conserva = [&](std::string_view& v) {
+    std::deque<Buffer> oldBuffers;
+    auto keep = [&](std::string_view& v) {
         if (v.empty() || !bufferOf(v)) return;
-        antigos.push_back(Buffer{std::string(v), nullptr});
-        v = antigos.back().text;
+        oldBuffers.push_back(Buffer{std::string(v), nullptr});
+        v = oldBuffers.back().text;
     };
-    for (int n = 1; n < kLevels; ++n) conserva(nivel_[n]);
-    for (auto& g : group_) conserva(g);
+    for (int n = 1; n < kLevels; ++n) keep(nivel_[n]);
+    for (auto& g : group_) keep(g);
 
     buffers_.clear();
-    ultimoBuffer_ = nullptr;
-    grupoIdx_ = {};
-    buffers_.push_back(Buffer{std::move(texto), nullptr});
-    for (auto& b : antigos) buffers_.push_back(std::move(b));
-    arquivo_ = buffers_.front().text;
-    grupo_ = arquivo_;
-    nivel_[0] = arquivo_;
+    lastBuffer_ = nullptr;
+    groupIndex_ = {};
+    buffers_.push_back(Buffer{std::move(text), nullptr});
+    for (auto& b : oldBuffers) buffers_.push_back(std::move(b));
+    file_ = buffers_.front().text;
+    currentGroup_ = file_;
+    nivel_[0] = file_;
     skip_.fill(SkipCache{});
 }
 
-std::string_view TagScanner::keepText(std::string texto) {
-    buffers_.push_back(Buffer{std::move(texto), nullptr});
+std::string_view TagScanner::keepText(std::string text) {
+    buffers_.push_back(Buffer{std::move(text), nullptr});
     return buffers_.back().text;
 }
 
-void TagScanner::setBaseText(std::string_view texto) { arquivo_ = texto; }
+void TagScanner::setBaseText(std::string_view text) { file_ = text; }
 
-void TagScanner::restoreBaseText() { arquivo_ = buffers_.front().text; }
+void TagScanner::restoreBaseText() { file_ = buffers_.front().text; }
 
 std::string_view TagScanner::level(int n) const {
     if (n < 0 || n >= kLevels) return {};
@@ -52,19 +52,19 @@ std::string_view TagScanner::level(int n) const {
 }
 
 const TagScanner::Buffer* TagScanner::bufferOf(std::string_view view) const {
-    std::less<const char*> antes;
+    std::less<const char*> before;
     auto contem = [&](const Buffer& b) {
-        const char* inicio = b.text.data();
-        const char* fim = inicio + b.text.size();
-        return !antes(view.data(), inicio) && !antes(fim, view.data() + view.size());
+        const char* start = b.text.data();
+        const char* end = start + b.text.size();
+        return !before(view.data(), start) && !before(end, view.data() + view.size());
     };
-    if (ultimoBuffer_ && contem(*ultimoBuffer_)) return ultimoBuffer_;
+    if (lastBuffer_ && contem(*lastBuffer_)) return lastBuffer_;
     for (const Buffer& b : buffers_)
-        if (contem(b)) return ultimoBuffer_ = &b;
+        if (contem(b)) return lastBuffer_ = &b;
     return nullptr;
 }
 
-// Also leaves the buffer of `view` in ultimoBuffer_.
+// Also leaves the buffer of `view` in lastBuffer_.
 const detail::TagIndex* TagScanner::indexOf(std::string_view view) const {
     if (view.empty()) return nullptr;
     const Buffer* b = bufferOf(view);
@@ -73,82 +73,82 @@ const detail::TagIndex* TagScanner::indexOf(std::string_view view) const {
     return b->index.get();
 }
 
-void TagScanner::findForms(std::string_view in, const TagName& nome, unsigned formas, bool ignoraCaixa,
+void TagScanner::findForms(std::string_view in, const TagName& name, unsigned forms, bool ignoraCaixa,
                           std::size_t (&pos)[6]) const {
     for (std::size_t& p : pos) p = npos;
-    if (in.size() < nome.nome.size() + 2) return;
+    if (in.size() < name.name.size() + 2) return;
     if (const detail::TagIndex* idx = indexOf(in)) {
-        const auto from = static_cast<std::size_t>(in.data() - ultimoBuffer_->text.data());
-        if (idx->busca(from, from + in.size(), nome, formas, ignoraCaixa, pos)) return;
+        const auto from = static_cast<std::size_t>(in.data() - lastBuffer_->text.data());
+        if (idx->find(from, from + in.size(), name, forms, ignoraCaixa, pos)) return;
     }
     static constexpr char kDelim[] = {'>', ' ', ':'};
-    std::string padrao;
+    std::string pattern;
     for (unsigned f = 0; f < 6; ++f) {
-        if (!(formas & (1u << f))) continue;
-        padrao.assign(f >= 3 ? "</" : "<");
-        padrao.append(nome.nome);
-        padrao += kDelim[f % 3];
-        pos[f] = ignoraCaixa ? findTextIgnoringCase(in, padrao) : findText(in, padrao);
+        if (!(forms & (1u << f))) continue;
+        pattern.assign(f >= 3 ? "</" : "<");
+        pattern.append(name.name);
+        pattern += kDelim[f % 3];
+        pos[f] = ignoraCaixa ? findTextIgnoringCase(in, pattern) : findText(in, pattern);
     }
 }
 
-std::size_t TagScanner::findForm(std::string_view in, const TagName& nome, unsigned forma, bool ignoraCaixa) const {
+std::size_t TagScanner::findForm(std::string_view in, const TagName& name, unsigned form, bool ignoraCaixa) const {
     std::size_t pos[6];
-    findForms(in, nome, 1u << forma, ignoraCaixa, pos);
-    return pos[forma];
+    findForms(in, name, 1u << form, ignoraCaixa, pos);
+    return pos[form];
 }
 
 namespace {
 
-bool precisaAparar(const TagName& t) {
-    return !t.nome.empty() && (branco(t.nome.front()) || branco(t.nome.back()));
+bool needsTrim(const TagName& t) {
+    return !t.name.empty() && (branco(t.name.front()) || branco(t.name.back()));
 }
 
-// `dado` with the blanks around its name removed: `dado` itself when it has none, else `copia`
+// `data` with the blanks around its name removed: `data` itself when it has none, else `copia`
 // made from it. The copy is made only when there is something to trim.
-inline const TagName& aparado(const TagName& dado, TagName& copia) {
-    if (!precisaAparar(dado)) return dado;
-    copia = TagName(stripBlanks(dado.nome));
+inline const TagName& trimmed(const TagName& data, TagName& copia) {
+    if (!needsTrim(data)) return data;
+    copia = TagName(stripBlanks(data.name));
     return copia;
 }
 
-constexpr unsigned bit(unsigned forma) { return 1u << forma; }
+constexpr unsigned bit(unsigned form) { return 1u << form; }
 
 } // namespace
 
-std::string_view TagScanner::extractGroup(int nivel, const TagName& TagInicioDado, const TagName& TagFimDado, int item) {
+std::string_view TagScanner::extractGroup(int level, const TagName& givenStartTag, const TagName& givenEndTag, int item) {
     using namespace detail;
-    nivel_[0] = arquivo_;
-    grupo_ = {};
-    if (nivel < 1 || nivel >= kLevels) return {};
-    const std::string_view S = nivel_[static_cast<std::size_t>(nivel - 1)];
-    TagName inicioAparado;
-    const TagName& TagInicio = aparado(TagInicioDado, inicioAparado);
+    nivel_[0] = file_;
+    currentGroup_ = {};
+    if (level < 1 || level >= kLevels) return {};
+    const std::string_view S = nivel_[static_cast<std::size_t>(level - 1)];
+    TagName startTrimmed;
+    const TagName& startTag = trimmed(givenStartTag, startTrimmed);
     // Most groups the reader asks for are not in a given document: without a start tag of
     // the name anywhere in the text there is no group.
-    if (const detail::TagIndex* idx = indexOf(S); idx && !idx->podeConter(TagInicio)) return {};
-    TagName fimAparado;
-    const TagName& TagFim = aparado(stripBlanks(TagFimDado.nome).empty() ? TagInicioDado : TagFimDado, fimAparado);
-    const std::size_t lf = TagFim.nome.size();
-    const std::size_t li = TagInicio.nome.size();
+    if (const detail::TagIndex* idx = indexOf(S); idx && !idx->mayContain(startTag)) return {};
+    TagName endTrimmed;
+    const TagName& endTag = trimmed(stripBlanks(givenEndTag.name).empty() ? givenStartTag : givenEndTag, endTrimmed);
+    const std::size_t lf = endTag.name.size();
+    const std::size_t li = startTag.name.size();
 
     // Skip item - 1 groups, continuing from the previous call on the same level text.
     std::size_t s = 0;
     const int skips = item - 1;
     if (skips > 0) {
-        SkipCache& c = skip_[static_cast<std::size_t>(nivel - 1)];
+        SkipCache& c = skip_[static_cast<std::size_t>(level - 1)];
         int done = 0;
-        if (c.level == S.data() && c.levelSize == S.size() && c.tag == TagFim.nome && c.skipped <= skips) {
+        if (c.level == S.data() && c.levelSize == S.size() && c.tag == endTag.name && c.skipped <= skips) {
             done = c.skipped;
             s = c.offset;
         }
         for (; done < skips; ++done) {
-            std::size_t p = findForm(S.substr(s), TagFim, kFechaMaior, false);
+            std::size_t p = findForm(S.substr(s), endTag, kFechaMaior, false);
             s = (p != npos) ? s + p + lf + 3 : std::min(S.size(), s + lf + 2);
         }
         c.level = S.data();
         c.levelSize = S.size();
-        c.tag.assign(TagFim.nome);
+        c.tag.assign(endTag.name);
         c.skipped = skips;
         c.offset = s;
     }
@@ -156,23 +156,23 @@ std::string_view TagScanner::extractGroup(int nivel, const TagName& TagInicioDad
     // The text up to the end of the first closing tag; with one name for both tags a
     // single look-up gives the closing and the start tags.
     const std::string_view U = S.substr(s);
-    const bool mesmoNome = TagInicio.nome == TagFim.nome;
+    const bool sameName = startTag.name == endTag.name;
     std::size_t pos[6];
-    findForms(U, TagFim, bit(kFechaMaior) | bit(kFechaDoisPontos) |
-                               (mesmoNome ? bit(kAbreMaior) | bit(kAbreEspaco) | bit(kAbreDoisPontos) : 0u),
+    findForms(U, endTag, bit(kFechaMaior) | bit(kColonClose) |
+                               (sameName ? bit(kAbreMaior) | bit(kAbreEspaco) | bit(kAbreDoisPontos) : 0u),
                 false, pos);
-    const std::size_t c = pos[kFechaMaior] != npos ? pos[kFechaMaior] : pos[kFechaDoisPontos];
+    const std::size_t c = pos[kFechaMaior] != npos ? pos[kFechaMaior] : pos[kColonClose];
     std::string_view T = U.substr(0, c != npos ? c + lf + 3 : lf + 3);
 
     // The start tag: "<name>" wherever it is, else "<name ", else "<name:".
     std::size_t st = npos;
-    if (mesmoNome || TagInicio.indexavel) {
+    if (sameName || startTag.indexable) {
         std::size_t abre[6];
-        if (mesmoNome) {
+        if (sameName) {
             for (unsigned f : {kAbreMaior, kAbreEspaco, kAbreDoisPontos})
                 abre[f] = pos[f] != npos && pos[f] + li + 2 <= T.size() ? pos[f] : npos;
         } else {
-            findForms(T, TagInicio, bit(kAbreMaior) | bit(kAbreEspaco) | bit(kAbreDoisPontos), false, abre);
+            findForms(T, startTag, bit(kAbreMaior) | bit(kAbreEspaco) | bit(kAbreDoisPontos), false, abre);
         }
         st = abre[kAbreMaior];
         if (st == npos) st = abre[kAbreEspaco];
@@ -180,7 +180,7 @@ std::string_view TagScanner::extractGroup(int nivel, const TagName& TagInicioDad
     } else {
         // A name the index cannot look up is searched in the text, one form at a time.
         for (unsigned f : {kAbreMaior, kAbreEspaco, kAbreDoisPontos})
-            if ((st = findForm(T, TagInicio, f, false)) != npos) break;
+            if ((st = findForm(T, startTag, f, false)) != npos) break;
     }
     if (st == npos) return {};
 
@@ -189,161 +189,161 @@ std::string_view TagScanner::extractGroup(int nivel, const TagName& TagInicioDad
     if (c != npos && c >= st) {
         c2 = c - st;  // the first closing tag of U is also the first one after the start tag
     } else {
-        findForms(T, TagFim, bit(kFechaMaior) | bit(kFechaDoisPontos), false, pos);
-        c2 = pos[kFechaMaior] != npos ? pos[kFechaMaior] : pos[kFechaDoisPontos];
+        findForms(T, endTag, bit(kFechaMaior) | bit(kColonClose), false, pos);
+        c2 = pos[kFechaMaior] != npos ? pos[kFechaMaior] : pos[kColonClose];
     }
     const std::size_t comprimento = (c2 != npos ? c2 + 1 : 0) + lf + 2;
-    std::string_view resultado = T.substr(0, comprimento);
-    while (!resultado.empty() && static_cast<unsigned char>(resultado.back()) <= ' ') resultado.remove_suffix(1);
+    std::string_view result = T.substr(0, comprimento);
+    while (!result.empty() && static_cast<unsigned char>(result.back()) <= ' ') result.remove_suffix(1);
 
-    nivel_[static_cast<std::size_t>(nivel)] = resultado;
-    grupo_ = resultado;
-    return resultado;
+    nivel_[static_cast<std::size_t>(level)] = result;
+    currentGroup_ = result;
+    return result;
 }
 
-std::string_view TagScanner::rawField(const TagName& TAG, const TagName& TAGparada) const {
+std::string_view TagScanner::rawField(const TagName& tag, const TagName& stopTag) const {
     using namespace detail;
-    const std::string_view G = grupo_;
+    const std::string_view G = currentGroup_;
     // The index and offset of the group are looked up once per group.
-    if (G.data() != grupoIdx_.data || G.size() != grupoIdx_.size) {
-        grupoIdx_.data = G.data();
-        grupoIdx_.size = G.size();
-        grupoIdx_.idx = indexOf(G);
-        grupoIdx_.de = grupoIdx_.idx ? static_cast<std::size_t>(G.data() - ultimoBuffer_->text.data()) : 0;
+    if (G.data() != groupIndex_.data || G.size() != groupIndex_.size) {
+        groupIndex_.data = G.data();
+        groupIndex_.size = G.size();
+        groupIndex_.idx = indexOf(G);
+        groupIndex_.de = groupIndex_.idx ? static_cast<std::size_t>(G.data() - lastBuffer_->text.data()) : 0;
     }
     std::size_t s;
     std::size_t fecha;
-    if (grupoIdx_.idx && !grupoIdx_.idx->talvezContenha(TAG)) {
+    if (groupIndex_.idx && !groupIndex_.idx->talvezContenha(tag)) {
         // No tag of the name in the whole text.
         s = fecha = npos;
-    } else if (!grupoIdx_.idx || !grupoIdx_.idx->buscaCampo(grupoIdx_.de, grupoIdx_.de + G.size(), TAG, s, fecha)) {
+    } else if (!groupIndex_.idx || !groupIndex_.idx->findField(groupIndex_.de, groupIndex_.de + G.size(), tag, s, fecha)) {
         std::size_t pos[6];
-        findForms(G, TAG, bit(kAbreMaior) | bit(kFechaMaior), true, pos);
+        findForms(G, tag, bit(kAbreMaior) | bit(kFechaMaior), true, pos);
         s = pos[kAbreMaior];
         fecha = pos[kFechaMaior];
     }
     std::size_t e = fecha;
-    if (!TAGparada.nome.empty() && !stripBlanks(TAGparada.nome).empty()) {
-        e = findForm(G, TAGparada, kAbreMaior, true);
+    if (!stopTag.name.empty() && !stripBlanks(stopTag.name).empty()) {
+        e = findForm(G, stopTag, kAbreMaior, true);
         if (e == npos) e = s;
     }
     auto pos1 = [](std::size_t p) { return p == npos ? std::size_t{0} : p + 1; };
     if (pos1(e) < pos1(s)) return {};
-    std::size_t inicio;
+    std::size_t start;
     if (s != npos) {
-        inicio = s + TAG.nome.size() + 2;
+        start = s + tag.name.size() + 2;
     } else {
         if (e == npos) return {};
         std::size_t gt = G.substr(0, e).rfind('>');
-        inicio = gt == npos ? 0 : gt + 1;
+        start = gt == npos ? 0 : gt + 1;
     }
-    if (fecha == npos || fecha <= inicio) return {};
-    return stripBlanks(G.substr(inicio, fecha - inicio));
+    if (fecha == npos || fecha <= start) return {};
+    return stripBlanks(G.substr(start, fecha - start));
 }
 
-std::string_view TagScanner::rawValue(const TagName& TAG, const TagName& TAGparada) const {
-    return rawField(TAG, TAGparada);
+std::string_view TagScanner::rawValue(const TagName& tag, const TagName& stopTag) const {
+    return rawField(tag, stopTag);
 }
 
-TagScanner::Valor TagScanner::readField(FieldKind Tipo, const TagName& TAG, const TagName& TAGparada) const {
-    const bool data = Tipo == FieldKind::Date || Tipo == FieldKind::DateTime || Tipo == FieldKind::Time;
-    const std::string_view bruto = !data && outsideSelection(TAG) ? std::string_view{} : rawField(TAG, TAGparada);
-    switch (Tipo) {
-    case FieldKind::Text: return valor::ansiToUtf8(convertText(bruto));
-    case FieldKind::RawText: return valor::ansiToUtf8(bruto);
-    case FieldKind::Integer: return convertInteger(bruto);
+TagScanner::FieldValue TagScanner::readField(FieldKind kind, const TagName& tag, const TagName& stopTag) const {
+    const bool data = kind == FieldKind::Date || kind == FieldKind::DateTime || kind == FieldKind::Time;
+    const std::string_view raw = !data && outsideSelection(tag) ? std::string_view{} : rawField(tag, stopTag);
+    switch (kind) {
+    case FieldKind::Text: return field_value::ansiToUtf8(convertText(raw));
+    case FieldKind::RawText: return field_value::ansiToUtf8(raw);
+    case FieldKind::Integer: return convertInteger(raw);
     case FieldKind::Decimal: {
         double v = 0;
-        convertDecimal(bruto, v);
+        convertDecimal(raw, v);
         return v;
     }
-    case FieldKind::Date: return convertDate(bruto);
-    case FieldKind::DateTime: return convertDateTime(bruto);
-    case FieldKind::Time: return convertTime(bruto);
+    case FieldKind::Date: return convertDate(raw);
+    case FieldKind::DateTime: return convertDateTime(raw);
+    case FieldKind::Time: return convertTime(raw);
     }
     return std::string{};
 }
 
-std::string TagScanner::readText(const TagName& TAG, const TagName& TAGparada) const {
-    if (outsideSelection(TAG)) return {};
-    const std::string_view bruto = rawField(TAG, TAGparada);
-    if (bruto.find('&') == npos && bruto.find('<') == npos) return valor::ansiToUtf8(bruto);  // nothing to decode
-    return valor::ansiToUtf8(convertText(bruto));
+std::string TagScanner::readText(const TagName& tag, const TagName& stopTag) const {
+    if (outsideSelection(tag)) return {};
+    const std::string_view raw = rawField(tag, stopTag);
+    if (raw.find('&') == npos && raw.find('<') == npos) return field_value::ansiToUtf8(raw);  // nothing to decode
+    return field_value::ansiToUtf8(convertText(raw));
 }
 
-std::string TagScanner::readRawText(const TagName& TAG, const TagName& TAGparada) const {
-    if (outsideSelection(TAG)) return {};
-    return valor::ansiToUtf8(rawField(TAG, TAGparada));
+std::string TagScanner::readRawText(const TagName& tag, const TagName& stopTag) const {
+    if (outsideSelection(tag)) return {};
+    return field_value::ansiToUtf8(rawField(tag, stopTag));
 }
 
-std::int32_t TagScanner::readInteger(const TagName& TAG, const TagName& TAGparada) const {
-    if (outsideSelection(TAG)) return 0;
-    return convertInteger(rawField(TAG, TAGparada));
+std::int32_t TagScanner::readInteger(const TagName& tag, const TagName& stopTag) const {
+    if (outsideSelection(tag)) return 0;
+    return convertInteger(rawField(tag, stopTag));
 }
 
-double TagScanner::readReal(const TagName& TAG, const TagName& TAGparada) const {
+double TagScanner::readReal(const TagName& tag, const TagName& stopTag) const {
     double v = 0;
-    if (outsideSelection(TAG)) return v;
-    convertDecimal(rawField(TAG, TAGparada), v);
+    if (outsideSelection(tag)) return v;
+    convertDecimal(rawField(tag, stopTag), v);
     return v;
 }
 
-Money TagScanner::readDecimal(const TagName& TAG, int casas) const {
-    if (outsideSelection(TAG)) return Money{};
-    std::string_view bruto = rawField(TAG, {});
-    if (!impliedDecimals || bruto.empty()) return convertDecimalMoney(bruto);
-    const std::size_t n = static_cast<std::size_t>(std::max(casas, 0));
-    std::string digitos(bruto);
-    if (digitos.size() < n) digitos.insert(0, n - digitos.size(), '0');
-    digitos.insert(digitos.size() - n, 1, '.');
-    return convertDecimalMoney(digitos);
+Money TagScanner::readDecimal(const TagName& tag, int decimals) const {
+    if (outsideSelection(tag)) return Money{};
+    std::string_view raw = rawField(tag, {});
+    if (!impliedDecimals || raw.empty()) return convertDecimalMoney(raw);
+    const std::size_t n = static_cast<std::size_t>(std::max(decimals, 0));
+    std::string digits(raw);
+    if (digits.size() < n) digits.insert(0, n - digits.size(), '0');
+    digits.insert(digits.size() - n, 1, '.');
+    return convertDecimalMoney(digits);
 }
 
-DateTime TagScanner::readDate(const TagName& TAG) const { return convertDate(rawField(TAG, {})); }
-DateTime TagScanner::readDateTime(const TagName& TAG) const { return convertDateTime(rawField(TAG, {})); }
-DateTime TagScanner::readTime(const TagName& TAG) const { return convertTime(rawField(TAG, {})); }
+DateTime TagScanner::readDate(const TagName& tag) const { return convertDate(rawField(tag, {})); }
+DateTime TagScanner::readDateTime(const TagName& tag) const { return convertDateTime(rawField(tag, {})); }
+DateTime TagScanner::readTime(const TagName& tag) const { return convertTime(rawField(tag, {})); }
 
-std::string TagScanner::readAttribute(std::string_view Atributo, std::string_view Tag) const {
-    const std::string_view A = stripBlanks(Atributo);
+std::string TagScanner::readAttribute(std::string_view attribute, std::string_view Tag) const {
+    const std::string_view A = stripBlanks(attribute);
     if (A.empty()) return {};
     const std::string_view Tg = stripBlanks(Tag);
-    const std::string_view G = grupo_;
+    const std::string_view G = currentGroup_;
     const std::size_t t = Tg.empty() ? npos : findText(G, Tg);
 
     std::string comIgual = std::string(A) + "=";
     std::string comBranco = std::string(A) + " ";
-    auto busca = [&](std::size_t from, std::size_t& tamanho) {
+    auto find = [&](std::size_t from, std::size_t& size) {
         if (A.back() == '=') {
-            tamanho = A.size();
+            size = A.size();
             return findText(G, A, from);
         }
         std::size_t p = findText(G, comIgual, from);
         if (p != npos) {
-            tamanho = comIgual.size();
+            size = comIgual.size();
             return p;
         }
-        tamanho = comBranco.size();
+        size = comBranco.size();
         return findText(G, comBranco, from);
     };
-    std::size_t tamanho = 0;
-    std::size_t a = busca(0, tamanho);
-    if (t != npos && (a == npos || a < t)) a = busca(t, tamanho);
+    std::size_t size = 0;
+    std::size_t a = find(0, size);
+    if (t != npos && (a == npos || a < t)) a = find(t, size);
     if (a == npos) return {};
 
-    const std::string_view resto = stripBlanks(G.substr(a + tamanho));
-    const std::size_t dupla = resto.find('"');
-    const std::size_t simples = resto.find('\'');
-    const char aspa = (dupla == npos || (simples != npos && simples < dupla)) ? '\'' : '"';
-    const std::size_t q1 = resto.find(aspa);
-    const std::string_view depois = stripBlanks(q1 == npos ? resto : resto.substr(q1 + 1));
-    const std::size_t q2 = depois.find(aspa);
+    const std::string_view rest = stripBlanks(G.substr(a + size));
+    const std::size_t dupla = rest.find('"');
+    const std::size_t plain = rest.find('\'');
+    const char quote = (dupla == npos || (plain != npos && plain < dupla)) ? '\'' : '"';
+    const std::size_t q1 = rest.find(quote);
+    const std::string_view after = stripBlanks(q1 == npos ? rest : rest.substr(q1 + 1));
+    const std::size_t q2 = after.find(quote);
     if (q2 == npos || q2 == 0) return {};
-    return valor::ansiToUtf8(convertText(depois.substr(0, q2)));
+    return field_value::ansiToUtf8(convertText(after.substr(0, q2)));
 }
 
-std::string TagScanner::readCnpjOrCpf(const TagName& TAGparada) const {
-    std::string r = readText("CNPJ", TAGparada);
-    if (stripBlanks(r).empty()) r = readText("CPF", TAGparada);
+std::string TagScanner::readCnpjOrCpf(const TagName& stopTag) const {
+    std::string r = readText("CNPJ", stopTag);
+    if (stripBlanks(r).empty()) r = readText("CPF", stopTag);
     return r;
 }
 
@@ -353,14 +353,14 @@ int TagScanner::lastPosition(std::string_view SubStr, std::string_view S) {
     return p == npos ? 0 : static_cast<int>(p + 1);
 }
 
-void TagScanner::storeGroup() { group_.push_back(grupo_); }
+void TagScanner::storeGroup() { group_.push_back(currentGroup_); }
 
 void TagScanner::restoreGroup(bool ARemoveLast) {
     if (group_.empty()) {
-        grupo_ = arquivo_;
+        currentGroup_ = file_;
         return;
     }
-    grupo_ = group_.back();
+    currentGroup_ = group_.back();
     if (ARemoveLast) group_.pop_back();
 }
 

@@ -56,62 +56,62 @@ public:
 
     // Sets the whole text (Windows-1252 bytes); Grupo becomes the whole text and the level
     // texts are cleared.
-    void setDocumentText(std::string texto);
-    // Keeps `texto` alive with the whole text and returns a view of it, for texts derived
+    void setDocumentText(std::string text);
+    // Keeps `text` alive with the whole text and returns a view of it, for texts derived
     // from the whole text (such as the item block of the document reader).
-    std::string_view keepText(std::string texto);
-    // Makes `texto` (a view of the whole text or of a text kept by keepText) the text
+    std::string_view keepText(std::string text);
+    // Makes `text` (a view of the whole text or of a text kept by keepText) the text
     // that level 1 groups are searched in.
-    void setBaseText(std::string_view texto);
+    void setBaseText(std::string_view text);
     // The whole text set by setDocumentText becomes Arquivo again.
     void restoreBaseText();
 
-    std::string_view baseText() const { return arquivo_; }
-    std::string_view group() const { return grupo_; }
-    void setGroup(std::string_view grupo) { grupo_ = grupo; }
+    std::string_view baseText() const { return file_; }
+    std::string_view group() const { return currentGroup_; }
+    void setGroup(std::string_view group) { currentGroup_ = group; }
     // Level 0 is Arquivo as of the last extractGroup; level n the group last extracted at level n.
     std::string_view level(int n) const;
     static constexpr int kLevels = 11;
 
     // Cuts the item-th group (from 1) that starts with "<TagInicio>", "<TagInicio " or
-    // "<TagInicio:" and ends with "</TagFim>" (TagFim defaults to TagInicio) out of the
-    // text of level nivel - 1. Empty when there is none; Grupo and level nivel are set to
+    // "<TagInicio:" and ends with "</TagFim>" (endTag defaults to startTag) out of the
+    // text of level level - 1. Empty when there is none; Grupo and level level are set to
     // the group found (Grupo becomes empty and the level keeps its text when none is).
-    std::string_view extractGroup(int nivel, const TagName& TagInicio, const TagName& TagFim = {}, int item = 1);
+    std::string_view extractGroup(int level, const TagName& startTag, const TagName& endTag = {}, int item = 1);
 
-    // The raw value of field TAG in Grupo (Windows-1252), before any conversion.
-    std::string_view rawValue(const TagName& TAG, const TagName& TAGparada = {}) const;
+    // The raw value of field tag in Grupo (Windows-1252), before any conversion.
+    std::string_view rawValue(const TagName& tag, const TagName& stopTag = {}) const;
 
-    using Valor = std::variant<std::string, std::int32_t, double, DateTime>;
-    // One field of Grupo converted by Tipo: Texto and TextoBruto give std::string (UTF-8),
+    using FieldValue = std::variant<std::string, std::int32_t, double, DateTime>;
+    // One field of Grupo converted by kind: text and TextoBruto give std::string (UTF-8),
     // Inteiro gives std::int32_t, Decimal gives double, the date kinds give DateTime.
     // Raises FieldConversionError where the conversion rules say so.
-    Valor readField(FieldKind Tipo, const TagName& TAG, const TagName& TAGparada = {}) const;
+    FieldValue readField(FieldKind kind, const TagName& tag, const TagName& stopTag = {}) const;
 
     // Typed forms of readField, used by the document reader.
-    std::string readText(const TagName& TAG, const TagName& TAGparada = {}) const;
-    std::string readRawText(const TagName& TAG, const TagName& TAGparada = {}) const;
-    std::int32_t readInteger(const TagName& TAG, const TagName& TAGparada = {}) const;
+    std::string readText(const TagName& tag, const TagName& stopTag = {}) const;
+    std::string readRawText(const TagName& tag, const TagName& stopTag = {}) const;
+    std::int32_t readInteger(const TagName& tag, const TagName& stopTag = {}) const;
     // A decimal for a real field: the number as parsed.
-    double readReal(const TagName& TAG, const TagName& TAGparada = {}) const;
+    double readReal(const TagName& tag, const TagName& stopTag = {}) const;
     // A decimal for a decimal field: rounded to the nearest ten-thousandth, ties to even.
-    // `casas` is the field's number of implied decimals when impliedDecimals is set.
-    Money readDecimal(const TagName& TAG, int casas = 2) const;
-    DateTime readDate(const TagName& TAG) const;
-    DateTime readDateTime(const TagName& TAG) const;
-    DateTime readTime(const TagName& TAG) const;
+    // `decimals` is the field's number of implied decimals when impliedDecimals is set.
+    Money readDecimal(const TagName& tag, int decimals = 2) const;
+    DateTime readDate(const TagName& tag) const;
+    DateTime readDateTime(const TagName& tag) const;
+    DateTime readTime(const TagName& tag) const;
     // An enumeration from its code text, or from an integer field's decimal text.
     template <NFeEnum E>
     E readEnum(const TagName& tag) const { return textToEnum<E>(readText(tag)); }
     template <NFeEnum E>
     E readEnumNumber(const TagName& tag) const { return textToEnum<E>(std::to_string(readInteger(tag))); }
 
-    // The value of attribute Atributo (Atributo= or "Atributo ") in Grupo, searched from
+    // The value of attribute attribute (attribute= or "Atributo ") in Grupo, searched from
     // the first occurrence of Tag when Tag is given and found after it; UTF-8, entities
     // decoded and trimmed. Empty when absent.
-    std::string readAttribute(std::string_view Atributo, std::string_view Tag = {}) const;
+    std::string readAttribute(std::string_view attribute, std::string_view Tag = {}) const;
     // The field CNPJ, or CPF when CNPJ is empty.
-    std::string readCnpjOrCpf(const TagName& TAGparada = {}) const;
+    std::string readCnpjOrCpf(const TagName& stopTag = {}) const;
 
     // 1-based position of the last occurrence of SubStr in S; 0 when there is none.
     static int lastPosition(std::string_view SubStr, std::string_view S);
@@ -121,27 +121,27 @@ public:
     // Grupo becomes the top entry (Arquivo when the stack is empty), popped when ARemoveLast.
     void restoreGroup(bool ARemoveLast);
 
-    // When set, decimals are digit strings with implied decimals (readDecimal's `casas`).
+    // When set, decimals are digit strings with implied decimals (readDecimal's `decimals`).
     bool impliedDecimals = false;
 
     // Limits the text and number reads (readText, readRawText, readInteger, readReal, readDecimal and
-    // readField of those kinds) to the fields in `campos`: any other field reads as an empty one,
+    // readField of those kinds) to the fields in `fields`: any other field reads as an empty one,
     // without being looked for. Dates, times, raw values (rawValue), attributes and groups are
     // always read, so a document that fails to read fails the same way. nullptr reads every
-    // field. `campos` must outlive the reads.
-    void limitFields(const FieldSelection* campos) { campos_ = campos; }
-    const FieldSelection* fields() const { return campos_; }
+    // field. `fields` must outlive the reads.
+    void limitFields(const FieldSelection* fields) { fields_ = fields; }
+    const FieldSelection* fields() const { return fields_; }
 
     // The conversions of readField on a raw value (Windows-1252), for reuse and tests.
-    static std::string convertText(std::string_view bruto) { return valor::texto(bruto); }  // Windows-1252 result
-    static std::int32_t convertInteger(std::string_view bruto) { return valor::inteiro(bruto); }
+    static std::string convertText(std::string_view raw) { return field_value::text(raw); }  // Windows-1252 result
+    static std::int32_t convertInteger(std::string_view raw) { return field_value::integer(raw); }
     // The decimal rule; false when the text is not a number (value 0).
-    static bool convertDecimal(std::string_view bruto, double& v) { return valor::decimal(bruto, v); }
-    static Money convertDecimalMoney(std::string_view bruto) { return valor::decimalMoney(bruto); }
-    static DateTime convertDate(std::string_view bruto) { return valor::data(bruto); }
-    static DateTime convertDateTime(std::string_view bruto) { return valor::dataHora(bruto); }
-    static DateTime convertTime(std::string_view bruto) { return valor::hora(bruto); }
-    static std::int32_t toInt(std::string_view texto) { return valor::strToInt(texto); }
+    static bool convertDecimal(std::string_view raw, double& v) { return field_value::decimal(raw, v); }
+    static Money convertDecimalMoney(std::string_view raw) { return field_value::decimalMoney(raw); }
+    static DateTime convertDate(std::string_view raw) { return field_value::date(raw); }
+    static DateTime convertDateTime(std::string_view raw) { return field_value::dateTime(raw); }
+    static DateTime convertTime(std::string_view raw) { return field_value::timeOfDay(raw); }
+    static std::int32_t toInt(std::string_view text) { return field_value::strToInt(text); }
 
 private:
     struct Buffer {
@@ -159,30 +159,30 @@ private:
     const Buffer* bufferOf(std::string_view view) const;
     const detail::TagIndex* indexOf(std::string_view view) const;
 
-    // The first occurrence inside `in` of each tag form of `nome` asked for in `formas`
-    // (bits of detail::Forma), "<nome>", "<nome ", "<nome:", "</nome>", "</nome:".
-    void findForms(std::string_view in, const TagName& nome, unsigned formas, bool ignoraCaixa,
+    // The first occurrence inside `in` of each tag form of `name` asked for in `forms`
+    // (bits of detail::TagForm), "<nome>", "<nome ", "<nome:", "</nome>", "</nome:".
+    void findForms(std::string_view in, const TagName& name, unsigned forms, bool ignoraCaixa,
                      std::size_t (&pos)[6]) const;
-    std::size_t findForm(std::string_view in, const TagName& nome, unsigned forma, bool ignoraCaixa) const;
-    std::string_view rawField(const TagName& TAG, const TagName& TAGparada) const;
+    std::size_t findForm(std::string_view in, const TagName& name, unsigned form, bool ignoraCaixa) const;
+    std::string_view rawField(const TagName& tag, const TagName& stopTag) const;
     // A field the reads limitFields limits leave unread: it reads as an empty one.
-    bool outsideSelection(const TagName& TAG) const { return campos_ && !campos_->contains(TAG); }
+    bool outsideSelection(const TagName& tag) const { return fields_ && !fields_->contains(tag); }
 
     std::deque<Buffer> buffers_;  // [0] is the whole text
-    mutable const Buffer* ultimoBuffer_ = nullptr;  // where the last searched text was
+    mutable const Buffer* lastBuffer_ = nullptr;  // where the last searched text was
     struct GroupIndex {
         const char* data = nullptr;
         std::size_t size = 0;
         const detail::TagIndex* idx = nullptr;
         std::size_t de = 0;
     };
-    mutable GroupIndex grupoIdx_;  // the index of the group fields were last read from
-    std::string_view arquivo_;
-    std::string_view grupo_;
+    mutable GroupIndex groupIndex_;  // the index of the group fields were last read from
+    std::string_view file_;
+    std::string_view currentGroup_;
     std::array<std::string_view, kLevels> nivel_{};
     std::array<SkipCache, kLevels> skip_{};
     std::vector<std::string_view> group_;
-    const FieldSelection* campos_ = nullptr;
+    const FieldSelection* fields_ = nullptr;
 };
 
 } // namespace quiral::nfe

@@ -18,7 +18,7 @@ namespace {
 constexpr std::size_t npos = std::string_view::npos;
 
 #ifdef QUIRAL_AVX2_SEARCH
-bool temAvx2() {
+bool hasAvx2() {
     static const bool sim = __builtin_cpu_supports("avx2");
     return sim;
 }
@@ -28,8 +28,8 @@ bool temAvx2() {
 __attribute__((target("avx2"))) std::size_t findInBlocks(const char* s, std::size_t n, std::string_view agulha,
                                                         std::size_t a, std::size_t b, std::size_t& i) {
     const std::size_t m = agulha.size();
-    const __m256i primeiro = _mm256_set1_epi8(agulha[a]);
-    const __m256i ultimo = _mm256_set1_epi8(agulha[b]);
+    const __m256i first = _mm256_set1_epi8(agulha[a]);
+    const __m256i last = _mm256_set1_epi8(agulha[b]);
     // Sixty-four positions an iteration while the text lasts: one test of the joined masks.
     for (; i + m - 1 + 64 <= n; i += 64) {
         const char* t = s + i;
@@ -38,23 +38,23 @@ __attribute__((target("avx2"))) std::size_t findInBlocks(const char* s, std::siz
         const __m256i x1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + 32 + a));
         const __m256i y1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + 32 + b));
         const auto m0 = static_cast<std::uint32_t>(
-            _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(x0, primeiro), _mm256_cmpeq_epi8(y0, ultimo))));
+            _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(x0, first), _mm256_cmpeq_epi8(y0, last))));
         const auto m1 = static_cast<std::uint32_t>(
-            _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(x1, primeiro), _mm256_cmpeq_epi8(y1, ultimo))));
-        for (std::uint64_t mascara = std::uint64_t{m1} << 32 | m0; mascara != 0; mascara &= mascara - 1) {
-            const auto k = static_cast<std::size_t>(std::countr_zero(mascara));
+            _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(x1, first), _mm256_cmpeq_epi8(y1, last))));
+        for (std::uint64_t mask = std::uint64_t{m1} << 32 | m0; mask != 0; mask &= mask - 1) {
+            const auto k = static_cast<std::size_t>(std::countr_zero(mask));
             if (std::memcmp(t + k, agulha.data(), m) == 0) return i + k;
         }
     }
     for (; i + m - 1 + 32 <= n; i += 32) {
         const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + a));
         const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + b));
-        auto mascara = static_cast<std::uint32_t>(
-            _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(x, primeiro), _mm256_cmpeq_epi8(y, ultimo))));
-        while (mascara != 0) {
-            const auto k = static_cast<std::size_t>(std::countr_zero(mascara));
+        auto mask = static_cast<std::uint32_t>(
+            _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(x, first), _mm256_cmpeq_epi8(y, last))));
+        while (mask != 0) {
+            const auto k = static_cast<std::size_t>(std::countr_zero(mask));
             if (std::memcmp(s + i + k, agulha.data(), m) == 0) return i + k;
-            mascara &= mascara - 1;
+            mask &= mask - 1;
         }
     }
     return npos;
@@ -73,45 +73,45 @@ std::size_t findTextIgnoringCase(std::string_view hay, std::string_view needle) 
     return npos;
 }
 
-std::size_t findText(std::string_view texto, std::string_view agulha, std::size_t de) {
-    if (de > texto.size()) return npos;
-    const std::size_t n = texto.size() - de;
+std::size_t findText(std::string_view text, std::string_view agulha, std::size_t de) {
+    if (de > text.size()) return npos;
+    const std::size_t n = text.size() - de;
     const std::size_t m = agulha.size();
     if (m == 0) return de;
     if (m > n) return npos;
-    const char* s = texto.data() + de;
+    const char* s = text.data() + de;
     if (m == 1) {
         const void* r = std::memchr(s, agulha[0], n);
-        return r ? static_cast<std::size_t>(static_cast<const char*>(r) - texto.data()) : npos;
+        return r ? static_cast<std::size_t>(static_cast<const char*>(r) - text.data()) : npos;
     }
     std::size_t i = 0;
 #ifdef __SSE2__
     // Sixteen candidate positions at a time: those where two characters of the needle match.
     // Markup characters abound in the texts searched, so the two are letters where it can.
-    const auto marcacao = [](char c) { return c == '<' || c == '>' || c == '/' || c == ' ' || c == '=' || c == '"'; };
+    const auto markup = [](char c) { return c == '<' || c == '>' || c == '/' || c == ' ' || c == '=' || c == '"'; };
     std::size_t a = 0;
-    while (a < m && marcacao(agulha[a])) ++a;
+    while (a < m && markup(agulha[a])) ++a;
     std::size_t b = m - 1;
-    while (b > a && marcacao(agulha[b])) --b;
+    while (b > a && markup(agulha[b])) --b;
     if (a >= b) {
         a = 0;
         b = m - 1;
     }
 #ifdef QUIRAL_AVX2_SEARCH
-    if (temAvx2())
+    if (hasAvx2())
         if (const std::size_t r = findInBlocks(s, n, agulha, a, b, i); r != npos) return de + r;
 #endif
-    const __m128i primeiro = _mm_set1_epi8(agulha[a]);
-    const __m128i ultimo = _mm_set1_epi8(agulha[b]);
+    const __m128i first = _mm_set1_epi8(agulha[a]);
+    const __m128i last = _mm_set1_epi8(agulha[b]);
     for (; i + m - 1 + 16 <= n; i += 16) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + a));
         const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + b));
-        auto mascara = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x, primeiro), _mm_cmpeq_epi8(y, ultimo))));
-        while (mascara != 0) {
-            const auto k = static_cast<std::size_t>(std::countr_zero(mascara));
+        auto mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x, first), _mm_cmpeq_epi8(y, last))));
+        while (mask != 0) {
+            const auto k = static_cast<std::size_t>(std::countr_zero(mask));
             if (std::memcmp(s + i + k, agulha.data(), m) == 0) return de + i + k;
-            mascara &= mascara - 1;
+            mask &= mask - 1;
         }
     }
 #endif
@@ -125,34 +125,34 @@ void replaceEvery(std::string& s, std::string_view de, std::string_view para) {
     if (p == npos) return;
     std::string out;
     out.reserve(s.size());
-    std::size_t ultimo = 0;
+    std::size_t last = 0;
     while (p != npos) {
-        out.append(s, ultimo, p - ultimo);
+        out.append(s, last, p - last);
         out.append(para);
-        ultimo = p + de.size();
-        p = findText(s, de, ultimo);
+        last = p + de.size();
+        p = findText(s, de, last);
     }
-    out.append(s, ultimo, npos);
+    out.append(s, last, npos);
     s.swap(out);
 }
 
-std::size_t firstNonAscii(std::string_view texto, std::size_t de) {
+std::size_t firstNonAscii(std::string_view text, std::size_t de) {
     std::size_t i = de;
 #ifdef __SSE2__
     // The byte mask gives each byte's high bit: sixteen bytes at a time.
-    for (; i + 16 <= texto.size(); i += 16) {
+    for (; i + 16 <= text.size(); i += 16) {
         const auto m = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(texto.data() + i))));
+            _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i))));
         if (m != 0) return i + static_cast<std::size_t>(std::countr_zero(m));
     }
 #endif
-    for (; i + 8 <= texto.size(); i += 8) {
-        std::uint64_t bloco;
-        std::memcpy(&bloco, texto.data() + i, 8);
-        if (bloco & 0x8080808080808080ull) break;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t block;
+        std::memcpy(&block, text.data() + i, 8);
+        if (block & 0x8080808080808080ull) break;
     }
-    for (; i < texto.size(); ++i)
-        if (static_cast<unsigned char>(texto[i]) >= 0x80) return i;
+    for (; i < text.size(); ++i)
+        if (static_cast<unsigned char>(text[i]) >= 0x80) return i;
     return npos;
 }
 

@@ -7,15 +7,15 @@
 // Plain text search over byte strings, the ground the tag scanner and the XML reader stand on.
 namespace quiral::nfe {
 
-// First occurrence of `agulha` in `texto` at or after `de`; npos when none.
-std::size_t findText(std::string_view texto, std::string_view agulha, std::size_t de = 0);
-// First occurrence of `agulha` in `texto`, ASCII letter case ignored; npos when none.
-std::size_t findTextIgnoringCase(std::string_view texto, std::string_view agulha);
+// First occurrence of `agulha` in `text` at or after `de`; npos when none.
+std::size_t findText(std::string_view text, std::string_view agulha, std::size_t de = 0);
+// First occurrence of `agulha` in `text`, ASCII letter case ignored; npos when none.
+std::size_t findTextIgnoringCase(std::string_view text, std::string_view agulha);
 // Every occurrence of `de` replaced by `para`, left to right, without looking again at
 // replaced text.
 void replaceEvery(std::string& s, std::string_view de, std::string_view para);
-// Position of the first byte of `texto` at or after `de` that is not ASCII; npos when none.
-std::size_t firstNonAscii(std::string_view texto, std::size_t de = 0);
+// Position of the first byte of `text` at or after `de` that is not ASCII; npos when none.
+std::size_t firstNonAscii(std::string_view text, std::size_t de = 0);
 
 // The byte with ASCII letters in lower case.
 inline unsigned char foldCase(char c) {

@@ -12,7 +12,7 @@ namespace {
 // One record line: its id and its field names in order, separated by ", ".
 struct LayoutRecord {
     std::string_view id;
-    std::string_view campos;
+    std::string_view fields;
 };
 
 // Layout 4.00 in table order. The older layouts are this table with their own field lists
@@ -152,7 +152,7 @@ constexpr LayoutRecord kLayout400[] = {
 // known to layout 4.00 only. The B forms and the long or flat forms of a record are looked up
 // under an id of their own ("B#27"), which no record of a file can name: the reader picks the
 // form from the record's own fields (txt_reform_form.h).
-constexpr LayoutRecord kReforma400[] = {
+constexpr LayoutRecord kReform400[] = {
     {"B#23", "cUF, cNF, NatOp, mod, serie, nNF, dhEmi, dhSaiEnt, tpNF, idDest, cMunFG, tpImp, tpEmis, CDV, tpAmb, finNFe, indFinal, indPres, indIntermed, procEmi, verProc, dhCont, xJust"},
     {"B#25", "cUF, cNF, NatOp, mod, serie, nNF, dhEmi, dhSaiEnt, tpNF, idDest, cMunFG, tpImp, tpEmis, CDV, tpAmb, finNFe, tpNFDebito, tpNFCredito, indFinal, indPres, indIntermed, procEmi, verProc, dhCont, xJust"},
     {"B#26", "cUF, cNF, NatOp, mod, serie, nNF, dhEmi, dhSaiEnt, tpNF, idDest, cMunFG, cMunFGIBS, tpImp, tpEmis, CDV, tpAmb, finNFe, tpNFDebito, tpNFCredito, indFinal, indPres, indIntermed, procEmi, verProc, dhCont, xJust"},
@@ -228,7 +228,7 @@ constexpr LayoutRecord kDiferencas310[] = {
     {"X22", "Placa, UF, RNTC, Vagao, Balsa"},
     {"YA", "TPag, VPag, Card, CNPJ, TBand, CAut"},
 };
-constexpr std::string_view kAusentes310[] = {
+constexpr std::string_view kAbsent310[] = {
     "F02b", "G02b", "I80", "LA11", "UA3", "X25a", "X25b", "YA01", "YA04", "YA09", "ZD01", "ZD07",
 };
 constexpr LayoutRecord kDiferencas200[] = {
@@ -280,7 +280,7 @@ constexpr LayoutRecord kDiferencas200[] = {
     {"X03", "XNome, IE, XEnder, UF, XMun"},
     {"ZA", "UFEmbarq, XLocEmbarq"},
 };
-constexpr std::string_view kAusentes200[] = {
+constexpr std::string_view kAbsent200[] = {
     "BA02", "BA03", "BA10", "BA13", "BA14", "BA20", "E03a", "F02b", "G02b", "GA02", "GA03", "I05a", "I05c", "I50", "I52", "I80", "JA", "LA", "LA07", "LA11", "LB", "NA", "UA", "UA3", "W04c", "W04e", "W04g", "X25a", "X25b", "YA", "YA01", "YA04", "YA09", "ZC", "ZC04", "ZC10", "ZD01", "ZD07",
 };
 constexpr LayoutRecord kDiferencas110[] = {
@@ -322,129 +322,129 @@ constexpr LayoutRecord kDiferencas110[] = {
     {"X03", "XNome, IE, XEnder, UF, XMun"},
     {"ZA", "UFEmbarq, XLocEmbarq"},
 };
-constexpr std::string_view kAusentes110[] = {
+constexpr std::string_view kAbsent110[] = {
     "BA02", "BA03", "BA10", "BA13", "BA14", "BA20", "E03a", "F02", "F02a", "F02b", "G02", "G02a", "G02b", "GA02", "GA03", "I05a", "I05c", "I50", "I52", "I80", "JA", "LA", "LA07", "LA11", "LB", "N10a", "N10b", "N10c", "N10d", "N10e", "N10f", "N10g", "N10h", "NA", "UA", "UA3", "W04c", "W04e", "W04g", "X25a", "X25b", "YA", "YA01", "YA04", "YA09", "Z07", "ZC", "ZC04", "ZC10", "ZD01", "ZD07",
 };
 
-struct Versao {
-    std::string_view nome;
+struct LayoutVersion {
+    std::string_view name;
     std::span<const LayoutRecord> diferencas;
-    std::span<const std::string_view> ausentes;
+    std::span<const std::string_view> absents;
     std::span<const LayoutRecord> acrescimos = {};  // records added after the table's
 };
 
-const Versao kVersoes[] = {
-    {"4.00", {}, {}, kReforma400},
-    {"3.10", kDiferencas310, kAusentes310},
-    {"2.00", kDiferencas200, kAusentes200},
-    {"1.10", kDiferencas110, kAusentes110},
+const LayoutVersion kVersions[] = {
+    {"4.00", {}, {}, kReform400},
+    {"3.10", kDiferencas310, kAbsent310},
+    {"2.00", kDiferencas200, kAbsent200},
+    {"1.10", kDiferencas110, kAbsent110},
 };
 
-const Versao* AcharVersao(std::string_view versao) {
-    for (const Versao& v : kVersoes)
-        if (v.nome == versao) return &v;
+const LayoutVersion* findVersion(std::string_view version) {
+    for (const LayoutVersion& v : kVersions)
+        if (v.name == version) return &v;
     return nullptr;
 }
 
 bool sameId(std::string_view a, std::string_view b) { return upperAscii(a) == upperAscii(b); }
 
-std::string MontarLinha(const LayoutRecord& registro) {
-    std::string id = upperAscii(registro.id);
-    std::string linha = "<" + id + ">" + id + "|";
-    std::string_view resto = registro.campos;
-    bool primeiro = true;
-    while (!resto.empty()) {
-        std::size_t virgula = resto.find(',');
-        std::string_view nome = trimText(resto.substr(0, virgula));
-        resto = virgula == std::string_view::npos ? std::string_view{} : resto.substr(virgula + 1);
-        if (nome.empty()) continue;
-        if (!primeiro) linha += '|';
-        linha += upperAscii(nome);
-        linha += "¨";
-        primeiro = false;
+std::string buildLine(const LayoutRecord& record) {
+    std::string id = upperAscii(record.id);
+    std::string line = "<" + id + ">" + id + "|";
+    std::string_view rest = record.fields;
+    bool first = true;
+    while (!rest.empty()) {
+        std::size_t virgula = rest.find(',');
+        std::string_view name = trimText(rest.substr(0, virgula));
+        rest = virgula == std::string_view::npos ? std::string_view{} : rest.substr(virgula + 1);
+        if (name.empty()) continue;
+        if (!first) line += '|';
+        line += upperAscii(name);
+        line += "¨";
+        first = false;
     }
-    return linha;
+    return line;
 }
 
-std::vector<std::string> MontarLayout(const Versao& versao) {
-    std::vector<LayoutRecord> registros(std::begin(kLayout400), std::end(kLayout400));
-    registros.insert(registros.end(), versao.acrescimos.begin(), versao.acrescimos.end());
-    std::size_t inserirApos = registros.size();
-    for (const LayoutRecord& diferenca : versao.diferencas) {
-        auto it = std::find_if(registros.begin(), registros.end(),
+std::vector<std::string> buildLayout(const LayoutVersion& version) {
+    std::vector<LayoutRecord> records(std::begin(kLayout400), std::end(kLayout400));
+    records.insert(records.end(), version.acrescimos.begin(), version.acrescimos.end());
+    std::size_t inserirApos = records.size();
+    for (const LayoutRecord& diferenca : version.diferencas) {
+        auto it = std::find_if(records.begin(), records.end(),
                                [&](const LayoutRecord& r) { return sameId(r.id, diferenca.id); });
-        if (it != registros.end()) {
-            it->campos = diferenca.campos;
-            inserirApos = static_cast<std::size_t>(it - registros.begin());
+        if (it != records.end()) {
+            it->fields = diferenca.fields;
+            inserirApos = static_cast<std::size_t>(it - records.begin());
         } else {
-            std::size_t posicao = inserirApos < registros.size() ? inserirApos + 1 : registros.size();
-            registros.insert(registros.begin() + static_cast<std::ptrdiff_t>(posicao), diferenca);
-            inserirApos = posicao;
+            std::size_t position = inserirApos < records.size() ? inserirApos + 1 : records.size();
+            records.insert(records.begin() + static_cast<std::ptrdiff_t>(position), diferenca);
+            inserirApos = position;
         }
     }
-    std::erase_if(registros, [&](const LayoutRecord& r) {
-        return std::any_of(versao.ausentes.begin(), versao.ausentes.end(),
-                           [&](std::string_view ausente) { return sameId(r.id, ausente); });
+    std::erase_if(records, [&](const LayoutRecord& r) {
+        return std::any_of(version.absents.begin(), version.absents.end(),
+                           [&](std::string_view absent) { return sameId(r.id, absent); });
     });
-    std::vector<std::string> linhas;
-    linhas.reserve(registros.size());
-    for (const LayoutRecord& r : registros) linhas.push_back(MontarLinha(r));
-    return linhas;
+    std::vector<std::string> lines;
+    lines.reserve(records.size());
+    for (const LayoutRecord& r : records) lines.push_back(buildLine(r));
+    return lines;
 }
 
 } // namespace
 
-bool isKnownTxtLayoutVersion(std::string_view versao) { return AcharVersao(versao) != nullptr; }
+bool isKnownTxtLayoutVersion(std::string_view version) { return findVersion(version) != nullptr; }
 
-const std::vector<std::string>& txtLayout(std::string_view versao) {
+const std::vector<std::string>& txtLayout(std::string_view version) {
     // Built once per version on first use; the tables never change afterwards.
     static const std::map<std::string_view, std::vector<std::string>> layouts = [] {
         std::map<std::string_view, std::vector<std::string>> m;
-        for (const Versao& v : kVersoes) m.emplace(v.nome, MontarLayout(v));
+        for (const LayoutVersion& v : kVersions) m.emplace(v.name, buildLayout(v));
         return m;
     }();
     static const std::vector<std::string> vazio;
-    auto it = layouts.find(versao);
+    auto it = layouts.find(version);
     return it == layouts.end() ? vazio : it->second;
 }
 
-std::string prepareLayoutLine(std::string_view linha) {
-    std::size_t maior = linha.find('>');
-    std::string_view resto = maior == std::string_view::npos ? linha : linha.substr(maior + 1);
-    return "§" + std::string(trimText(resto));
+std::string prepareLayoutLine(std::string_view line) {
+    std::size_t maior = line.find('>');
+    std::string_view rest = maior == std::string_view::npos ? line : line.substr(maior + 1);
+    return "§" + std::string(trimText(rest));
 }
 
-TxtLayoutIndex::TxtLayoutIndex(const std::vector<std::string>& linhasPreparadas) {
-    static constexpr std::string_view kInicio = "§";
-    static constexpr std::string_view kFimNome = "¨";
-    for (const std::string& linha : linhasPreparadas) {
-        std::string_view texto = linha;
-        if (!texto.starts_with(kInicio)) continue;
-        texto.remove_prefix(kInicio.size());
-        std::size_t barra = texto.find('|');
+TxtLayoutIndex::TxtLayoutIndex(const std::vector<std::string>& preparedLines) {
+    static constexpr std::string_view kStart = "§";
+    static constexpr std::string_view kNameEnd = "¨";
+    for (const std::string& line : preparedLines) {
+        std::string_view text = line;
+        if (!text.starts_with(kStart)) continue;
+        text.remove_prefix(kStart.size());
+        std::size_t barra = text.find('|');
         if (barra == std::string_view::npos) continue;
-        auto [registro, novo] = registros_.try_emplace(std::string(texto.substr(0, barra)));
-        if (!novo) continue;
-        texto.remove_prefix(barra + 1);
-        int posicao = 1;
+        auto [record, added] = records_.try_emplace(std::string(text.substr(0, barra)));
+        if (!added) continue;
+        text.remove_prefix(barra + 1);
+        int position = 1;
         while (true) {
-            std::size_t fim = texto.find('|');
-            std::string_view segmento = texto.substr(0, fim);
-            std::size_t marca = segmento.find(kFimNome);
+            std::size_t end = text.find('|');
+            std::string_view segmento = text.substr(0, end);
+            std::size_t marca = segmento.find(kNameEnd);
             if (marca != std::string_view::npos)
-                registro->second.try_emplace(std::string(segmento.substr(0, marca)), posicao);
-            if (fim == std::string_view::npos) break;
-            texto.remove_prefix(fim + 1);
-            ++posicao;
+                record->second.try_emplace(std::string(segmento.substr(0, marca)), position);
+            if (end == std::string_view::npos) break;
+            text.remove_prefix(end + 1);
+            ++position;
         }
     }
 }
 
-int TxtLayoutIndex::Posicao(std::string_view id, std::string_view campo) const {
-    auto registro = registros_.find(id);
-    if (registro == registros_.end()) return 0;
-    auto posicao = registro->second.find(campo);
-    return posicao == registro->second.end() ? 0 : posicao->second;
+int TxtLayoutIndex::position(std::string_view id, std::string_view field) const {
+    auto record = records_.find(id);
+    if (record == records_.end()) return 0;
+    auto position = record->second.find(field);
+    return position == record->second.end() ? 0 : position->second;
 }
 
 namespace {

@@ -13,11 +13,11 @@ namespace quiral::nfe {
 // brackets, the record id, then every field name followed by "¨", all separated by "|":
 //     <C>C|XNOME¨|XFANT¨|IE¨|IEST¨|IM¨|CNAE¨|CRT¨
 
-// Whether `versao` ("1.10", "2.00", "3.10", "4.00") names a known layout.
-bool isKnownTxtLayoutVersion(std::string_view versao);
+// Whether `version` ("1.10", "2.00", "3.10", "4.00") names a known layout.
+bool isKnownTxtLayoutVersion(std::string_view version);
 
 // The layout lines of a version; empty for an unknown version.
-const std::vector<std::string>& txtLayout(std::string_view versao);
+const std::vector<std::string>& txtLayout(std::string_view version);
 
 // Field positions of a layout, looked up by record id and field name in any letter case.
 // The position is the field's number in the record line: 1 for the first field after the id.
@@ -26,10 +26,10 @@ public:
     TxtLayoutIndex() = default;
     // Indexes prepared lines: "§" + id + "|" + "NAME¨|NAME¨...". Only the first line of an
     // id counts, and within it the first occurrence of a name.
-    explicit TxtLayoutIndex(const std::vector<std::string>& linhasPreparadas);
+    explicit TxtLayoutIndex(const std::vector<std::string>& preparedLines);
 
     // 0 when the record id or the field name is not in the layout.
-    int Posicao(std::string_view id, std::string_view campo) const;
+    int position(std::string_view id, std::string_view field) const;
 
 private:
     // ASCII letters compare without case, so lookups need no upper-cased copy of the name.
@@ -41,11 +41,11 @@ private:
         using is_transparent = void;
         bool operator()(std::string_view a, std::string_view b) const noexcept;
     };
-    using Campos = std::unordered_map<std::string, int, Hash, Igual>;
-    std::unordered_map<std::string, Campos, Hash, Igual> registros_;
+    using FieldPositions = std::unordered_map<std::string, int, Hash, Igual>;
+    std::unordered_map<std::string, FieldPositions, Hash, Igual> records_;
 };
 
 // A layout line as the reader holds it: "§" + the line after its first ">", trimmed.
-std::string prepareLayoutLine(std::string_view linha);
+std::string prepareLayoutLine(std::string_view line);
 
 } // namespace quiral::nfe

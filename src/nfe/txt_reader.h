@@ -26,7 +26,7 @@ enum class TxtFieldKind {
     Time,      // hh:mm:ss
 };
 
-// Text for Texto/TextoBruto, int for Inteiro, the parsed number for Decimal, a DateTime
+// Text for text/TextoBruto, int for Inteiro, the parsed number for Decimal, a DateTime
 // for the date kinds.
 using TxtFieldValue = std::variant<std::string, int, double, DateTime>;
 
@@ -45,21 +45,21 @@ public:
     // Reads into the last document of the list (adding one when the list is empty). When the
     // header announces several notes ("NOTAFISCAL|2"), every further A record starts a new
     // document added to the list, so each note of the file gets its own document in file order.
-    explicit TxtReader(DocumentList& Notas);
+    explicit TxtReader(DocumentList& documents);
 
     TxtReader(const TxtReader&) = delete;
     TxtReader& operator=(const TxtReader&) = delete;
 
     // False when the file does not exist. Otherwise loads its lines as loadBytes does.
     // A file that exists but cannot be read raises std::runtime_error.
-    bool loadFile(const std::string& CaminhoArquivo);
+    bool loadFile(const std::string& path);
     // Loads the lines of file bytes already in memory: a byte-order mark selects UTF-8 or
     // UTF-16, without one the bytes are Windows-1252; lines end at CR, LF or CR LF. Bytes whose
     // first line is not a TXT-layout header (an XML file) are not decoded at all: no line is
     // kept and read refuses them, as it would on their first line.
     void loadBytes(std::string_view Bytes);
     // Loads lines from text already decoded to UTF-8 (the same line splitting).
-    void loadText(std::string_view Texto);
+    void loadText(std::string_view text);
 
     // Checks the format, selects the layout of the file's version and reads every record.
     // False, with the document untouched, when the file is not a TXT-layout NF-e. In a file
@@ -69,23 +69,23 @@ public:
     bool read();
 
     // Reads one prepared record line ("§" + line + "|") into the document.
-    void readRecord(const std::string& Registro);
+    void readRecord(const std::string& recordText);
 
-    // The value of field TAG of the current record, converted by Tipo.
-    TxtFieldValue readField(TxtFieldKind Tipo, std::string_view TAG) const;
+    // The value of field tag of the current record, converted by kind.
+    TxtFieldValue readField(TxtFieldKind kind, std::string_view tag) const;
 
     // Typed forms of readField.
-    std::string readText(std::string_view TAG) const;
-    std::string readRawText(std::string_view TAG) const;
-    int readInteger(std::string_view TAG) const;
-    Money readDecimal(std::string_view TAG) const;
-    double readReal(std::string_view TAG) const;
-    DateTime readDate(std::string_view TAG) const;
-    DateTime readDateTime(std::string_view TAG) const;
-    DateTime readTime(std::string_view TAG) const;
+    std::string readText(std::string_view tag) const;
+    std::string readRawText(std::string_view tag) const;
+    int readInteger(std::string_view tag) const;
+    Money readDecimal(std::string_view tag) const;
+    double readReal(std::string_view tag) const;
+    DateTime readDate(std::string_view tag) const;
+    DateTime readDateTime(std::string_view tag) const;
+    DateTime readTime(std::string_view tag) const;
 
-    // Whether the layout names field TAG for the current record (in the form it is written in).
-    bool hasField(std::string_view TAG) const;
+    // Whether the layout names field tag for the current record (in the form it is written in).
+    bool hasField(std::string_view tag) const;
     // The layout version of the note being read (4.0 for "4.00").
     double version() const { return version_; }
 
@@ -96,10 +96,10 @@ public:
     const std::string& recordId() const { return recordId_; }
 
 private:
-    // The raw text of field TAG of the current record, leading blanks removed.
-    std::string_view rawValue(std::string_view TAG) const;
-    void selectLayout(std::string_view versao);
-    void startDocument(std::string_view linhaA, bool novaNota);
+    // The raw text of field tag of the current record, leading blanks removed.
+    std::string_view rawValue(std::string_view tag) const;
+    void selectLayout(std::string_view version);
+    void startDocument(std::string_view lineA, bool newDocument);
 
     NFe* document_;
     // Gives the document of the next note of a file that announces several; empty when the

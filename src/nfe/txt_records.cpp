@@ -471,11 +471,11 @@ void readP(const RecordContext& c) {
     c.read(ii.vIOF, "vIOF");
 }
 
-bool RegistroDeCST(const std::string& id) { return id.size() == 3 && id[1] == '0' && id[2] >= '2' && id[2] <= '5'; }
+bool isCstRecord(const std::string& id) { return id.size() == 3 && id[1] == '0' && id[2] >= '2' && id[2] <= '5'; }
 
 void readPIS(const RecordContext& c) {
     PIS& pis = c.imposto().PIS;
-    if (RegistroDeCST(c.id)) c.readIfPresent(pis.CST, "CST");
+    if (isCstRecord(c.id)) c.readIfPresent(pis.CST, "CST");
     c.readIfPresent(pis.vBC, "vBC");
     c.readIfPresent(pis.pPIS, "pPIS");
     c.readIfPresent(pis.vPIS, "vPIS");
@@ -494,7 +494,7 @@ void readPISST(const RecordContext& c) {
 
 void readCOFINS(const RecordContext& c) {
     COFINS& cofins = c.imposto().COFINS;
-    if (RegistroDeCST(c.id)) c.readIfPresent(cofins.CST, "CST");
+    if (isCstRecord(c.id)) c.readIfPresent(cofins.CST, "CST");
     c.readIfPresent(cofins.vBC, "vBC");
     c.readIfPresent(cofins.pCOFINS, "pCOFINS");
     c.readIfPresent(cofins.vCOFINS, "vCOFINS");
@@ -615,9 +615,9 @@ void readX11(const RecordContext& c) {
     c.readRaw(r.CFOP, "CFOP");
     // The municipality is taken as a whole: a text that is not an integer is an error.
     std::string municipio = c.r.readText("cMunFG");
-    auto numero = parseSignedInteger(municipio);
-    if (!numero) ErroConteudo("cMunFG", municipio);
-    r.cMunFG = *numero;
+    auto number = parseSignedInteger(municipio);
+    if (!number) throwInvalidContent("cMunFG", municipio);
+    r.cMunFG = *number;
 }
 
 void readVeiculo(const RecordContext& c, Veiculo& v) {
@@ -761,10 +761,10 @@ void readZD07(const RecordContext& c) {
 } // namespace
 
 const std::unordered_map<std::string_view, RecordReader>& recordReaders() {
-    static const std::unordered_map<std::string_view, RecordReader> tabela = [] {
+    static const std::unordered_map<std::string_view, RecordReader> table = [] {
         std::unordered_map<std::string_view, RecordReader> t;
-        auto liga = [&t](std::initializer_list<std::string_view> ids, RecordReader leitor) {
-            for (std::string_view id : ids) t.emplace(id, leitor);
+        auto liga = [&t](std::initializer_list<std::string_view> ids, RecordReader reader) {
+            for (std::string_view id : ids) t.emplace(id, reader);
         };
         liga({"B"}, readB);
         liga({"B13", "BA02"}, readRefNFe);
@@ -848,10 +848,10 @@ const std::unordered_map<std::string_view, RecordReader>& recordReaders() {
         liga({"ZC10"}, readZC10);
         liga({"ZD01"}, readZD01);
         liga({"ZD07"}, readZD07);
-        LigarRegistrosDaReforma(t);
+        linkReformRecords(t);
         return t;
     }();
-    return tabela;
+    return table;
 }
 
 } // namespace quiral::nfe::txt

@@ -8,66 +8,66 @@ namespace quiral::nfe::txt {
 namespace {
 
 // Field n counted from 1; empty past the end. Leading blanks do not count.
-std::string_view Campo(std::span<const std::string_view> campos, std::size_t n) {
-    return n >= 1 && n <= campos.size() ? withoutLeadingBlanks(campos[n - 1]) : std::string_view{};
+std::string_view fieldAt(std::span<const std::string_view> fields, std::size_t n) {
+    return n >= 1 && n <= fields.size() ? withoutLeadingBlanks(fields[n - 1]) : std::string_view{};
 }
 
-bool SoDigitos(std::string_view s, std::size_t tamanho) {
-    return s.size() == tamanho && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+bool onlyDigits(std::string_view s, std::size_t size) {
+    return s.size() == size && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool Municipio(std::string_view s) { return SoDigitos(s, 7); }
-bool UmDigito(std::string_view s) { return SoDigitos(s, 1); }
+bool Municipio(std::string_view s) { return onlyDigits(s, 7); }
+bool oneDigit(std::string_view s) { return onlyDigits(s, 1); }
 
 // The classic form with indIntermed has one field more than the 22 of the layout table: the
 // procedure of emission (a digit 0 to 3) sits where the table puts verProc, and verProc where
 // it puts dhCont. A 23-field record is that form; so is a shorter one whose field 21 would
 // otherwise be a dhCont that is not a date-time (trailing empty fields are often left out).
-std::string_view FormaClassica(std::span<const std::string_view> campos) {
-    const std::size_t n = campos.size();
+std::string_view classicForm(std::span<const std::string_view> fields) {
+    const std::size_t n = fields.size();
     if (n == 23) return "B#23";
     if (n > 23) return "B";
-    const std::string_view procEmi = Campo(campos, 20);
-    const std::string_view dhCont = Campo(campos, 21);
-    const bool procEmiNaPosicao = UmDigito(procEmi) && procEmi[0] <= '3';
-    if (procEmiNaPosicao && !dhCont.empty() && !DataHora(dhCont, true)) return "B#23";
+    const std::string_view procEmi = fieldAt(fields, 20);
+    const std::string_view dhCont = fieldAt(fields, 21);
+    const bool procEmiAt = oneDigit(procEmi) && procEmi[0] <= '3';
+    if (procEmiAt && !dhCont.empty() && !parseDateTime(dhCont, true)) return "B#23";
     return "B";
 }
 
 // The municipality of the fact (cMunFG, 7 digits) is the anchor: the reform inserted one
 // field before it (dPrevEntrega) or none, and one after it (cMunFGIBS, empty or 7 digits)
 // or none. Counting fields alone cannot tell: writers leave out trailing empty fields.
-std::string_view FormaDoB(std::span<const std::string_view> campos) {
-    const std::size_t n = campos.size();
+std::string_view formOfB(std::span<const std::string_view> fields) {
+    const std::size_t n = fields.size();
     // A B longer than any known form is another dialect: read as the classic table.
     if (n > 27) return "B";
-    const std::string_view f10 = Campo(campos, 10), f11 = Campo(campos, 11), f12 = Campo(campos, 12);
-    if (Municipio(f12) && UmDigito(f10) && UmDigito(f11)) return "B#27";
+    const std::string_view f10 = fieldAt(fields, 10), f11 = fieldAt(fields, 11), f12 = fieldAt(fields, 12);
+    if (Municipio(f12) && oneDigit(f10) && oneDigit(f11)) return "B#27";
     if (Municipio(f11)) {
         // After cMunFG: cMunFGIBS (empty or a municipality) or the classic tpImp (a digit).
         if (Municipio(f12) || (f12.empty() && n >= 24)) return "B#26";
         // After finNFe: the classic indFinal and indPres (one digit each), or the reform's
         // tpNFDebito and tpNFCredito (two-digit codes, the unused one empty).
-        if (UmDigito(f12) && (Campo(campos, 17).size() != 1 || Campo(campos, 18).size() != 1) && n >= 19)
+        if (oneDigit(f12) && (fieldAt(fields, 17).size() != 1 || fieldAt(fields, 18).size() != 1) && n >= 19)
             return "B#25";
     }
-    return FormaClassica(campos);
+    return classicForm(fields);
 }
 
 } // namespace
 
-std::string_view FormaDoRegistro(std::string_view id, std::span<const std::string_view> campos) {
-    if (id == "B") return FormaDoB(campos);
-    if (campos.size() == 8) {
+std::string_view formOfRecord(std::string_view id, std::span<const std::string_view> fields) {
+    if (id == "B") return formOfB(fields);
+    if (fields.size() == 8) {
         if (id == "UB17") return "UB17#8";
         if (id == "UB36") return "UB36#8";
         if (id == "UB55") return "UB55#8";
     }
-    if (id == "UB84" && campos.size() > 2) return "UB84#21";
+    if (id == "UB84" && fields.size() > 2) return "UB84#21";
     return id;
 }
 
-bool RegistroDaReforma(std::string_view id) {
+bool isReformRecord(std::string_view id) {
     static constexpr std::string_view kIds[] = {
         "BB01", "BC01", "I05K", "I17", "UB01", "UB12", "UB14A", "UB15", "UB17", "UB36", "UB55", "UB68",
         "UB82", "UB84", "UB85", "UB91", "UB95", "UB100", "UB106", "UB112", "UB116", "UB120", "UB123",

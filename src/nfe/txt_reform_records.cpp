@@ -251,8 +251,8 @@ void readW60(const RecordContext& c) { c.read(c.nfe.total.vNFTot, "vNFTot"); }
 
 } // namespace
 
-void LigarRegistrosDaReforma(std::unordered_map<std::string_view, RecordReader>& t) {
-    const std::initializer_list<std::pair<std::string_view, RecordReader>> registros = {
+void linkReformRecords(std::unordered_map<std::string_view, RecordReader>& t) {
+    const std::initializer_list<std::pair<std::string_view, RecordReader>> records = {
         {"BB01", readBB01},   {"BC01", readBC01},   {"I05K", readI05K},   {"I17", readI17},     {"UB01", readUB01},
         {"UB12", readUB12},   {"UB14A", readUB14A}, {"UB15", readUB15},   {"UB17", readUB17},   {"UB36", readUB36},
         {"UB55", readUB55},   {"UB68", readUB68},   {"UB82", readUB82},   {"UB84", readUB84},   {"UB85", readUB85},
@@ -262,7 +262,7 @@ void LigarRegistrosDaReforma(std::unordered_map<std::string_view, RecordReader>&
         {"W37", readW37},     {"W42", readW42},     {"W50", readW50},     {"W57", readW57},     {"W59E", readW59E},
         {"W60", readW60},
     };
-    for (const auto& [id, leitor] : registros) t.emplace(id, leitor);
+    for (const auto& [id, reader] : records) t.emplace(id, reader);
 }
 
 } // namespace quiral::nfe::txt

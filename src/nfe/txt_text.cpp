@@ -8,17 +8,17 @@ namespace quiral::nfe::txt {
 std::string utf16ToUtf8(std::string_view bytes, bool bigEndian) {
     std::string out;
     out.reserve(bytes.size());
-    auto unidade = [&](std::size_t i) -> char16_t {
+    auto unit = [&](std::size_t i) -> char16_t {
         auto a = static_cast<unsigned char>(bytes[i]);
         auto b = static_cast<unsigned char>(bytes[i + 1]);
         return static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a);
     };
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        char16_t u = unidade(i);
+        char16_t u = unit(i);
         if (u >= 0xD800 && u <= 0xDBFF && i + 3 < bytes.size()) {
-            char16_t baixo = unidade(i + 2);
-            if (baixo >= 0xDC00 && baixo <= 0xDFFF) {
-                appendUtf8(out, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (baixo - 0xDC00));
+            char16_t low = unit(i + 2);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                appendUtf8(out, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (low - 0xDC00));
                 i += 2;
                 continue;
             }
@@ -39,11 +39,11 @@ std::string decodeFileText(std::string_view bytes) {
 }
 
 bool hasTxtHeader(std::string_view bytes) {
-    std::string decodificada;
+    std::string decoded;
     if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
         // Two bytes a character: the text is decoded first (a rare file form).
-        decodificada = decodeFileText(bytes);
-        bytes = decodificada;
+        decoded = decodeFileText(bytes);
+        bytes = decoded;
     } else if (bytes.starts_with("\xEF\xBB\xBF")) {
         bytes.remove_prefix(3);
     }
@@ -53,22 +53,22 @@ bool hasTxtHeader(std::string_view bytes) {
     // search of an XML file, which is often a single long line.
     const std::size_t p = findText(bytes, "NOTAFISCAL|");
     if (p == std::string_view::npos) return false;
-    const std::string_view antes = bytes.substr(0, p);
-    return antes.find('\n') == std::string_view::npos && antes.find('\r') == std::string_view::npos;
+    const std::string_view before = bytes.substr(0, p);
+    return before.find('\n') == std::string_view::npos && before.find('\r') == std::string_view::npos;
 }
 
-std::vector<std::string> splitLines(std::string_view texto) {
-    std::vector<std::string> linhas;
-    std::size_t inicio = 0;
-    for (std::size_t i = 0; i < texto.size(); ++i) {
-        char c = texto[i];
+std::vector<std::string> splitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
         if (c != '\r' && c != '\n') continue;
-        linhas.emplace_back(texto.substr(inicio, i - inicio));
-        if (c == '\r' && i + 1 < texto.size() && texto[i + 1] == '\n') ++i;
-        inicio = i + 1;
+        lines.emplace_back(text.substr(start, i - start));
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
     }
-    if (inicio < texto.size()) linhas.emplace_back(texto.substr(inicio));
-    return linhas;
+    if (start < text.size()) lines.emplace_back(text.substr(start));
+    return lines;
 }
 
 } // namespace quiral::nfe::txt

@@ -22,6 +22,6 @@ std::string decodeFileText(std::string_view bytes);
 bool hasTxtHeader(std::string_view bytes);
 
 // Lines end at CR, LF or CR LF; a final line break does not start another line.
-std::vector<std::string> splitLines(std::string_view texto);
+std::vector<std::string> splitLines(std::string_view text);
 
 } // namespace quiral::nfe::txt

@@ -23,15 +23,15 @@ std::optional<int> parseInteger(std::string_view s);
 std::optional<int> parseSignedInteger(std::string_view s);
 
 // "0" + the value; "." and "," are both the decimal separator and only the last one counts.
-std::optional<double> parseDecimal(std::string_view valor);
+std::optional<double> parseDecimal(std::string_view value);
 
-// YYYY-MM-DD, or YYYY-MM-DDThh:mm:ss when comHora; nullopt when not a valid date.
-std::optional<DateTime> DataHora(std::string_view s, bool comHora);
+// YYYY-MM-DD, or YYYY-MM-DDThh:mm:ss when withTime; nullopt when not a valid date.
+std::optional<DateTime> parseDateTime(std::string_view s, bool withTime);
 
 // hh:mm:ss; nullopt when not a valid time.
-std::optional<DateTime> Hora(std::string_view s);
+std::optional<DateTime> parseTime(std::string_view s);
 
 // Raises the std::runtime_error for a field whose content cannot be converted.
-[[noreturn]] void ErroConteudo(std::string_view tag, std::string_view valor);
+[[noreturn]] void throwInvalidContent(std::string_view tag, std::string_view value);
 
 } // namespace quiral::nfe::txt

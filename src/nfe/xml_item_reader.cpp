@@ -87,7 +87,7 @@ void readProdFields(TagScanner& L, Prod& prod, double version) {
     prod.vSeg = L.readDecimal("vSeg");
     prod.vDesc = L.readDecimal("vDesc");
     prod.vOutro = L.readDecimal("vOutro");
-    prod.indTot = textToEnum<TotalIndicator>(valor::numberText(L.readReal("indTot")));
+    prod.indTot = textToEnum<TotalIndicator>(field_value::numberText(L.readReal("indTot")));
     prod.xPed = L.readText("xPed");
     prod.nItemPed = L.readText("nItemPed");
     prod.nFCI = L.readText("nFCI");
@@ -514,7 +514,7 @@ void XmlReader::readItem(Det& det) {
 
 void XmlReader::readProd(Prod& prod, bool present) {
     TagScanner& L = scanner;
-    if (present) readProdFields(L, prod, document.infNFe.GetVersao());
+    if (present) readProdFields(L, prod, document.infNFe.layoutVersion());
     readNVE(L, prod);
     readDI(L, prod);
     readDetExport(L, prod);

@@ -29,12 +29,12 @@ void removeCdata(std::string& s) {
 
 } // namespace
 
-bool XmlReader::declaresUtf8(std::string_view texto) {
-    std::string inicio(texto.substr(0, 50));
-    for (char& c : inicio)
+bool XmlReader::declaresUtf8(std::string_view text) {
+    std::string start(text.substr(0, 50));
+    for (char& c : start)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    const std::size_t p = inicio.find("encoding");
-    return p != npos && inicio.find("utf-8", p + 8) != npos;
+    const std::size_t p = start.find("encoding");
+    return p != npos && start.find("utf-8", p + 8) != npos;
 }
 
 std::string XmlReader::decodeUtf8Again(std::string ansi) {
@@ -66,14 +66,14 @@ bool XmlReader::readDocument() {
     TagScanner& L = scanner;
     L.restoreBaseText();
     L.setGroup(L.baseText());
-    const char aspa = findText(L.baseText(), "versao=\"") != npos ? '"' : '\'';
+    const char quote = findText(L.baseText(), "versao=\"") != npos ? '"' : '\'';
 
     document.infNFe.Id = L.readAttribute("Id=", "infNFe");
     if (!hasDigit(document.infNFe.Id)) throw NfeReadError("Não encontrei o atributo: Id");
     {
-        const std::string versao = L.readAttribute("versao=", "infNFe");
+        const std::string version = L.readAttribute("versao=", "infNFe");
         double v = 0;
-        if (trimText(versao).empty() || !TagScanner::convertDecimal(versao, v))
+        if (trimText(version).empty() || !TagScanner::convertDecimal(version, v))
             throw NfeReadError("Não encontrei o atributo: versao");
         document.infNFe.versao = v;
     }
@@ -82,7 +82,7 @@ bool XmlReader::readDocument() {
     readEmit();
     readDest();
     readPlaces();
-    readItems(aspa);
+    readItems(quote);
     readTotal();
     readTransp();
     readCobr();
@@ -94,10 +94,10 @@ bool XmlReader::readDocument() {
 
 void XmlReader::readIde() {
     TagScanner& L = scanner;
-    const double versao = document.infNFe.GetVersao();
+    const double version = document.infNFe.layoutVersion();
     Ide& ide = document.ide;
-    const bool temIde = !L.extractGroup(1, "ide").empty();
-    if (temIde) {
+    const bool hasIde = !L.extractGroup(1, "ide").empty();
+    if (hasIde) {
         ide.cUF = L.readInteger("cUF");
         ide.cNF = L.readInteger("cNF");
         if (ide.cNF == 0) ide.cNF = -2;
@@ -106,7 +106,7 @@ void XmlReader::readIde() {
         ide.mod = L.readInteger("mod");
         ide.serie = L.readInteger("serie");
         ide.nNF = L.readInteger("nNF");
-        if (versao >= 3) {
+        if (version >= 3) {
             ide.dEmi = L.readDateTime("dhEmi");
             ide.dSaiEnt = L.readDateTime("dhSaiEnt");
         } else {
@@ -115,23 +115,23 @@ void XmlReader::readIde() {
             ide.hSaiEnt = L.readTime("hSaiEnt");
         }
         ide.tpNF = L.readEnum<InvoiceDirection>("tpNF");
-        if (versao >= 3) ide.idDest = L.readEnum<OperationDestination>("idDest");
+        if (version >= 3) ide.idDest = L.readEnum<OperationDestination>("idDest");
         ide.cMunFG = L.readInteger("cMunFG");
         ide.tpImp = L.readEnum<DanfeFormat>("tpImp");
         ide.tpEmis = L.readEnum<IssueMode>("tpEmis");
         ide.cDV = L.readInteger("cDV");
         ide.tpAmb = L.readEnum<Environment>("tpAmb");
         ide.finNFe = L.readEnum<InvoicePurpose>("finNFe");
-        if (versao >= 3) {
+        if (version >= 3) {
             ide.indFinal = L.readEnum<FinalConsumer>("indFinal");
             ide.indPres = L.readEnum<BuyerPresence>("indPres");
         }
-        if (versao >= 4) ide.indIntermed = L.readEnum<IntermediaryIndicator>("indIntermed");
+        if (version >= 4) ide.indIntermed = L.readEnum<IntermediaryIndicator>("indIntermed");
         ide.procEmi = L.readEnum<IssuingProcess>("procEmi");
         ide.verProc = L.readText("verProc");
         ide.dhCont = L.readDateTime("dhCont");
         ide.xJust = L.readText("xJust");
-        if (versao >= 4) {
+        if (version >= 4) {
             ide.cMunFGIBS = L.readInteger("cMunFGIBS");
             ide.dPrevEntrega = L.readDate("dPrevEntrega");
             ide.tpNFDebito = L.readText("tpNFDebito");
@@ -166,7 +166,7 @@ void XmlReader::readIde() {
         ref.refECF.nECF = L.readText("nECF");
         ref.refECF.nCOO = L.readText("nCOO");
     }
-    if (temIde && versao >= 4) readIdeReform();
+    if (hasIde && version >= 4) readIdeReform();
 }
 
 namespace {
@@ -245,16 +245,16 @@ void XmlReader::readEmit() {
 
 void XmlReader::readDest() {
     TagScanner& L = scanner;
-    const double versao = document.infNFe.GetVersao();
+    const double version = document.infNFe.layoutVersion();
     Dest& dest = document.dest;
     if (!L.extractGroup(1, "dest").empty()) {
         dest.CNPJCPF = L.readCnpjOrCpf();
-        if (versao >= 3) dest.idEstrangeiro = L.readText("idEstrangeiro");
+        if (version >= 3) dest.idEstrangeiro = L.readText("idEstrangeiro");
         dest.xNome = L.readText("xNome");
-        if (versao >= 3) dest.indIEDest = L.readEnum<RecipientTaxpayer>("indIEDest");
+        if (version >= 3) dest.indIEDest = L.readEnum<RecipientTaxpayer>("indIEDest");
         dest.IE = L.readText("IE");
         dest.ISUF = L.readText("ISUF");
-        if (versao >= 3) dest.IM = L.readText("IM");
+        if (version >= 3) dest.IM = L.readText("IM");
         dest.email = L.readText("email");
     } else {
         dest.indIEDest = RecipientTaxpayer::NonTaxpayer;
@@ -312,7 +312,7 @@ void XmlReader::readTotal() {
         t.vISS = L.readDecimal("vISS");
         t.vPIS = L.readDecimal("vPIS");
         t.vCOFINS = L.readDecimal("vCOFINS");
-        if (document.infNFe.GetVersao() >= 3) t.dCompet = L.readDate("dCompet");
+        if (document.infNFe.layoutVersion() >= 3) t.dCompet = L.readDate("dCompet");
         t.vDeducao = L.readDecimal("vDeducao");
         t.vOutro = L.readDecimal("vOutro");
         t.vDescIncond = L.readDecimal("vDescIncond");
@@ -403,15 +403,15 @@ void XmlReader::readCobr() {
 
 void XmlReader::readPag() {
     TagScanner& L = scanner;
-    const double versao = document.infNFe.GetVersao();
-    if (versao < 3) return;
+    const double version = document.infNFe.layoutVersion();
+    if (version < 3) return;
     document.pag.clear();
-    std::string_view entrada = "pag";
-    if (versao >= 4) {
+    std::string_view entry = "pag";
+    if (version >= 4) {
         if (!L.extractGroup(1, "pag").empty()) document.pag.vTroco = L.readDecimal("vTroco");
-        entrada = "detPag";
+        entry = "detPag";
     }
-    for (int i = 1; !L.extractGroup(1, entrada, "", i).empty(); ++i) {
+    for (int i = 1; !L.extractGroup(1, entry, "", i).empty(); ++i) {
         DetPag& p = document.pag.add();
         p.indPag = L.readEnum<PaymentTerm>("indPag");
         p.tPag = L.readEnum<PaymentMethod>("tPag");

@@ -26,7 +26,7 @@ public:
     TagScanner scanner;
     NFe& document;
 
-    // Fills document from scanner.baseText(). Raises NfeReadError for a missing Id or versao and
+    // Fills document from scanner.baseText(). Raises NfeReadError for a missing Id or version and
     // FieldConversionError for a field that must be a number and is not; what was read before a
     // failure stays in document.
     bool readDocument();
@@ -38,7 +38,7 @@ public:
 
     // True when the first 50 characters, in lower case, hold "encoding" with "utf-8"
     // somewhere after it.
-    static bool declaresUtf8(std::string_view texto);
+    static bool declaresUtf8(std::string_view text);
     // Windows-1252 bytes decoded as UTF-8 and brought back to Windows-1252 (characters it
     // cannot hold become "?"); unchanged when they are not valid UTF-8.
     static std::string decodeUtf8Again(std::string ansi);

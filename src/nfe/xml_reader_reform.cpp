@@ -6,7 +6,7 @@ namespace quiral::nfe {
 namespace {
 
 // gDif, gDevTrib and gRed of a part of the tax: found inside the part's group, which is Grupo.
-void lerSubgrupos(const TagScanner& L, GDif& dif, GDevTrib& dev, GRed& red) {
+void readSubgroups(const TagScanner& L, GDif& dif, GDevTrib& dev, GRed& red) {
     dif.pDif = L.readDecimal("pDif", 4);
     dif.vDif = L.readDecimal("vDif");
     dev.vDevTrib = L.readDecimal("vDevTrib");
@@ -14,7 +14,7 @@ void lerSubgrupos(const TagScanner& L, GDif& dif, GDevTrib& dev, GRed& red) {
     red.pAliqEfet = L.readDecimal("pAliqEfet", 4);
 }
 
-void lerCredPres(const TagScanner& L, GCredPres& g) {
+void readCredPres(const TagScanner& L, GCredPres& g) {
     g.pCredPres = L.readDecimal("pCredPres", 4);
     g.vCredPres = L.readDecimal("vCredPres");
     g.vCredPresCondSus = L.readDecimal("vCredPresCondSus");
@@ -39,7 +39,7 @@ void XmlReader::readIdeReform() {
 // Level 2 is the item's imposto group.
 void XmlReader::readImpostoReform(Imposto& imposto) {
     TagScanner& L = scanner;
-    if (document.infNFe.GetVersao() < 4) return;
+    if (document.infNFe.layoutVersion() < 4) return;
     if (!L.extractGroup(3, "IS").empty()) {
         IS& is = imposto.IS;
         is.CSTIS = L.readText("CSTIS");
@@ -64,17 +64,17 @@ void XmlReader::readImpostoReform(Imposto& imposto) {
         if (!L.extractGroup(5, "gIBSUF").empty()) {
             g.gIBSUF.pIBSUF = L.readDecimal("pIBSUF", 4);
             g.gIBSUF.vIBSUF = L.readDecimal("vIBSUF");
-            lerSubgrupos(L, g.gIBSUF.gDif, g.gIBSUF.gDevTrib, g.gIBSUF.gRed);
+            readSubgroups(L, g.gIBSUF.gDif, g.gIBSUF.gDevTrib, g.gIBSUF.gRed);
         }
         if (!L.extractGroup(5, "gIBSMun").empty()) {
             g.gIBSMun.pIBSMun = L.readDecimal("pIBSMun", 4);
             g.gIBSMun.vIBSMun = L.readDecimal("vIBSMun");
-            lerSubgrupos(L, g.gIBSMun.gDif, g.gIBSMun.gDevTrib, g.gIBSMun.gRed);
+            readSubgroups(L, g.gIBSMun.gDif, g.gIBSMun.gDevTrib, g.gIBSMun.gRed);
         }
         if (!L.extractGroup(5, "gCBS").empty()) {
             g.gCBS.pCBS = L.readDecimal("pCBS", 4);
             g.gCBS.vCBS = L.readDecimal("vCBS");
-            lerSubgrupos(L, g.gCBS.gDif, g.gCBS.gDevTrib, g.gCBS.gRed);
+            readSubgroups(L, g.gCBS.gDif, g.gCBS.gDevTrib, g.gCBS.gRed);
         }
         if (!L.extractGroup(5, "gTribRegular").empty()) {
             GTribRegular& r = g.gTribRegular;
@@ -148,8 +148,8 @@ void XmlReader::readImpostoReform(Imposto& imposto) {
         GCredPresOper& c = t.gCredPresOper;
         c.vBCCredPres = L.readDecimal("vBCCredPres");
         c.cCredPres = L.readText("cCredPres");
-        if (!L.extractGroup(5, "gIBSCredPres").empty()) lerCredPres(L, c.gIBSCredPres);
-        if (!L.extractGroup(5, "gCBSCredPres").empty()) lerCredPres(L, c.gCBSCredPres);
+        if (!L.extractGroup(5, "gIBSCredPres").empty()) readCredPres(L, c.gIBSCredPres);
+        if (!L.extractGroup(5, "gCBSCredPres").empty()) readCredPres(L, c.gCBSCredPres);
     }
     if (!L.extractGroup(4, "gCredPresIBSZFM").empty()) {
         GCredPresIBSZFM& z = t.gCredPresIBSZFM;
@@ -162,7 +162,7 @@ void XmlReader::readImpostoReform(Imposto& imposto) {
 // Level 1 is the total group.
 void XmlReader::readTotalReform() {
     TagScanner& L = scanner;
-    if (document.infNFe.GetVersao() < 4) return;
+    if (document.infNFe.layoutVersion() < 4) return;
     Total& total = document.total;
     if (!L.extractGroup(2, "ISTot").empty()) total.ISTot.vIS = L.readDecimal("vIS");
     if (!L.extractGroup(2, "IBSCBSTot").empty()) {

@@ -51,7 +51,7 @@ void loadFile(nfe::DocumentList& notas, const std::filesystem::path& file, FileS
     const std::optional<std::string> read = nfe::readRegularFileBytes(path);
     if (!read) {
         // Missing, a folder ...: what the XML reader says of the path.
-        readAsXml([&] { notas.LoadFromFile(path, false); });
+        readAsXml([&] { notas.loadFile(path, false); });
         return;
     }
     const std::string& bytes = *read;
@@ -78,7 +78,7 @@ void loadFile(nfe::DocumentList& notas, const std::filesystem::path& file, FileS
             ~Restore() { list.fieldsToRead = before; }
         } restore{notas, notas.fieldsToRead};
         notas.fieldsToRead = &summaryFields();
-        notas.LoadFromBytes(bytes, false);
+        notas.loadBytes(bytes, false);
     });
 }
 

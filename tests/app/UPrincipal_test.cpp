@@ -53,7 +53,7 @@ protected:
     }
     std::unique_ptr<TfrmPrincipal> makeWindow(Date today = {2025, 1, 15}) {
         return std::make_unique<TfrmPrincipal>(dm_, inst_.paths, FormatSettings::brazilian(),
-                                               VersaoArquivo(), [today] { return today; });
+                                               fileVersionText(), [today] { return today; });
     }
 
     test::FirebirdTestDatabase erp_ = apptest::makeErp();
@@ -69,7 +69,7 @@ TEST_F(MainWindowTest, OpeningSetsTitlePagesPeriodTerminalsFlagsAndStatusBar) {
     EXPECT_FALSE(apptest::control<QPlainTextEdit>(w, "Memo1")->toPlainText().isEmpty());
     w->FormShow();
 
-    EXPECT_EQ(w->windowTitle().toStdString(), TituloPrincipal(VersaoArquivo()));
+    EXPECT_EQ(w->windowTitle().toStdString(), mainWindowTitle(fileVersionText()));
     EXPECT_EQ(apptest::control<QTabWidget>(w, "PageControl1")->currentWidget(), apptest::control<QWidget>(w, "TabSheet2"));
     auto* const pages = apptest::control<QTabWidget>(w, "PageControl1");
     EXPECT_FALSE(pages->isTabVisible(pages->indexOf(apptest::control<QWidget>(w, "TabSheet1"))));
@@ -148,7 +148,7 @@ TEST_F(MainWindowTest, UnreadableSavedDateStopsTheOpeningAtThatStep) {
 TEST_F(MainWindowTest, OpeningWithoutDatabaseStopsAtTheTerminalList) {
     auto w = makeWindow();
     EXPECT_ANY_THROW(w->FormShow());
-    EXPECT_EQ(w->windowTitle().toStdString(), TituloPrincipal(VersaoArquivo()));
+    EXPECT_EQ(w->windowTitle().toStdString(), mainWindowTitle(fileVersionText()));
     EXPECT_EQ(apptest::control<QDateEdit>(w, "DTi")->date(), qdate(2024, 12, 1));
     EXPECT_EQ(apptest::control<QTableView>(w, "DBGrid1")->model()->rowCount(), 0);
     EXPECT_FALSE(apptest::control<QCheckBox>(w, "CBCad_CodBarra")->isChecked());

@@ -51,7 +51,7 @@ TEST(Shell, ConnectedStartOpensTheMainWindowUntilItCloses) {
     closer.start(100);
     const int status = runQuiralXml(inst.paths, FormatSettings::brazilian(), [] { return Date{2025, 1, 15}; });
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(title.toStdString(), TituloPrincipal(VersaoArquivo()));
+    EXPECT_EQ(title.toStdString(), mainWindowTitle(fileVersionText()));
 }
 
 } // namespace

@@ -69,7 +69,7 @@ TEST(ComparisonWindowFaults, ServerGoneWhileTheTerminalIsAttachedShowsTheErrorAn
     db::ErpSession dm(erp.credentials());
     erp.configure(dm.connection());
     dm.connection().connect();
-    TfrmPrincipal w(dm, inst.paths, FormatSettings::brazilian(), VersaoArquivo(), [] { return Date{2024, 4, 2}; });
+    TfrmPrincipal w(dm, inst.paths, FormatSettings::brazilian(), fileVersionText(), [] { return Date{2024, 4, 2}; });
     w.show();
     QApplication::processEvents();
     {

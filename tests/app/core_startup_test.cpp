@@ -70,7 +70,7 @@ TEST(Startup, ConnectsTheDatabaseOfTheSettingsFileAndLeavesTheFileAlone) {
     EXPECT_TRUE(outcome.ok());
     EXPECT_TRUE(dm.connection().connected());
     EXPECT_EQ(dm.connection().databaseName(), erp.name());
-    EXPECT_EQ(outcome.versionText, VersaoArquivo());
+    EXPECT_EQ(outcome.versionText, fileVersionText());
     EXPECT_EQ(fileText(inst.paths.settingsFile), settings);
 }
 

@@ -36,7 +36,7 @@ protected:
         demo_ = datagen::createDemoInstallation(options);
         erp_.connection().setDatabaseName(demo_.erpDatabase.string());
         erp_.connection().connect();
-        window_ = std::make_unique<TfrmPrincipal>(erp_, inst_.paths, FormatSettings::brazilian(), VersaoArquivo(),
+        window_ = std::make_unique<TfrmPrincipal>(erp_, inst_.paths, FormatSettings::brazilian(), fileVersionText(),
                                                   [] { return Date{2026, 12, 16}; });
         window_->show();  // the opening: FormShow and the NFC-e page's set-up
         QApplication::processEvents();

@@ -55,7 +55,7 @@ TEST(NfeImportPageClose, WindowClosedWithABoxUpEndsTheImportWithinTwoSecondsAndF
     const char* const kOthers = "select count(*) from mon$attachments where mon$attachment_id <> current_connection";
     const std::int64_t attachedBefore = scalar(kOthers);
 
-    auto w = std::make_unique<TfrmPrincipal>(dm, inst.paths, FormatSettings::brazilian(), VersaoArquivo(),
+    auto w = std::make_unique<TfrmPrincipal>(dm, inst.paths, FormatSettings::brazilian(), fileVersionText(),
                                              [] { return Date{2026, 12, 16}; });
     w->FormShow();
     w->show();

@@ -57,7 +57,7 @@ TEST(NfeImportPageFaults, ServerGoneBetweenTwoFilesShowsTheErrorAndTheNextRunWor
         paths.push_back(files.write(datagen::supplierNfeFileName(inv), datagen::renderSupplierNfeXml(inv)));
     }
 
-    TfrmPrincipal w(dm, inst.paths, FormatSettings::brazilian(), VersaoArquivo(), [] { return Date{2026, 12, 16}; });
+    TfrmPrincipal w(dm, inst.paths, FormatSettings::brazilian(), fileVersionText(), [] { return Date{2026, 12, 16}; });
     w.FormShow();
     NfeImportPage* page = w.nfeImportPage();
     std::vector<std::pair<NfeImportPage::MessageKind, QString>> messages;

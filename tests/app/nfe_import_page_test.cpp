@@ -53,7 +53,7 @@ protected:
 };
 
 TEST_F(NfeImportPageTest, TabShowsWhenTheInstallationEnablesTheImportAndCarregarXmlImports) {
-    TfrmPrincipal w(dm_, inst_.paths, FormatSettings::brazilian(), VersaoArquivo(), [] { return Date{2026, 12, 16}; });
+    TfrmPrincipal w(dm_, inst_.paths, FormatSettings::brazilian(), fileVersionText(), [] { return Date{2026, 12, 16}; });
     w.FormShow();
     auto* const pages = apptest::control<QTabWidget>(w, "PageControl1");
     EXPECT_TRUE(pages->isTabVisible(pages->indexOf(apptest::control<QWidget>(w, "TabSheet1"))));
@@ -125,7 +125,7 @@ TEST_F(NfeImportPageTest, TabShowsWhenTheInstallationEnablesTheImportAndCarregar
 }
 
 TEST_F(NfeImportPageTest, ADocumentAlteredAfterSigningIsImportedOnlyWhenTheOperatorSaysSo) {
-    TfrmPrincipal w(dm_, inst_.paths, FormatSettings::brazilian(), VersaoArquivo(), [] { return Date{2026, 12, 16}; });
+    TfrmPrincipal w(dm_, inst_.paths, FormatSettings::brazilian(), fileVersionText(), [] { return Date{2026, 12, 16}; });
     w.FormShow();
     NfeImportPage* page = w.nfeImportPage();
     std::vector<QString> messages;
@@ -180,7 +180,7 @@ TEST_F(NfeImportPageTest, ADocumentAlteredAfterSigningIsImportedOnlyWhenTheOpera
 
 TEST_F(NfeImportPageTest, TabStaysHiddenWithoutTheSettingAndCancelClearsTheFolder) {
     apptest::TestInstallation::write(inst_.paths.installationFile, "[FIREBIRD]\nUsuario=SYSDBA\n");
-    TfrmPrincipal w(dm_, inst_.paths, FormatSettings::brazilian(), VersaoArquivo(), [] { return Date{2026, 12, 16}; });
+    TfrmPrincipal w(dm_, inst_.paths, FormatSettings::brazilian(), fileVersionText(), [] { return Date{2026, 12, 16}; });
     w.FormShow();
     auto* const pages = apptest::control<QTabWidget>(w, "PageControl1");
     EXPECT_FALSE(pages->isTabVisible(pages->indexOf(apptest::control<QWidget>(w, "TabSheet1"))));

@@ -78,7 +78,7 @@ protected:
         inst_.writeSettings("[NFE]\nCAMINHOIMP_NFCe=" + world_->xmlFolder().string() + "/\n");
         world_->erp.configure(erp_.connection());
         erp_.connection().connect();
-        window_ = std::make_unique<TfrmPrincipal>(erp_, inst_.paths, FormatSettings::brazilian(), VersaoArquivo(),
+        window_ = std::make_unique<TfrmPrincipal>(erp_, inst_.paths, FormatSettings::brazilian(), fileVersionText(),
                                                   [] { return Date{2024, 4, 15}; });
         window_->show();
         QApplication::processEvents();

@@ -16,8 +16,8 @@ class VersionTitle : public testing::TestWithParam<VersionCase> {};
 
 TEST_P(VersionTitle, BuildsTextAndTitle) {
     const VersionCase& c = GetParam();
-    EXPECT_EQ(quiral::VersaoArquivo(c.fileVersion), c.versionText);
-    EXPECT_EQ(quiral::TituloPrincipal(quiral::VersaoArquivo(c.fileVersion)), c.title);
+    EXPECT_EQ(quiral::fileVersionText(c.fileVersion), c.versionText);
+    EXPECT_EQ(quiral::mainWindowTitle(quiral::fileVersionText(c.fileVersion)), c.title);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -35,13 +35,13 @@ INSTANTIATE_TEST_SUITE_P(
                     VersionCase{"01.0.1.2", "1012", "NIVO QUIRAL XML v 1.0.1.2"}));
 
 TEST(VersionTitle, ShortTextGetsDotsAppended) {
-    EXPECT_EQ(quiral::TituloPrincipal("12"), "NIVO QUIRAL XML v 1.2..");
+    EXPECT_EQ(quiral::mainWindowTitle("12"), "NIVO QUIRAL XML v 1.2..");
 }
 
 TEST(VersionTitle, BuildVersionIsReadable) {
     // The build's own version (1.0.1.2 unless configured otherwise) is four numeric parts.
     if (std::string(quiral::kFileVersion).empty()) GTEST_SKIP() << "build gives no version";
-    EXPECT_NE(quiral::VersaoArquivo(), "");
+    EXPECT_NE(quiral::fileVersionText(), "");
 }
 
 } // namespace

@@ -148,7 +148,29 @@ TEST(Layering, NoOldProgramNameIsUsedBelowTheWindows) {
         R"(CodFornecAtual|CodProdAtual|CodProdFornec|CfopConvertido|NLancAtual|NDocAtual|UFDestino|TipoNota|)"
         R"(ELeituraNFe|EConversaoNFe|LerXml|LerXML|LerTxt|CarregarBytes|CarregarArquivo|CarregarTexto|LerProd|LerImposto|)"
         R"(LerRegistro|LerCampo|rExtrai|rCampo|rTexto|rValor|GuardaTexto|SetArquivo|buscaTexto|TTipoCampo|TipoCampoTXT|)"
-        R"(NomeTag|LeitorRegistro|IndiceLayoutTXT|TConfiguracoesNFe)\b)");
+        R"(NomeTag|LeitorRegistro|IndiceLayoutTXT|TConfiguracoesNFe|)"
+        R"(AcharVersao|CNPJouCPF|ErroConteudo|FormaDoRegistro|GetVersao|LeBruto|LeSeTem|)"
+        R"(LigarRegistrosDaReforma|LoadFromBytes|LoadFromFile|LoadFromString|MontarLayout|)"
+        R"(NotasAnunciadas|RegistroDaReforma|TAdi|TArma|TAvulsa|TBandeiraCartao|TCIDE|TCOFINS|)"
+        R"(TCOFINSST|TCRT|TCSOSNIcms|TCSTIcms|TCana|TCobr|TComb|TCompra|TCondicaoVeiculo|)"
+        R"(TConsumidorFinal|TCstCofins|TCstIpi|TCstPis|TDFeReferenciado|TDI|TDeduc|TDest|)"
+        R"(TDestinoOperacao|TDet|TDetExport|TDeterminacaoBaseIcms|TDeterminacaoBaseIcmsST|TDup|)"
+        R"(TECFModRef|TEmit|TEncerrante|TEndereco|TExporta|TFat|TFinalidadeNFe|TForDia|)"
+        R"(TFormaPagamento|TIBSCBS|TIBSCBSTot|TICMS|TICMSComb|TICMSCons|TICMSInter|TICMSTot|)"
+        R"(TICMSUFDest|TII|TIPI|TIS|TISSQN|TISSQNcSitTrib|TISSQNtot|TISTot|TIde|TImposto|)"
+        R"(TIndEscala|TIndSomaCOFINSST|TIndSomaPISST|TIndicadorPagamento|TIndicadorProcesso|)"
+        R"(TIndicadorTotal|TInfAdic|TLacres|TLocal|TMed|TModalidadeFrete|TMotivoDesoneracaoICMS|)"
+        R"(TNFe|TNFref|TNVE|TObs|TOrigComb|TOrigemMercadoria|TOwnedList|TPIS|TPISST|TPag|)"
+        R"(TPresencaComprador|TProcNFe|TProcRef|TProcessoEmissao|TProd|TRastro|TRefECF|TRefNF|)"
+        R"(TRefNFP|TRegTribISSQN|TRetTransp|TSignature|TTipoAmbiente|TTipoArma|TTipoEmissao|)"
+        R"(TTipoImpressao|TTipoIntermedio|TTipoNFe|TTipoOperacao|TTipoViaTransp|TTotal|TTransp|)"
+        R"(TTransporta|TVeicProd|TVeiculo|TVol|TautXML|TgAjusteCompet|TgCBS|TgCBSTot|TgCompraGov|)"
+        R"(TgCredPres|TgCredPresIBSZFM|TgCredPresOper|TgDevTrib|TgDif|TgEstornoCred|TgIBSCBS|)"
+        R"(TgIBSCBSMono|TgIBSMun|TgIBSMunTot|TgIBSTot|TgIBSUF|TgIBSUFTot|TgMonoDif|TgMonoPadrao|)"
+        R"(TgMonoRet|TgMonoReten|TgMonoTot|TgPagAntecipado|TgRed|TgTransfCred|TgTribCompraGov|)"
+        R"(TgTribRegular|TindIEDest|TindISS|TindISSRet|TindImport|TindIncentivo|TindIntermed|)"
+        R"(TinfIntermed|TinfNFe|TinfNFeSupl|TinfRespTec|TmotRedAdRem|TpagCollection|TretTrib|)"
+        R"(TtpAto|TtpIntegra)\b)");
     static const std::regex literal(R"("(?:\\.|[^"\\])*")");
     std::string report;
     for (const auto& entry : fs::recursive_directory_iterator(kSource)) {

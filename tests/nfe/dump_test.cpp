@@ -11,8 +11,8 @@ namespace quiral::nfe {
 namespace {
 
 TEST(Dump, PrintsOnlyFieldsThatDifferFromANewDocument) {
-    DocumentList notas;
-    NFe& nfe = notas.add().document;
+    DocumentList documents;
+    NFe& nfe = documents.add().document;
     nfe.infNFe.Id = "NFe3123";
     nfe.ide.nNF = 123;
     nfe.emit.xNome = "Loja Ação";
@@ -26,7 +26,7 @@ TEST(Dump, PrintsOnlyFieldsThatDifferFromANewDocument) {
     nfe.pag.add().tPag = PaymentMethod::DebitCard;
 
     std::ostringstream out;
-    dumpFields(out, nfe, notas.newDocument(), false);
+    dumpFields(out, nfe, documents.newDocument(), false);
     EXPECT_EQ(out.str(),
               "infNFe.Id=NFe3123\n"
               "ide.nNF=123\n"
@@ -41,10 +41,10 @@ TEST(Dump, PrintsOnlyFieldsThatDifferFromANewDocument) {
 }
 
 TEST(Dump, AllPrintsEveryField) {
-    DocumentList notas;
-    const NFe& nfe = notas.add().document;
+    DocumentList documents;
+    const NFe& nfe = documents.add().document;
     std::ostringstream out;
-    dumpFields(out, nfe, notas.newDocument(), true);
+    dumpFields(out, nfe, documents.newDocument(), true);
     const std::string text = out.str();
     EXPECT_EQ(text.rfind("infNFe.Id=\ninfNFe.versao=4\nide.cUF=0\n", 0), 0u);
     EXPECT_NE(text.find("\nemit.enderEmit.nro=SEM NUMERO\n"), std::string::npos);
@@ -52,7 +52,7 @@ TEST(Dump, AllPrintsEveryField) {
     EXPECT_NE(text.find("\nprocNFe.dhRecbto=1899-12-30T00:00:00\n"), std::string::npos);
 
     std::ostringstream changedOnly;
-    dumpFields(changedOnly, nfe, notas.newDocument(), false);
+    dumpFields(changedOnly, nfe, documents.newDocument(), false);
     EXPECT_EQ(changedOnly.str(), "");
 }
 

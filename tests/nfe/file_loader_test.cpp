@@ -25,32 +25,32 @@ namespace fs = std::filesystem;
 // The order files were loaded in when each reader read the file itself: the TXT-layout
 // reader over the whole decoded file, then, when it refused, the XML reader reading the file
 // again.
-bool loadReadingTwice(DocumentList& notas, const std::string& path) {
-    notas.clear();
+bool loadReadingTwice(DocumentList& documents, const std::string& path) {
+    documents.clear();
     {
-        TxtReader leitor(notas);
-        std::error_code erro;
-        if (fs::is_regular_file(path, erro)) leitor.loadText(txt::decodeFileText(readFileBytes(path)));
-        if (leitor.read()) return true;
+        TxtReader reader(documents);
+        std::error_code error;
+        if (fs::is_regular_file(path, error)) reader.loadText(txt::decodeFileText(readFileBytes(path)));
+        if (reader.read()) return true;
     }
-    notas.clear();
-    return notas.LoadFromFile(path, false);
+    documents.clear();
+    return documents.loadFile(path, false);
 }
 
 // What a load gives: its result or its error, and every field of every document.
 template <typename Load>
 std::string outcome(Load load) {
-    DocumentList notas;
+    DocumentList documents;
     std::ostringstream out;
     try {
-        out << "result=" << load(notas) << '\n';
+        out << "result=" << load(documents) << '\n';
     } catch (const std::exception& e) {
         out << "error=" << e.what() << '\n';
     }
-    const NFe reference = notas.newDocument();
-    for (int i = 0; i < notas.count(); ++i) {
+    const NFe reference = documents.newDocument();
+    for (int i = 0; i < documents.count(); ++i) {
         out << "# document " << i << '\n';
-        dumpFields(out, notas.at(i).document, reference, true);
+        dumpFields(out, documents.at(i).document, reference, true);
     }
     return out.str();
 }

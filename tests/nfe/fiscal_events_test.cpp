@@ -264,9 +264,9 @@ TEST(FiscalEvents, ClassifiesTheFilesOfAFolder) {
 }
 
 TEST(FiscalEvents, TheDocumentOfTheFixtureFolderStillReadsAsADocument) {
-    DocumentList notas;
-    ASSERT_TRUE(loadNfeBytes(notas, fixture(kDocumentFile)));
-    EXPECT_EQ(notas.at(0).document.procNFe.chNFe, kDocKey);
+    DocumentList documents;
+    ASSERT_TRUE(loadNfeBytes(documents, fixture(kDocumentFile)));
+    EXPECT_EQ(documents.at(0).document.procNFe.chNFe, kDocKey);
     // The document reader finds no document in an event file: it was never a summary row's.
     DocumentList none;
     EXPECT_FALSE(loadNfeBytes(none, fixture(kCancellationFile)));

@@ -10,8 +10,8 @@ namespace quiral::nfe {
 namespace {
 
 TEST(Model, NewDocumentOfTheListHoldsTheInitialValues) {
-    DocumentList notas;
-    const NFe& nfe = notas.add().document;
+    DocumentList documents;
+    const NFe& nfe = documents.add().document;
 
     EXPECT_EQ(nfe.emit.enderEmit.cPais, 1058);
     EXPECT_EQ(nfe.dest.enderDest.cPais, 1058);
@@ -70,28 +70,28 @@ TEST(Model, ListConfigurationGoesIntoNewDocuments) {
     config.tpAmb = Environment::Testing;
     config.tpEmis = IssueMode::Offline;
     config.layoutVersion = 3.10;
-    DocumentList notas(config);
-    const NFe& nfe = notas.add().document;
+    DocumentList documents(config);
+    const NFe& nfe = documents.add().document;
     EXPECT_EQ(nfe.ide.mod, 55);
     EXPECT_EQ(nfe.ide.tpAmb, Environment::Testing);
     EXPECT_EQ(nfe.ide.tpEmis, IssueMode::Offline);
     EXPECT_DOUBLE_EQ(nfe.infNFe.versao, 3.10);
 
-    DocumentList padrao;
-    EXPECT_EQ(padrao.defaults.model, 65);
-    EXPECT_EQ(padrao.defaults.UF, "MG");
+    DocumentList pattern;
+    EXPECT_EQ(pattern.defaults.model, 65);
+    EXPECT_EQ(pattern.defaults.UF, "MG");
 }
 
 TEST(Model, GetVersaoFallsBackToTwoWhenVersaoIsNotAboveZero) {
     InfNFe inf;
     inf.versao = 0;
-    EXPECT_DOUBLE_EQ(inf.GetVersao(), 2.0);
+    EXPECT_DOUBLE_EQ(inf.layoutVersion(), 2.0);
     inf.versao = -1;
-    EXPECT_DOUBLE_EQ(inf.GetVersao(), 2.0);
+    EXPECT_DOUBLE_EQ(inf.layoutVersion(), 2.0);
     inf.versao = 3.10;
-    EXPECT_DOUBLE_EQ(inf.GetVersao(), 3.10);
+    EXPECT_DOUBLE_EQ(inf.layoutVersion(), 3.10);
     inf.versao = 4.00;
-    EXPECT_DOUBLE_EQ(inf.GetVersao(), 4.0);
+    EXPECT_DOUBLE_EQ(inf.layoutVersion(), 4.0);
 }
 
 TEST(Model, ListReferencesStayValidAndClearEmpties) {
@@ -124,17 +124,17 @@ TEST(Model, CopyingADocumentCopiesItsItems) {
 }
 
 TEST(Model, DocumentListAddCountItemsClear) {
-    DocumentList notas;
-    DocumentEntry& a = notas.add();
+    DocumentList documents;
+    DocumentEntry& a = documents.add();
     a.document.ide.nNF = 1;
-    notas.add().document.ide.nNF = 2;
-    EXPECT_EQ(notas.count(), 2);
-    EXPECT_EQ(&notas.at(0), &a);
-    EXPECT_EQ(notas.at(1).document.ide.nNF, 2);
-    EXPECT_THROW(notas.at(2), std::out_of_range);
-    notas.clear();
-    EXPECT_EQ(notas.count(), 0);
-    EXPECT_EQ(notas.add().document.ide.nNF, 0);
+    documents.add().document.ide.nNF = 2;
+    EXPECT_EQ(documents.count(), 2);
+    EXPECT_EQ(&documents.at(0), &a);
+    EXPECT_EQ(documents.at(1).document.ide.nNF, 2);
+    EXPECT_THROW(documents.at(2), std::out_of_range);
+    documents.clear();
+    EXPECT_EQ(documents.count(), 0);
+    EXPECT_EQ(documents.add().document.ide.nNF, 0);
 }
 
 } // namespace

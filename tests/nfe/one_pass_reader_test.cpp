@@ -55,19 +55,19 @@ const FieldSelection& summaryFields() {
 
 // What a load of `bytes` gives: its result or its error, and every field of every document.
 std::string outcome(const std::string& bytes, bool onePass, const FieldSelection* fields) {
-    DocumentList notas;
-    notas.onePass = onePass;
-    notas.fieldsToRead = fields;
+    DocumentList documents;
+    documents.onePass = onePass;
+    documents.fieldsToRead = fields;
     std::ostringstream out;
     try {
-        out << "result=" << notas.LoadFromBytes(bytes) << '\n';
+        out << "result=" << documents.loadBytes(bytes) << '\n';
     } catch (const std::exception& e) {
         out << "error=" << e.what() << '\n';
     }
-    const NFe reference = notas.newDocument();
-    for (int i = 0; i < notas.count(); ++i) {
+    const NFe reference = documents.newDocument();
+    for (int i = 0; i < documents.count(); ++i) {
         out << "# document " << i << '\n';
-        dumpFields(out, notas.at(i).document, reference, true);
+        dumpFields(out, documents.at(i).document, reference, true);
     }
     return out.str();
 }

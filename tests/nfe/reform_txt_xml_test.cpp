@@ -16,10 +16,10 @@ namespace {
 
 using teste::LerTextoTxt;
 
-std::map<std::string, std::string> Campos(const NFe& nfe) {
-    std::map<std::string, std::string> campos;
-    visitFields(nfe, [&](const std::string& caminho, const FieldValue& valor) { campos[caminho] = formatFieldValue(valor); });
-    return campos;
+std::map<std::string, std::string> FieldPositions(const NFe& nfe) {
+    std::map<std::string, std::string> fields;
+    visitFields(nfe, [&](const std::string& caminho, const FieldValue& value) { fields[caminho] = formatFieldValue(value); });
+    return fields;
 }
 
 bool ComecaCom(const std::string& caminho, const char* prefixo) { return caminho.rfind(prefixo, 0) == 0; }
@@ -43,33 +43,33 @@ struct Par {
     DocumentList txt, xml;
 };
 
-void LerPar(const datagen::ReformInvoice& nota, Par& par) {
-    const std::string txt = datagen::renderReformNfeTxt(nota);
+void LerPar(const datagen::ReformInvoice& document, Par& par) {
+    const std::string txt = datagen::renderReformNfeTxt(document);
     ASSERT_TRUE(LerTextoTxt(par.txt, txt)) << txt;
-    ASSERT_TRUE(par.xml.LoadFromBytes(datagen::renderReformNfeXml(nota)));
+    ASSERT_TRUE(par.xml.loadBytes(datagen::renderReformNfeXml(document)));
     ASSERT_EQ(par.xml.count(), 1);
 }
 
 TEST(ReformTxtXml, BothFormsOfEveryGeneratedDocumentGiveTheSameModel) {
-    const auto notas = datagen::makeReformInvoices(7, 30);
-    std::set<int> formas;
+    const auto documents = datagen::makeReformInvoices(7, 30);
+    std::set<int> forms;
     // Reform fields that held a value somewhere: proof that the comparison is not between
     // two empty models.
     std::set<std::string> reformaPreenchida;
-    for (const auto& nota : notas) {
-        SCOPED_TRACE("nNF " + std::to_string(nota.number) + ", B de " + std::to_string(nota.bForm) + " campos" +
-                     (nota.leaveOutTrailing ? " sem os vazios finais" : ""));
-        formas.insert(nota.bForm);
+    for (const auto& document : documents) {
+        SCOPED_TRACE("nNF " + std::to_string(document.number) + ", B de " + std::to_string(document.bForm) + " campos" +
+                     (document.leaveOutTrailing ? " sem os vazios finais" : ""));
+        forms.insert(document.bForm);
         Par par;
-        LerPar(nota, par);
+        LerPar(document, par);
         if (HasFatalFailure()) return;
-        auto camposTxt = Campos(par.txt.at(0).document);
-        auto camposXml = Campos(par.xml.at(0).document);
-        const auto iniciais = Campos(par.xml.newDocument());
+        auto camposTxt = FieldPositions(par.txt.at(0).document);
+        auto camposXml = FieldPositions(par.xml.at(0).document);
+        const auto iniciais = FieldPositions(par.xml.newDocument());
 
         std::set<std::string> caminhos;
-        for (const auto& [caminho, valor] : camposTxt) caminhos.insert(caminho);
-        for (const auto& [caminho, valor] : camposXml) caminhos.insert(caminho);
+        for (const auto& [caminho, value] : camposTxt) caminhos.insert(caminho);
+        for (const auto& [caminho, value] : camposXml) caminhos.insert(caminho);
         for (const std::string& caminho : caminhos) {
             if (SoNoXml(caminho)) continue;
             SCOPED_TRACE(caminho);
@@ -95,7 +95,7 @@ TEST(ReformTxtXml, BothFormsOfEveryGeneratedDocumentGiveTheSameModel) {
             }
         }
     }
-    EXPECT_EQ(formas, (std::set<int>{22, 23, 25, 26, 27}));
+    EXPECT_EQ(forms, (std::set<int>{22, 23, 25, 26, 27}));
     // Every group the generator writes was compared with a value in it.
     for (const char* esperado : {
              "ide.tpNFDebito", "ide.tpNFCredito", "ide.cMunFGIBS", "ide.dPrevEntrega", "ide.finNFe",
@@ -129,35 +129,35 @@ TEST(ReformTxtXml, BothFormsOfEveryGeneratedDocumentGiveTheSameModel) {
 // The values of one generated document, read from the TXT form: the forms of B put each
 // field where the XML has it.
 TEST(ReformTxtXml, TheFieldsOfTheReformFormsOfBLandInTheirPlaces) {
-    for (const auto& nota : datagen::makeReformInvoices(3, 10)) {
-        SCOPED_TRACE("B de " + std::to_string(nota.bForm) + " campos");
+    for (const auto& document : datagen::makeReformInvoices(3, 10)) {
+        SCOPED_TRACE("B de " + std::to_string(document.bForm) + " campos");
         Par par;
-        LerPar(nota, par);
+        LerPar(document, par);
         if (HasFatalFailure()) return;
         const Ide& ide = par.txt.at(0).document.ide;
-        EXPECT_EQ(ide.cMunFG, std::stoi(nota.supplier.cityCode));
+        EXPECT_EQ(ide.cMunFG, std::stoi(document.supplier.cityCode));
         EXPECT_EQ(ide.tpNF, InvoiceDirection::Outbound);
         EXPECT_EQ(ide.verProc, "ERP FORNECEDOR 2026.1");
         EXPECT_EQ(ide.procEmi, IssuingProcess::TaxpayerApplication);
         EXPECT_EQ(ide.indPres, BuyerPresence::Other);
         EXPECT_EQ(ide.tpAmb, Environment::Testing);
-        EXPECT_EQ(ide.tpNFDebito, nota.tpNFDebito);
-        EXPECT_EQ(ide.tpNFCredito, nota.tpNFCredito);
-        EXPECT_EQ(ide.indIntermed, nota.bForm == 22 ? IntermediaryIndicator::NotGiven : IntermediaryIndicator::WithoutIntermediary);
-        const InvoicePurpose finalidade = nota.finNFe == "6"   ? InvoicePurpose::DebitNote
-                                          : nota.finNFe == "5" ? InvoicePurpose::CreditNote
+        EXPECT_EQ(ide.tpNFDebito, document.tpNFDebito);
+        EXPECT_EQ(ide.tpNFCredito, document.tpNFCredito);
+        EXPECT_EQ(ide.indIntermed, document.bForm == 22 ? IntermediaryIndicator::NotGiven : IntermediaryIndicator::WithoutIntermediary);
+        const InvoicePurpose finalidade = document.finNFe == "6"   ? InvoicePurpose::DebitNote
+                                          : document.finNFe == "5" ? InvoicePurpose::CreditNote
                                                                : InvoicePurpose::Normal;
         EXPECT_EQ(ide.finNFe, finalidade);
-        EXPECT_EQ(par.txt.at(0).document.total.vNFTot, nota.totalWithTaxes());
+        EXPECT_EQ(par.txt.at(0).document.total.vNFTot, document.totalWithTaxes());
         // And the XML reader finds the generator's values where the layout puts them.
         const NFe& xml = par.xml.at(0).document;
-        EXPECT_EQ(xml.total.IBSCBSTot.vBCIBSCBS, nota.baseTotal());
-        EXPECT_EQ(xml.total.IBSCBSTot.gIBS.vIBS, nota.ibsTotal());
-        EXPECT_EQ(xml.total.IBSCBSTot.gIBS.gIBSUF.vIBSUF, nota.ibsUFTotal());
-        EXPECT_EQ(xml.total.IBSCBSTot.gCBS.vCBS, nota.cbsTotal());
-        ASSERT_EQ(xml.det.count(), static_cast<int>(nota.items.size()));
+        EXPECT_EQ(xml.total.IBSCBSTot.vBCIBSCBS, document.baseTotal());
+        EXPECT_EQ(xml.total.IBSCBSTot.gIBS.vIBS, document.ibsTotal());
+        EXPECT_EQ(xml.total.IBSCBSTot.gIBS.gIBSUF.vIBSUF, document.ibsUFTotal());
+        EXPECT_EQ(xml.total.IBSCBSTot.gCBS.vCBS, document.cbsTotal());
+        ASSERT_EQ(xml.det.count(), static_cast<int>(document.items.size()));
         for (int i = 0; i < xml.det.count(); ++i) {
-            const auto& item = nota.items[static_cast<std::size_t>(i)];
+            const auto& item = document.items[static_cast<std::size_t>(i)];
             const IBSCBS& t = xml.det.at(i).imposto.IBSCBS;
             EXPECT_EQ(xml.det.at(i).vItem, item.itemTotal());
             EXPECT_EQ(t.CST, item.cst);

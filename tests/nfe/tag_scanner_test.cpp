@@ -15,8 +15,8 @@
 namespace quiral::nfe {
 namespace {
 
-std::string lerArquivo(const std::string& nome) {
-    std::ifstream in(std::string(QUIRAL_TEST_DATA_DIR) + "/xml/" + nome, std::ios::binary);
+std::string lerArquivo(const std::string& name) {
+    std::ifstream in(std::string(QUIRAL_TEST_DATA_DIR) + "/xml/" + name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -45,30 +45,30 @@ public:
         return p == std::string::npos ? 0 : p + 1;
     }
 
-    std::string extractGroup(int nivel, std::string inicio, std::string fim = "", int item = 1) {
+    std::string extractGroup(int level, std::string start, std::string end = "", int item = 1) {
         Nivel[0] = Arquivo;
-        if (stripBlanks(fim).empty()) fim = inicio;
-        inicio = stripBlanks(inicio);
-        fim = stripBlanks(fim);
-        std::string S = Nivel[nivel - 1];
+        if (stripBlanks(end).empty()) end = start;
+        start = stripBlanks(start);
+        end = stripBlanks(end);
+        std::string S = Nivel[level - 1];
         Grupo.clear();
         for (int i = 1; i < item; ++i) {
-            std::size_t p = pos("</" + fim + ">", S);
-            S.erase(0, p > 0 ? p - 1 + fim.size() + 3 : std::min(S.size(), fim.size() + 2));
+            std::size_t p = pos("</" + end + ">", S);
+            S.erase(0, p > 0 ? p - 1 + end.size() + 3 : std::min(S.size(), end.size() + 2));
         }
-        std::size_t p = pos("</" + fim + ">", S);
-        if (p == 0) p = pos("</" + fim + ":", S);
-        S = S.substr(0, p > 0 ? p - 1 + fim.size() + 3 : fim.size() + 3);
-        std::size_t st = pos("<" + inicio + ">", S);
-        if (st == 0) st = pos("<" + inicio + " ", S);
-        if (st == 0) st = pos("<" + inicio + ":", S);
+        std::size_t p = pos("</" + end + ">", S);
+        if (p == 0) p = pos("</" + end + ":", S);
+        S = S.substr(0, p > 0 ? p - 1 + end.size() + 3 : end.size() + 3);
+        std::size_t st = pos("<" + start + ">", S);
+        if (st == 0) st = pos("<" + start + " ", S);
+        if (st == 0) st = pos("<" + start + ":", S);
         if (st == 0) return "";
         S.erase(0, st - 1);
-        std::size_t c = pos("</" + fim + ">", S);
-        if (c == 0) c = pos("</" + fim + ":", S);
-        std::string r = S.substr(0, c + fim.size() + 2);
+        std::size_t c = pos("</" + end + ">", S);
+        if (c == 0) c = pos("</" + end + ":", S);
+        std::string r = S.substr(0, c + end.size() + 2);
         while (!r.empty() && static_cast<unsigned char>(r.back()) <= ' ') r.pop_back();
-        Nivel[nivel] = r;
+        Nivel[level] = r;
         Grupo = r;
         return r;
     }
@@ -93,9 +93,9 @@ public:
             std::size_t gt = G.substr(0, e - 1).rfind('>');
             ini = gt == std::string::npos ? 1 : gt + 2;
         }
-        const std::size_t fim = pos("</" + T + ">", G);
-        if (fim == 0 || fim <= ini) return "";
-        return stripBlanks(Grupo.substr(ini - 1, fim - ini));
+        const std::size_t end = pos("</" + T + ">", G);
+        if (end == 0 || end <= ini) return "";
+        return stripBlanks(Grupo.substr(ini - 1, end - ini));
     }
 };
 
@@ -106,32 +106,32 @@ const std::vector<std::string> kNomes = {
     "pag",   "detPag", "card",  "infNFe", "NFe",     "protNFe", "infProt",  "chNFe", "vBC",    "x",      "a",
     "det nItem=\"2\"", "ns:det", "/det", "CanonicalizationMethod", "CanonicalizXtionMethod", "vICMSUFRemet", "vICMSUFRemeX", ""};
 
-void comparaLeituras(const std::string& texto, std::mt19937& rng, int passos) {
-    TagScanner leitor;
-    leitor.setDocumentText(texto);
+void comparaLeituras(const std::string& text, std::mt19937& rng, int passos) {
+    TagScanner reader;
+    reader.setDocumentText(text);
     LeitorLiteral ref;
-    ref.Arquivo = texto;
-    ref.Grupo = texto;
-    std::uniform_int_distribution<std::size_t> nome(0, kNomes.size() - 1);
-    std::uniform_int_distribution<int> nivel(1, 4);
+    ref.Arquivo = text;
+    ref.Grupo = text;
+    std::uniform_int_distribution<std::size_t> name(0, kNomes.size() - 1);
+    std::uniform_int_distribution<int> level(1, 4);
     std::uniform_int_distribution<int> item(1, 4);
     std::uniform_int_distribution<int> acao(0, 3);
     for (int i = 0; i < passos; ++i) {
         const int a = acao(rng);
         if (a == 0) {
-            const int n = nivel(rng);
-            const std::string& ini = kNomes[nome(rng)];
-            const std::string fim = acao(rng) == 0 ? kNomes[nome(rng)] : std::string();
+            const int n = level(rng);
+            const std::string& ini = kNomes[name(rng)];
+            const std::string end = acao(rng) == 0 ? kNomes[name(rng)] : std::string();
             const int k = item(rng);
-            const std::string esperado = ref.extractGroup(n, ini, fim, k);
-            const std::string_view obtido = leitor.extractGroup(n, TagName(std::string_view(ini)), TagName(std::string_view(fim)), k);
-            ASSERT_EQ(std::string(obtido), esperado) << "rExtrai(" << n << ", " << ini << ", " << fim << ", " << k << ")";
-            ASSERT_EQ(std::string(leitor.group()), ref.Grupo);
-            for (int m = 0; m < 5; ++m) ASSERT_EQ(std::string(leitor.level(m)), ref.Nivel[m]) << "nivel " << m;
+            const std::string esperado = ref.extractGroup(n, ini, end, k);
+            const std::string_view obtido = reader.extractGroup(n, TagName(std::string_view(ini)), TagName(std::string_view(end)), k);
+            ASSERT_EQ(std::string(obtido), esperado) << "rExtrai(" << n << ", " << ini << ", " << end << ", " << k << ")";
+            ASSERT_EQ(std::string(reader.group()), ref.Grupo);
+            for (int m = 0; m < 5; ++m) ASSERT_EQ(std::string(reader.level(m)), ref.Nivel[m]) << "nivel " << m;
         } else {
-            const std::string& tag = kNomes[nome(rng)];
-            const std::string parada = acao(rng) == 0 ? kNomes[nome(rng)] : std::string();
-            ASSERT_EQ(std::string(leitor.rawValue(TagName(std::string_view(tag)), TagName(std::string_view(parada)))),
+            const std::string& tag = kNomes[name(rng)];
+            const std::string parada = acao(rng) == 0 ? kNomes[name(rng)] : std::string();
+            ASSERT_EQ(std::string(reader.rawValue(TagName(std::string_view(tag)), TagName(std::string_view(parada)))),
                       ref.rawValue(tag, parada))
                 << "rValor(" << tag << ", " << parada << ") in group of size " << ref.Grupo.size();
         }
@@ -140,8 +140,8 @@ void comparaLeituras(const std::string& texto, std::mt19937& rng, int passos) {
 
 // Damages a text: cuts, duplicated pieces, letter case changed, tag characters inserted.
 std::string danifica(std::string t, std::mt19937& rng) {
-    std::uniform_int_distribution<int> quantos(1, 12);
-    const int n = quantos(rng);
+    std::uniform_int_distribution<int> howMany(1, 12);
+    const int n = howMany(rng);
     for (int i = 0; i < n && !t.empty(); ++i) {
         std::uniform_int_distribution<std::size_t> onde(0, t.size() - 1);
         const std::size_t p = onde(rng);
@@ -162,10 +162,10 @@ std::string danifica(std::string t, std::mt19937& rng) {
 
 TEST(TagScanner, GivesExactlyTheResultsOfThePlainScan) {
     std::mt19937 rng(20231019);
-    const std::string nota = lerArquivo("nfce_processada.xml");
-    ASSERT_FALSE(nota.empty());
-    comparaLeituras(nota, rng, 3000);
-    for (int i = 0; i < 150; ++i) comparaLeituras(danifica(nota, rng), rng, 300);
+    const std::string document = lerArquivo("nfce_processada.xml");
+    ASSERT_FALSE(document.empty());
+    comparaLeituras(document, rng, 3000);
+    for (int i = 0; i < 150; ++i) comparaLeituras(danifica(document, rng), rng, 300);
     // Short texts made of tags and delimiters only, where overlaps and edges matter most.
     const std::vector<std::string> pecas = {"<det>", "</det>", "<det ", "</det:", "<DET>", "<vProd>", "</vProd>",
                                             "<VPROD>", "</vprod>", "1,5", " ", "<", ">", ":", "/", "<prod>", "</prod>",
@@ -195,13 +195,13 @@ TEST(TagScanner, RepeatedGroupsAreCutInOrderAndEndAtTheirClosingTag) {
 
 // A closing tag that starts like the open tag before it is a tag of its own name.
 TEST(TagScanner, ClosingTagThatStartsLikeTheOpenTagIsATagOfItsOwn) {
-    for (const std::string nome : {"vICMSUFRemet", "CanonicalizationMethod"}) {
-        SCOPED_TRACE(nome);
-        const std::string outro = nome.substr(0, nome.size() - 1) + "X";
+    for (const std::string name : {"vICMSUFRemet", "CanonicalizationMethod"}) {
+        SCOPED_TRACE(name);
+        const std::string outro = name.substr(0, name.size() - 1) + "X";
         TagScanner L;
-        L.setDocumentText("<a><" + nome + ">1,5</" + outro + "></" + nome + "></a>");
+        L.setDocumentText("<a><" + name + ">1,5</" + outro + "></" + name + "></a>");
         EXPECT_EQ(L.rawValue(TagName(std::string_view(outro))), "1,5");
-        EXPECT_EQ(std::string(L.rawValue(TagName(std::string_view(nome)))), "1,5</" + outro + ">");
+        EXPECT_EQ(std::string(L.rawValue(TagName(std::string_view(name)))), "1,5</" + outro + ">");
     }
 }
 
@@ -225,15 +225,15 @@ TEST(TagScanner, FieldWhoseStartTagCarriesAttributesStartsAfterTheLastBracket) {
 }
 
 struct CasoDecimal {
-    const char* texto;
+    const char* text;
     std::int64_t dezMilesimos;
 };
 
 class DecimalTexto : public ::testing::TestWithParam<CasoDecimal> {};
 
 TEST_P(DecimalTexto, ReadsByTheDecimalRule) {
-    EXPECT_EQ(TagScanner::convertDecimalMoney(GetParam().texto), Money::fromRaw(GetParam().dezMilesimos))
-        << GetParam().texto;
+    EXPECT_EQ(TagScanner::convertDecimalMoney(GetParam().text), Money::fromRaw(GetParam().dezMilesimos))
+        << GetParam().text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -251,13 +251,13 @@ TEST(TagScanner, DecimalShortcutAgreesWithTheFloatingPointRule) {
     // parsing as floating point and rounding to ten-thousandths gives.
     std::mt19937_64 rng(7);
     for (int i = 0; i < 20000; ++i) {
-        const std::uint64_t inteiro = rng() % 100000000000ull;
-        const int casas = static_cast<int>(rng() % 5);
-        std::string t = std::to_string(inteiro);
-        if (casas > 0) {
+        const std::uint64_t integer = rng() % 100000000000ull;
+        const int decimals = static_cast<int>(rng() % 5);
+        std::string t = std::to_string(integer);
+        if (decimals > 0) {
             std::string frac = std::to_string(rng() % 10000);
             frac.insert(0, 4 - frac.size(), '0');
-            t += (rng() & 1 ? "." : ",") + frac.substr(0, static_cast<std::size_t>(casas));
+            t += (rng() & 1 ? "." : ",") + frac.substr(0, static_cast<std::size_t>(decimals));
         }
         double d = 0;
         ASSERT_TRUE(TagScanner::convertDecimal(t, d));
@@ -372,8 +372,8 @@ TEST(TagScanner, LimitedReadsLeaveOtherFieldsEmptyButStillReadDatesAndGroups) {
     TagScanner L;
     L.setDocumentText("<ide><nNF>12</nNF><natOp>VENDA</natOp><vNF>3.50</vNF><dhEmi>2024-03-01T10:00:00</dhEmi>"
                  "<dhCont>99/99/9999</dhCont><cUF>31</cUF></ide>");
-    const FieldSelection campos{{"NNF", "natOp"}};
-    L.limitFields(&campos);
+    const FieldSelection fields{{"NNF", "natOp"}};
+    L.limitFields(&fields);
     ASSERT_FALSE(L.extractGroup(1, "ide").empty());
     EXPECT_EQ(L.readInteger("nNF"), 12);  // names match ignoring letter case
     EXPECT_EQ(L.readText("natOp"), "VENDA");
@@ -394,14 +394,14 @@ TEST(TagScanner, LimitedReadsLeaveOtherFieldsEmptyButStillReadDatesAndGroups) {
 TEST(TextSearch, FindsWhatStringFindFinds) {
     std::mt19937 rng(7);
     const std::string letras = "<>/ =\"aAbe";
-    auto texto = [&](std::size_t max) {
+    auto text = [&](std::size_t max) {
         std::string t(std::uniform_int_distribution<std::size_t>(0, max)(rng), ' ');
         for (char& c : t) c = letras[std::uniform_int_distribution<std::size_t>(0, letras.size() - 1)(rng)];
         return t;
     };
     for (int i = 0; i < 20000; ++i) {
-        const std::string t = texto(200);
-        const std::string agulha = texto(6);
+        const std::string t = text(200);
+        const std::string agulha = text(6);
         const std::size_t de = std::uniform_int_distribution<std::size_t>(0, t.size() + 1)(rng);
         const std::size_t esperado = de > t.size() ? std::string::npos : std::string_view(t).find(agulha, de);
         ASSERT_EQ(findText(t, agulha, de), esperado) << '"' << t << "\" / \"" << agulha << "\" from " << de;

@@ -16,22 +16,22 @@ namespace {
 using teste::ArquivoTxt;
 
 std::string Conteudo(const std::string& caminho) {
-    std::ifstream arquivo(caminho, std::ios::binary);
-    std::ostringstream texto;
-    texto << arquivo.rdbuf();
-    return texto.str();
+    std::ifstream file(caminho, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
 }
 
 // A damaged file either reads or fails with an error; it never reads outside its lines or lists.
-void LerDanificado(const std::string& texto) {
-    DocumentList notas;
-    TxtReader leitor(notas);
-    leitor.loadText(texto);
+void LerDanificado(const std::string& text) {
+    DocumentList documents;
+    TxtReader reader(documents);
+    reader.loadText(text);
     try {
-        leitor.read();
+        reader.read();
     } catch (const std::exception&) {
     }
-    EXPECT_GE(notas.count(), 1);
+    EXPECT_GE(documents.count(), 1);
 }
 
 class TxtDanificado : public ::testing::TestWithParam<const char*> {};
@@ -44,17 +44,17 @@ TEST_P(TxtDanificado, TruncatedOrGarbledFilesNeverBreakTheReader) {
     std::mt19937 aleatorio(20231019);
     const std::string trocas = "|\n\r&;#x0.,-9aZ\xC3\xA7 ";
     for (int rodada = 0; rodada < 300; ++rodada) {
-        std::string texto = original;
+        std::string text = original;
         for (int n = 0; n < 4; ++n) {
-            std::size_t posicao = aleatorio() % texto.size();
+            std::size_t position = aleatorio() % text.size();
             switch (aleatorio() % 3) {
-            case 0: texto[posicao] = trocas[aleatorio() % trocas.size()]; break;
-            case 1: texto.erase(posicao, 1 + aleatorio() % 20); break;
-            default: texto.insert(posicao, 1, trocas[aleatorio() % trocas.size()]); break;
+            case 0: text[position] = trocas[aleatorio() % trocas.size()]; break;
+            case 1: text.erase(position, 1 + aleatorio() % 20); break;
+            default: text.insert(position, 1, trocas[aleatorio() % trocas.size()]); break;
             }
-            if (texto.empty()) texto = "x";
+            if (text.empty()) text = "x";
         }
-        LerDanificado(texto);
+        LerDanificado(text);
     }
 }
 

@@ -8,18 +8,18 @@
 namespace quiral::nfe {
 namespace {
 
-TxtLayoutIndex IndiceDaVersao(const char* versao) {
-    std::vector<std::string> linhas;
-    for (const std::string& linha : txtLayout(versao)) linhas.push_back(prepareLayoutLine(linha));
-    return TxtLayoutIndex(linhas);
+TxtLayoutIndex IndiceDaVersao(const char* version) {
+    std::vector<std::string> lines;
+    for (const std::string& line : txtLayout(version)) lines.push_back(prepareLayoutLine(line));
+    return TxtLayoutIndex(lines);
 }
 
 TEST(TxtLayouts, FieldPositionsDifferByVersion) {
     struct Caso {
-        const char* versao;
-        const char* registro;
-        const char* campo;
-        int posicao;
+        const char* version;
+        const char* record;
+        const char* field;
+        int position;
     } casos[] = {
         {"4.00", "C", "CRT", 7},        {"1.10", "C", "CRT", 0},
         {"4.00", "B", "dhEmi", 7},      {"3.10", "B", "dhEmi", 8},      {"2.00", "B", "hSaiEnt", 10},
@@ -33,8 +33,8 @@ TEST(TxtLayouts, FieldPositionsDifferByVersion) {
         {"4.00", "N", "orig", 0},       {"4.00", "ZZ", "x", 0},
     };
     for (const Caso& caso : casos) {
-        SCOPED_TRACE(std::string(caso.versao) + " " + caso.registro + " " + caso.campo);
-        EXPECT_EQ(IndiceDaVersao(caso.versao).Posicao(caso.registro, caso.campo), caso.posicao);
+        SCOPED_TRACE(std::string(caso.version) + " " + caso.record + " " + caso.field);
+        EXPECT_EQ(IndiceDaVersao(caso.version).position(caso.record, caso.field), caso.position);
     }
 }
 
@@ -49,16 +49,16 @@ TEST(TxtLayouts, LinesAreUpperCaseWithALabelAndMarkedNames) {
 }
 
 TEST(TxtLayouts, IndexTakesTheFirstLineOfAnIdAndTheFirstOccurrenceOfAName) {
-    const TxtLayoutIndex indice({
+    const TxtLayoutIndex index({
         prepareLayoutLine("<rótulo> X|A¨|B¨|A¨ "),
         prepareLayoutLine("<outro>X|B¨|C¨"),
         prepareLayoutLine("Y|SEMMARCA|D¨"),
     });
-    EXPECT_EQ(indice.Posicao("X", "A"), 1);
-    EXPECT_EQ(indice.Posicao("x", "b"), 2);
-    EXPECT_EQ(indice.Posicao("X", "C"), 0);
-    EXPECT_EQ(indice.Posicao("Y", "SEMMARCA"), 0);
-    EXPECT_EQ(indice.Posicao("Y", "D"), 2);
+    EXPECT_EQ(index.position("X", "A"), 1);
+    EXPECT_EQ(index.position("x", "b"), 2);
+    EXPECT_EQ(index.position("X", "C"), 0);
+    EXPECT_EQ(index.position("Y", "SEMMARCA"), 0);
+    EXPECT_EQ(index.position("Y", "D"), 2);
 }
 
 } // namespace

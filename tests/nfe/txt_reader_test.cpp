@@ -19,17 +19,17 @@ using teste::LerTextoTxt;
 
 const std::string kInicio400 = "NOTAFISCAL|1\nA|4.00|NFe35231012345678000195650010000012341000123457|\n";
 
-std::string Texto400(const std::string& registros) { return kInicio400 + registros; }
+std::string Texto400(const std::string& records) { return kInicio400 + records; }
 
 Date DataDe(const DateTime& d) { return d.date(); }
 
 // The text in UTF-16 with its byte-order mark.
-std::string Utf16(std::u16string_view texto, bool bigEndian) {
+std::string Utf16(std::u16string_view text, bool bigEndian) {
     std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-    for (char16_t c : texto) {
-        const char alto = static_cast<char>(c >> 8), baixo = static_cast<char>(c & 0xFF);
-        bytes += bigEndian ? alto : baixo;
-        bytes += bigEndian ? baixo : alto;
+    for (char16_t c : text) {
+        const char high = static_cast<char>(c >> 8), low = static_cast<char>(c & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
     }
     return bytes;
 }
@@ -44,48 +44,48 @@ TEST(TxtReader, RefusesWhatIsNotATxtNoteAndLeavesTheDocumentAlone) {
         "NOTAFISCAL|1\nA|4.0|NFe1|\nB|35|",
         "HEADER\nA|4.00|NFe1|\nB|35|",
     };
-    for (const char* texto : casos) {
-        SCOPED_TRACE(texto);
-        DocumentList notas;
-        EXPECT_FALSE(LerTextoTxt(notas, texto));
-        EXPECT_EQ(CamposAlterados(notas, 0), "");
+    for (const char* text : casos) {
+        SCOPED_TRACE(text);
+        DocumentList documents;
+        EXPECT_FALSE(LerTextoTxt(documents, text));
+        EXPECT_EQ(CamposAlterados(documents, 0), "");
     }
 }
 
 TEST(TxtReader, AcceptsEveryHeaderForm) {
-    for (const char* cabecalho : {"NOTAFISCAL|1", "NOTA FISCAL|1", "NOTAFISCAL", "LOTE NOTAFISCAL|1"}) {
-        SCOPED_TRACE(cabecalho);
-        DocumentList notas;
-        EXPECT_TRUE(LerTextoTxt(notas, std::string(cabecalho) + "\nA|4.00|NFe1|\nB|35|"));
-        EXPECT_EQ(notas.at(0).document.ide.cUF, 35);
+    for (const char* header : {"NOTAFISCAL|1", "NOTA FISCAL|1", "NOTAFISCAL", "LOTE NOTAFISCAL|1"}) {
+        SCOPED_TRACE(header);
+        DocumentList documents;
+        EXPECT_TRUE(LerTextoTxt(documents, std::string(header) + "\nA|4.00|NFe1|\nB|35|"));
+        EXPECT_EQ(documents.at(0).document.ide.cUF, 35);
     }
 }
 
 TEST(TxtReader, XmlFileIsRefusedByTheFileEntryPoint) {
-    DocumentList notas;
-    TxtReader leitor(notas.add().document);
-    ASSERT_TRUE(leitor.loadFile(ArquivoTxt("nfce_400.xml")));
-    EXPECT_FALSE(leitor.read());
-    EXPECT_EQ(CamposAlterados(notas, 0), "");
+    DocumentList documents;
+    TxtReader reader(documents.add().document);
+    ASSERT_TRUE(reader.loadFile(ArquivoTxt("nfce_400.xml")));
+    EXPECT_FALSE(reader.read());
+    EXPECT_EQ(CamposAlterados(documents, 0), "");
 }
 
 TEST(TxtReader, MissingFileIsNotLoaded) {
-    DocumentList notas;
-    TxtReader leitor(notas.add().document);
-    EXPECT_FALSE(leitor.loadFile(ArquivoTxt("nao_existe.txt")));
-    EXPECT_FALSE(leitor.read());
+    DocumentList documents;
+    TxtReader reader(documents.add().document);
+    EXPECT_FALSE(reader.loadFile(ArquivoTxt("nao_existe.txt")));
+    EXPECT_FALSE(reader.read());
 }
 
 TEST(TxtReader, MinimalNoteFillsIdentificationEmitterItemAndTotals) {
-    DocumentList notas;
-    ASSERT_TRUE(LerTextoTxt(notas, Texto400(
+    DocumentList documents;
+    ASSERT_TRUE(LerTextoTxt(documents, Texto400(
         "B|35|00012345|VENDA|65|1|1234|2023-10-19T10:22:43-03:00||1|1|3550308|4|1|7|2|1|1|1|0|PDV|||\n"
         "C|MERCADO LTDA|MERCADO|123456789110||||3|\n"
         "C02|12345678000195|\n"
         "H|1||\n"
         "I|0001|SEM GTIN|ARROZ|10063021||5102|UN|2.0000|25.50|51.00|SEM GTIN|UN|2.0000|25.50|||1.00||1||||||\n"
         "W02|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|51.00|0.00|0.00|1.00|0.00|0.00|0.00|0.00|0.00|0.00|50.00|0.00|\n")));
-    const NFe& nfe = notas.at(0).document;
+    const NFe& nfe = documents.at(0).document;
     EXPECT_EQ(nfe.infNFe.Id, "NFe35231012345678000195650010000012341000123457|");
     EXPECT_DOUBLE_EQ(nfe.infNFe.versao, 4.0);
     EXPECT_EQ(nfe.ide.nNF, 1234);
@@ -105,8 +105,8 @@ TEST(TxtReader, MinimalNoteFillsIdentificationEmitterItemAndTotals) {
 }
 
 TEST(TxtReader, ItemsAreNumberedByPositionAndFilledByTheRecordsAfterTheirH) {
-    DocumentList notas;
-    ASSERT_TRUE(LerTextoTxt(notas, Texto400(
+    DocumentList documents;
+    ASSERT_TRUE(LerTextoTxt(documents, Texto400(
         "H|7||\n"
         "I|A||PRIMEIRO|||5102|||||\n"
         "N02|0|00|3|10.00|18.00|1.80|||\n"
@@ -115,7 +115,7 @@ TEST(TxtReader, ItemsAreNumberedByPositionAndFilledByTheRecordsAfterTheirH) {
         "N08|0|60|||||||||||\n"
         "O08|53|\n"
         "Q04|07|\n")));
-    const NFe& nfe = notas.at(0).document;
+    const NFe& nfe = documents.at(0).document;
     ASSERT_EQ(nfe.det.count(), 2);
     EXPECT_EQ(nfe.det[0].prod.nItem, 1);
     EXPECT_EQ(nfe.det[1].prod.nItem, 2);
@@ -132,18 +132,18 @@ TEST(TxtReader, ItemsAreNumberedByPositionAndFilledByTheRecordsAfterTheirH) {
 }
 
 TEST(TxtReader, RepassedIcmsKeepsBothDestinationValues) {
-    DocumentList notas;
-    ASSERT_TRUE(LerTextoTxt(notas, Texto400("H|1||\nN10b|0|41||||||||100.00|12.00|\n")));
-    const ICMS& icms = notas.at(0).document.det[0].imposto.ICMS;
+    DocumentList documents;
+    ASSERT_TRUE(LerTextoTxt(documents, Texto400("H|1||\nN10b|0|41||||||||100.00|12.00|\n")));
+    const ICMS& icms = documents.at(0).document.det[0].imposto.ICMS;
     EXPECT_EQ(icms.CST, IcmsCst::Code41PassedOn);
     EXPECT_EQ(icms.vBCSTDest, Money::fromUnits(100));
     EXPECT_EQ(icms.vICMSSTDest, Money::fromUnits(12));
 }
 
 TEST(TxtReader, RecordShorterThanItsLayoutLeavesTheMissingFieldsEmpty) {
-    DocumentList notas;
-    ASSERT_TRUE(LerTextoTxt(notas, Texto400("H|1||\nI|0001|SEM GTIN|ARROZ\nC05|RUA A|10\n")));
-    const NFe& nfe = notas.at(0).document;
+    DocumentList documents;
+    ASSERT_TRUE(LerTextoTxt(documents, Texto400("H|1||\nI|0001|SEM GTIN|ARROZ\nC05|RUA A|10\n")));
+    const NFe& nfe = documents.at(0).document;
     const Prod& prod = nfe.det[0].prod;
     EXPECT_EQ(prod.xProd, "ARROZ");
     EXPECT_EQ(prod.NCM, "");
@@ -159,26 +159,26 @@ TEST(TxtReader, RecordShorterThanItsLayoutLeavesTheMissingFieldsEmpty) {
 }
 
 TEST(TxtReader, RecordIdsAndFieldNamesMatchInAnyLetterCase) {
-    DocumentList notas;
-    TxtReader leitor(notas.add().document);
-    leitor.loadText("NOTAFISCAL|1\na|4.00|NFe1|\nc|EMPRESA|||||||\nc02|12345678000195|\nh|1||\n"
+    DocumentList documents;
+    TxtReader reader(documents.add().document);
+    reader.loadText("NOTAFISCAL|1\na|4.00|NFe1|\nc|EMPRESA|||||||\nc02|12345678000195|\nh|1||\n"
                          "n10a|0|90|||||||||||||SP|\nw02|||||||||12,50|\n");
-    ASSERT_TRUE(leitor.read());
-    const NFe& nfe = leitor.document();
+    ASSERT_TRUE(reader.read());
+    const NFe& nfe = reader.document();
     EXPECT_EQ(nfe.emit.CNPJCPF, "12345678000195");
     EXPECT_EQ(nfe.det[0].imposto.ICMS.CST, IcmsCst::Code90Shared);
     EXPECT_EQ(nfe.det[0].imposto.ICMS.UFST, "SP");
     EXPECT_EQ(nfe.total.ICMSTot.vProd, Money::fromCents(1250));
     // The last record read stays current: its fields answer to any spelling of their names.
-    EXPECT_EQ(leitor.recordId(), "W02");
-    EXPECT_EQ(leitor.readDecimal("vprod"), Money::fromCents(1250));
-    EXPECT_EQ(leitor.readDecimal("VPROD"), Money::fromCents(1250));
-    EXPECT_EQ(std::get<double>(leitor.readField(TxtFieldKind::Decimal, "VProd")), 12.5);
+    EXPECT_EQ(reader.recordId(), "W02");
+    EXPECT_EQ(reader.readDecimal("vprod"), Money::fromCents(1250));
+    EXPECT_EQ(reader.readDecimal("VPROD"), Money::fromCents(1250));
+    EXPECT_EQ(std::get<double>(reader.readField(TxtFieldKind::Decimal, "VProd")), 12.5);
 }
 
 TEST(TxtReader, EmitterDocumentIsTakenOnlyWhileEmpty) {
     struct Caso {
-        const char* registros;
+        const char* records;
         const char* esperado;
     } casos[] = {
         {"C02A|12345678909|\nC02|12345678000195|\n", "12345678909"},
@@ -188,19 +188,19 @@ TEST(TxtReader, EmitterDocumentIsTakenOnlyWhileEmpty) {
         {"C|EMPRESA|||||||\nC02|12345678000195|\n", "12345678000195"},
     };
     for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.registros);
-        DocumentList notas;
-        ASSERT_TRUE(LerTextoTxt(notas, Texto400(caso.registros)));
-        EXPECT_EQ(notas.at(0).document.emit.CNPJCPF, caso.esperado);
+        SCOPED_TRACE(caso.records);
+        DocumentList documents;
+        ASSERT_TRUE(LerTextoTxt(documents, Texto400(caso.records)));
+        EXPECT_EQ(documents.at(0).document.emit.CNPJCPF, caso.esperado);
     }
 }
 
 // W02 carries vProd as its ninth field.
-std::string TotalComVProd(const std::string& valor) { return Texto400("W02|0|0|0|0|0|0|0|0|" + valor + "|\n"); }
+std::string TotalComVProd(const std::string& value) { return Texto400("W02|0|0|0|0|0|0|0|0|" + value + "|\n"); }
 
 TEST(TxtReader, DecimalsAcceptPointOrCommaAndTheLastSeparatorCounts) {
     struct Caso {
-        const char* valor;
+        const char* value;
         Money esperado;
     } casos[] = {
         {"10,50", Money::fromCents(1050)},   {"10.50", Money::fromCents(1050)},
@@ -210,47 +210,47 @@ TEST(TxtReader, DecimalsAcceptPointOrCommaAndTheLastSeparatorCounts) {
         {"1.23456", Money::fromRaw(12346)},
     };
     for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.valor);
-        DocumentList notas;
-        ASSERT_TRUE(LerTextoTxt(notas, TotalComVProd(caso.valor)));
-        EXPECT_EQ(notas.at(0).document.total.ICMSTot.vProd, caso.esperado);
+        SCOPED_TRACE(caso.value);
+        DocumentList documents;
+        ASSERT_TRUE(LerTextoTxt(documents, TotalComVProd(caso.value)));
+        EXPECT_EQ(documents.at(0).document.total.ICMSTot.vProd, caso.esperado);
     }
 }
 
 TEST(TxtReader, DecimalsWithLettersOrSignsAreRejected) {
-    for (const char* valor : {"abc", "-5", "+5", "12a", "1 000", "1e5", "99999999999999999999"}) {
-        SCOPED_TRACE(valor);
-        DocumentList notas;
+    for (const char* value : {"abc", "-5", "+5", "12a", "1 000", "1e5", "99999999999999999999"}) {
+        SCOPED_TRACE(value);
+        DocumentList documents;
         try {
-            LerTextoTxt(notas, TotalComVProd(valor));
+            LerTextoTxt(documents, TotalComVProd(value));
             ADD_FAILURE() << "nenhum erro";
         } catch (const std::runtime_error& e) {
-            EXPECT_EQ(std::string(e.what()), std::string("Erro ao ler o campo vProd. Conteúdo inválido = ") + valor);
+            EXPECT_EQ(std::string(e.what()), std::string("Erro ao ler o campo vProd. Conteúdo inválido = ") + value);
         }
     }
 }
 
 TEST(TxtReader, IntegersKeepOnlyTheirDigits) {
     struct Caso {
-        const char* valor;
+        const char* value;
         int esperado;
     } casos[] = {{"3550308", 3550308}, {"3.550.308", 3550308}, {"-35", 35}, {"abc", 0}, {"", 0},
                  {"0002147483647", 2147483647}};
     for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.valor);
-        DocumentList notas;
-        ASSERT_TRUE(LerTextoTxt(notas, Texto400(std::string("C05|||||") + caso.valor + "|\n")));
-        EXPECT_EQ(notas.at(0).document.emit.enderEmit.cMun, caso.esperado);
+        SCOPED_TRACE(caso.value);
+        DocumentList documents;
+        ASSERT_TRUE(LerTextoTxt(documents, Texto400(std::string("C05|||||") + caso.value + "|\n")));
+        EXPECT_EQ(documents.at(0).document.emit.enderEmit.cMun, caso.esperado);
     }
-    DocumentList notas;
-    EXPECT_THROW(LerTextoTxt(notas, Texto400("C05|||||2147483648|\n")), std::runtime_error);
+    DocumentList documents;
+    EXPECT_THROW(LerTextoTxt(documents, Texto400("C05|||||2147483648|\n")), std::runtime_error);
 }
 
 TEST(TxtReader, DatesAndTimesFollowTheirFixedForms) {
     const DateTime dia = DateTime::encode({2023, 11, 19});
     const std::string inicio200 = "NOTAFISCAL|1\nA|2.00|NFe1|\n";
     struct Valido {
-        std::string texto;
+        std::string text;
         DateTime esperado;
         int qual; // 0 due date, 1 emission, 2 exit time
     } validos[] = {
@@ -262,15 +262,15 @@ TEST(TxtReader, DatesAndTimesFollowTheirFixedForms) {
         {inicio200 + "B|35|||||||2012-05-10|2012-05-11|09:15:00|\n", DateTime::encodeTime({9, 15, 0}), 2},
     };
     for (const Valido& caso : validos) {
-        SCOPED_TRACE(caso.texto);
-        DocumentList notas;
-        ASSERT_TRUE(LerTextoTxt(notas, caso.texto));
-        const NFe& nfe = notas.at(0).document;
-        const DateTime valor = caso.qual == 0 ? nfe.cobr.dup[0].dVenc : caso.qual == 1 ? nfe.ide.dEmi : nfe.ide.hSaiEnt;
-        EXPECT_EQ(valor, caso.esperado);
+        SCOPED_TRACE(caso.text);
+        DocumentList documents;
+        ASSERT_TRUE(LerTextoTxt(documents, caso.text));
+        const NFe& nfe = documents.at(0).document;
+        const DateTime value = caso.qual == 0 ? nfe.cobr.dup[0].dVenc : caso.qual == 1 ? nfe.ide.dEmi : nfe.ide.hSaiEnt;
+        EXPECT_EQ(value, caso.esperado);
     }
     struct Invalido {
-        std::string texto;
+        std::string text;
         const char* mensagem;
     } invalidos[] = {
         {Texto400("Y07|001|19/11/2023|10.00|\n"), "Erro ao ler o campo dVenc. Conteúdo inválido = 19/11/2023"},
@@ -280,10 +280,10 @@ TEST(TxtReader, DatesAndTimesFollowTheirFixedForms) {
         {inicio200 + "B|35|||||||2012-05-10||9h15|\n", "Erro ao ler o campo hSaiEnt. Conteúdo inválido = 9h15"},
     };
     for (const Invalido& caso : invalidos) {
-        SCOPED_TRACE(caso.texto);
-        DocumentList notas;
+        SCOPED_TRACE(caso.text);
+        DocumentList documents;
         try {
-            LerTextoTxt(notas, caso.texto);
+            LerTextoTxt(documents, caso.text);
             ADD_FAILURE() << "nenhum erro";
         } catch (const std::runtime_error& e) {
             EXPECT_EQ(std::string(e.what()), caso.mensagem);
@@ -292,12 +292,12 @@ TEST(TxtReader, DatesAndTimesFollowTheirFixedForms) {
 }
 
 TEST(TxtReader, TextValuesAreDecodedAndTrimmedRawValuesKeepTheirTail) {
-    DocumentList notas;
-    ASSERT_TRUE(LerTextoTxt(notas, Texto400(
+    DocumentList documents;
+    ASSERT_TRUE(LerTextoTxt(documents, Texto400(
         "C|  A&amp;B &lt;LTDA&gt;  |CAF&#xC9; &#xZZ; |<![CDATA[X&amp;Y]]>||||\n"
         "H|1||\n"
         "I|||||| 5102 |\n")));
-    const NFe& nfe = notas.at(0).document;
+    const NFe& nfe = documents.at(0).document;
     EXPECT_EQ(nfe.emit.xNome, "A&B <LTDA>");
     EXPECT_EQ(nfe.emit.xFant, "CAFÉ ZZ");
     EXPECT_EQ(nfe.emit.IE, "X&amp;Y");
@@ -305,17 +305,17 @@ TEST(TxtReader, TextValuesAreDecodedAndTrimmedRawValuesKeepTheirTail) {
 }
 
 TEST(TxtReader, MunicipalityOfTheFreightWithholdingMustBeAnInteger) {
-    DocumentList notas;
-    ASSERT_TRUE(LerTextoTxt(notas, Texto400("X11|100.00|100.00|12.00|12.00|5352|3550308|\n")));
-    EXPECT_EQ(notas.at(0).document.transp.retTransp.cMunFG, 3550308);
-    EXPECT_EQ(notas.at(0).document.transp.retTransp.CFOP, "5352");
-    for (const char* valor : {"35503O8", ""}) {
+    DocumentList documents;
+    ASSERT_TRUE(LerTextoTxt(documents, Texto400("X11|100.00|100.00|12.00|12.00|5352|3550308|\n")));
+    EXPECT_EQ(documents.at(0).document.transp.retTransp.cMunFG, 3550308);
+    EXPECT_EQ(documents.at(0).document.transp.retTransp.CFOP, "5352");
+    for (const char* value : {"35503O8", ""}) {
         DocumentList outras;
         try {
-            LerTextoTxt(outras, Texto400(std::string("X11|||||5352|") + valor + "|\n"));
-            ADD_FAILURE() << "nenhum erro para " << valor;
+            LerTextoTxt(outras, Texto400(std::string("X11|||||5352|") + value + "|\n"));
+            ADD_FAILURE() << "nenhum erro para " << value;
         } catch (const std::runtime_error& e) {
-            EXPECT_EQ(std::string(e.what()), std::string("Erro ao ler o campo cMunFG. Conteúdo inválido = ") + valor);
+            EXPECT_EQ(std::string(e.what()), std::string("Erro ao ler o campo cMunFG. Conteúdo inválido = ") + value);
         }
     }
 }
@@ -332,30 +332,30 @@ TEST(TxtReader, RecordsThatNeedAMissingListEntryRaiseAnIndexError) {
         "X33|LACRE|\n",
         "YA04|12345678000195|01|AUT|\n",
     };
-    for (const char* registros : casos) {
-        SCOPED_TRACE(registros);
-        DocumentList notas;
-        EXPECT_THROW(LerTextoTxt(notas, Texto400(std::string("B|35|\n") + registros)), std::out_of_range);
+    for (const char* records : casos) {
+        SCOPED_TRACE(records);
+        DocumentList documents;
+        EXPECT_THROW(LerTextoTxt(documents, Texto400(std::string("B|35|\n") + records)), std::out_of_range);
         // What was read before the failing record stays.
-        EXPECT_EQ(notas.at(0).document.ide.cUF, 35);
+        EXPECT_EQ(documents.at(0).document.ide.cUF, 35);
     }
 }
 
 TEST(TxtReader, HeaderWithoutASecondLineRaisesAnIndexError) {
-    DocumentList notas;
-    EXPECT_THROW(LerTextoTxt(notas, "NOTAFISCAL|1\n"), std::out_of_range);
+    DocumentList documents;
+    EXPECT_THROW(LerTextoTxt(documents, "NOTAFISCAL|1\n"), std::out_of_range);
 }
 
 TEST(TxtReader, UnknownRecordsEmptyLinesAndGroupOpenersAreSkipped) {
-    DocumentList notas;
-    ASSERT_TRUE(LerTextoTxt(notas, Texto400("\nZZ9|ALGO|\nN|\nW|\n|35|\n   \nB|41|\nB20D|12345678000195|\n")));
-    EXPECT_EQ(notas.at(0).document.ide.cUF, 41);
-    EXPECT_EQ(notas.at(0).document.ide.NFref.count(), 0);
+    DocumentList documents;
+    ASSERT_TRUE(LerTextoTxt(documents, Texto400("\nZZ9|ALGO|\nN|\nW|\n|35|\n   \nB|41|\nB20D|12345678000195|\n")));
+    EXPECT_EQ(documents.at(0).document.ide.cUF, 41);
+    EXPECT_EQ(documents.at(0).document.ide.NFref.count(), 0);
 }
 
 TEST(TxtReader, LineEndsAndEncodingsOfTheFile) {
     struct Caso {
-        const char* nome;
+        const char* name;
         std::string bytes;
     } casos[] = {
         {"lf", "NOTAFISCAL|1\nA|4.00|NFe1|\nC|A\xC7\xDA" "CAR LTDA|\n"},
@@ -367,28 +367,28 @@ TEST(TxtReader, LineEndsAndEncodingsOfTheFile) {
     };
     const std::string pasta = ::testing::TempDir();
     for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.nome);
-        const std::string caminho = pasta + "/txt_reader_" + caso.nome + ".txt";
+        SCOPED_TRACE(caso.name);
+        const std::string caminho = pasta + "/txt_reader_" + caso.name + ".txt";
         {
-            std::ofstream arquivo(caminho, std::ios::binary);
-            arquivo << caso.bytes;
+            std::ofstream file(caminho, std::ios::binary);
+            file << caso.bytes;
         }
-        DocumentList notas;
-        TxtReader leitor(notas.add().document);
-        ASSERT_TRUE(leitor.loadFile(caminho));
-        EXPECT_EQ(leitor.lines().size(), 3u);
-        ASSERT_TRUE(leitor.read());
-        EXPECT_EQ(notas.at(0).document.emit.xNome, "AÇÚCAR LTDA");
+        DocumentList documents;
+        TxtReader reader(documents.add().document);
+        ASSERT_TRUE(reader.loadFile(caminho));
+        EXPECT_EQ(reader.lines().size(), 3u);
+        ASSERT_TRUE(reader.read());
+        EXPECT_EQ(documents.at(0).document.emit.xNome, "AÇÚCAR LTDA");
         std::remove(caminho.c_str());
     }
 }
 
 TEST(TxtReader, VersionSpecificFieldsOfTheIdentification) {
-    DocumentList notas;
+    DocumentList documents;
     // From 4.00 on the identification has no payment indicator: the first field after nNF is dhEmi.
-    ASSERT_TRUE(LerTextoTxt(notas, Texto400("B|35|1|VENDA|65|1|9|2023-01-02T03:04:05|\n")));
-    EXPECT_EQ(notas.at(0).document.ide.indPag, PaymentTerm::Cash);
-    EXPECT_EQ(DataDe(notas.at(0).document.ide.dEmi), (Date{2023, 1, 2}));
+    ASSERT_TRUE(LerTextoTxt(documents, Texto400("B|35|1|VENDA|65|1|9|2023-01-02T03:04:05|\n")));
+    EXPECT_EQ(documents.at(0).document.ide.indPag, PaymentTerm::Cash);
+    EXPECT_EQ(DataDe(documents.at(0).document.ide.dEmi), (Date{2023, 1, 2}));
     DocumentList antigas;
     ASSERT_TRUE(LerTextoTxt(antigas, "NOTAFISCAL|1\nA|3.10|NFe1|\nB|35|1|VENDA|2|65|1|9|2023-01-02T03:04:05|\n"));
     EXPECT_EQ(antigas.at(0).document.ide.indPag, PaymentTerm::Other);

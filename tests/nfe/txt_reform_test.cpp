@@ -19,32 +19,32 @@ using teste::LerTextoTxt;
 const std::string kInicio400 = "NOTAFISCAL|1\nA|4.00|NFe43260112345678000195550010000012341000012345|\n";
 const std::string kInicioB = "B|43|00001234|VENDA|55|1|1234|2026-01-15T10:00:00-03:00|2026-01-15T10:30:00-03:00|";
 
-std::map<std::string, std::string> Campos(const NFe& nfe) {
-    std::map<std::string, std::string> campos;
-    visitFields(nfe, [&](const std::string& caminho, const FieldValue& valor) { campos[caminho] = formatFieldValue(valor); });
-    return campos;
+std::map<std::string, std::string> FieldPositions(const NFe& nfe) {
+    std::map<std::string, std::string> fields;
+    visitFields(nfe, [&](const std::string& caminho, const FieldValue& value) { fields[caminho] = formatFieldValue(value); });
+    return fields;
 }
 
 // Reads a 4.00 file of these records and returns its fields by path.
-std::map<std::string, std::string> Ler(const std::string& registros, const std::string& inicio = kInicio400) {
-    DocumentList notas;
-    EXPECT_TRUE(LerTextoTxt(notas, inicio + registros));
-    return Campos(notas.at(0).document);
+std::map<std::string, std::string> Ler(const std::string& records, const std::string& start = kInicio400) {
+    DocumentList documents;
+    EXPECT_TRUE(LerTextoTxt(documents, start + records));
+    return FieldPositions(documents.at(0).document);
 }
 
-void Confere(const std::map<std::string, std::string>& campos,
+void Confere(const std::map<std::string, std::string>& fields,
              const std::vector<std::pair<std::string, std::string>>& esperados) {
-    for (const auto& [caminho, valor] : esperados) {
+    for (const auto& [caminho, value] : esperados) {
         SCOPED_TRACE(caminho);
-        ASSERT_TRUE(campos.count(caminho));
-        EXPECT_EQ(campos.at(caminho), valor);
+        ASSERT_TRUE(fields.count(caminho));
+        EXPECT_EQ(fields.at(caminho), value);
     }
 }
 
 TEST(TxtReforma, EachFormOfBIsToldApartByItsOwnFields) {
     struct Caso {
-        const char* nome;
-        std::string linha;
+        const char* name;
+        std::string line;
         std::vector<std::pair<std::string, std::string>> esperados;
     };
     const std::vector<std::pair<std::string, std::string>> classicos = {
@@ -81,17 +81,17 @@ TEST(TxtReforma, EachFormOfBIsToldApartByItsOwnFields) {
          com({{"ide.cMunFGIBS", "0"}})},
     };
     for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.nome);
-        Confere(Ler(caso.linha + "\n"), caso.esperados);
+        SCOPED_TRACE(caso.name);
+        Confere(Ler(caso.line + "\n"), caso.esperados);
     }
 }
 
 // The message of the issue: a 27-field B read with the classic table put indFinal in dhCont.
 TEST(TxtReforma, TheReformBNoLongerFailsOnDhCont) {
-    DocumentList notas;
-    EXPECT_NO_THROW(LerTextoTxt(notas, kInicio400 + kInicioB + "|1|1|4314902||1|1|5|2|1|||0|1|0|0|CONV 1.0|||\n"));
-    EXPECT_EQ(notas.at(0).document.ide.indFinal, FinalConsumer::No);
-    EXPECT_EQ(notas.at(0).document.ide.verProc, "CONV 1.0");
+    DocumentList documents;
+    EXPECT_NO_THROW(LerTextoTxt(documents, kInicio400 + kInicioB + "|1|1|4314902||1|1|5|2|1|||0|1|0|0|CONV 1.0|||\n"));
+    EXPECT_EQ(documents.at(0).document.ide.indFinal, FinalConsumer::No);
+    EXPECT_EQ(documents.at(0).document.ide.verProc, "CONV 1.0");
 }
 
 const std::string kB27 = kInicioB + "|1|2|4314902||1|1|5|1|1|||0|9|0|0|CONV 1.0|||\n";
@@ -100,14 +100,14 @@ const std::string kItem = "H|1||\nI|001|SEM GTIN|ARROZ|10063021||5102|UN|1.0000|
 TEST(TxtReforma, ARateItemFillsItsPartsAndDropsAReducedRateGroupWithoutReduction) {
     // The state part with a 60% reduction keeps gRed; the others, written with an effective
     // rate but no reduction, have none, as the XML form of the same document.
-    const auto campos = Ler(kB27 + kItem +
+    const auto fields = Ler(kB27 + kItem +
                             "UB12|200|200003|\n"
                             "UB15|1000.00|0.40|\n"
                             "UB17|0.1000|50.0000|0.20|0.00|60.0000|0.0400|0.20|\n"
                             "UB36|0.0000|0.0000|0.00|0.00|0.0000|0.0000|0.00|\n"
                             "UB55|0.9000|0.0000|0.00|0.00|0.0000|0.9000|9.00|\n"
                             "VB01|1000.00|\n");
-    Confere(campos, {
+    Confere(fields, {
                         {"det[0].imposto.IBSCBS.CST", "200"},
                         {"det[0].imposto.IBSCBS.cClassTrib", "200003"},
                         {"det[0].imposto.IBSCBS.gIBSCBS.vBC", "1000.0000"},
@@ -127,10 +127,10 @@ TEST(TxtReforma, ARateItemFillsItsPartsAndDropsAReducedRateGroupWithoutReduction
 
 TEST(TxtReforma, ReformRecordsAreReadUnderAClassicB) {
     // P3's kind: classic B, a single-phase item.
-    const auto campos = Ler(kInicioB + "1|2|4314902|1|1|5|1|1|0|9|0|CONV 1.0|||\n" + kItem +
+    const auto fields = Ler(kInicioB + "1|2|4314902|1|1|5|1|1|0|9|0|CONV 1.0|||\n" + kItem +
                             "UB12|620|620006|\nUB84|0.00|0.00|\nUB95|2.0000|0.1200|0.24|0.3400|0.68|\nVB01|1000.00|\n"
                             "W|\nW34|0.00|\nW57|0.00|0.00|0.00|0.00|0.24|0.68|\nW60|1000.00|\n");
-    Confere(campos, {
+    Confere(fields, {
                         {"ide.verProc", "CONV 1.0"},
                         {"det[0].imposto.IBSCBS.CST", "620"},
                         {"det[0].imposto.IBSCBS.gIBSCBSMono.gMonoRet.qBCMonoRet", "2.0000"},
@@ -145,7 +145,7 @@ TEST(TxtReforma, ReformRecordsAreReadUnderAClassicB) {
 }
 
 TEST(TxtReforma, OlderAndLooserFormsOfTheReformRecords) {
-    const auto campos = Ler(kB27 + kItem +
+    const auto fields = Ler(kB27 + kItem +
                             // ending in a tab, and the long form with pDevTrib
                             "UB12|000|000001|\t\n"
                             "UB36|0.0500|0.0000|0.00|0.00|0.00|0.0000|0.0000|0.50\n"
@@ -153,7 +153,7 @@ TEST(TxtReforma, OlderAndLooserFormsOfTheReformRecords) {
                             "UB84|1.0000|0.1000|0.2000|0.10|0.20|3.0000|0.3000|0.90|0.4000|1.20|0.0000|0.0000|0.00|"
                             "0.0000|0.00|10.0000|0.01|20.0000|0.04|0.10|0.20|\n"
                             "W|\nW36|0.50|\nW50|0.00|0.00|9.00\n");
-    Confere(campos, {
+    Confere(fields, {
                         {"det[0].imposto.IBSCBS.cClassTrib", "000001"},
                         {"det[0].imposto.IBSCBS.gIBSCBS.gIBSMun.pIBSMun", "0.0500"},
                         {"det[0].imposto.IBSCBS.gIBSCBS.gIBSMun.vIBSMun", "0.5000"},
@@ -188,17 +188,17 @@ TEST(TxtReforma, TheGovernmentPurchaseTaxCountsOnlyInAGovernmentPurchase) {
 }
 
 TEST(TxtReforma, ItemRecordsNeedAnItemAndOlderLayoutsSkipThem) {
-    DocumentList notas;
-    EXPECT_THROW(LerTextoTxt(notas, kInicio400 + kB27 + "UB12|000|000001|\n"), std::out_of_range);
+    DocumentList documents;
+    EXPECT_THROW(LerTextoTxt(documents, kInicio400 + kB27 + "UB12|000|000001|\n"), std::out_of_range);
     DocumentList antigas;
     ASSERT_TRUE(LerTextoTxt(antigas, "NOTAFISCAL|1\nA|3.10|NFe|\nUB12|000|000001|\nW60|10.00|\n"));
     EXPECT_EQ(antigas.at(0).document.total.vNFTot, Money{});
 }
 
 TEST(TxtReforma, ConversionErrorsNameTheReformField) {
-    DocumentList notas;
+    DocumentList documents;
     try {
-        LerTextoTxt(notas, kInicio400 + kB27 + kItem + "UB12|000|000001|\nUB55|0.9000|0|0|0|0|0|-9.00|\n");
+        LerTextoTxt(documents, kInicio400 + kB27 + kItem + "UB12|000|000001|\nUB55|0.9000|0|0|0|0|0|-9.00|\n");
         FAIL() << "sem erro";
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "Erro ao ler o campo vCBS. Conteúdo inválido = -9.00");

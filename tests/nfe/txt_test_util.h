@@ -10,21 +10,21 @@
 
 namespace quiral::nfe::teste {
 
-inline std::string ArquivoTxt(const std::string& nome) {
-    return std::string(QUIRAL_TEST_DATA_DIR) + "/txt/" + nome;
+inline std::string ArquivoTxt(const std::string& name) {
+    return std::string(QUIRAL_TEST_DATA_DIR) + "/txt/" + name;
 }
 
-// Adds one document to the list and reads `texto` into it with a single-document reader.
-inline bool LerTextoTxt(DocumentList& notas, std::string_view texto) {
-    TxtReader leitor(notas.add().document);
-    leitor.loadText(texto);
-    return leitor.read();
+// Adds one document to the list and reads `text` into it with a single-document reader.
+inline bool LerTextoTxt(DocumentList& documents, std::string_view text) {
+    TxtReader reader(documents.add().document);
+    reader.loadText(text);
+    return reader.read();
 }
 
 // "path=value" lines of every field of document i that differs from a new document.
-inline std::string CamposAlterados(const DocumentList& notas, int i) {
+inline std::string CamposAlterados(const DocumentList& documents, int i) {
     std::ostringstream saida;
-    dumpFields(saida, notas.at(i).document, notas.newDocument(), false);
+    dumpFields(saida, documents.at(i).document, documents.newDocument(), false);
     return saida.str();
 }
 

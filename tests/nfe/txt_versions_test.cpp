@@ -15,10 +15,10 @@ using teste::ArquivoTxt;
 using teste::CamposAlterados;
 
 std::string Conteudo(const std::string& caminho) {
-    std::ifstream arquivo(caminho, std::ios::binary);
-    std::ostringstream texto;
-    texto << arquivo.rdbuf();
-    return texto.str();
+    std::ifstream file(caminho, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
 }
 
 // One realistic note per layout version; the ".campos" file beside it lists every field the
@@ -27,12 +27,12 @@ std::string Conteudo(const std::string& caminho) {
 class TxtVersao : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(TxtVersao, FillsExactlyTheFieldsOfItsRecords) {
-    const std::string nome = GetParam();
-    DocumentList notas;
-    TxtReader leitor(notas.add().document);
-    ASSERT_TRUE(leitor.loadFile(ArquivoTxt(nome + ".txt")));
-    ASSERT_TRUE(leitor.read());
-    EXPECT_EQ(CamposAlterados(notas, 0), Conteudo(ArquivoTxt(nome + ".campos")));
+    const std::string name = GetParam();
+    DocumentList documents;
+    TxtReader reader(documents.add().document);
+    ASSERT_TRUE(reader.loadFile(ArquivoTxt(name + ".txt")));
+    ASSERT_TRUE(reader.read());
+    EXPECT_EQ(CamposAlterados(documents, 0), Conteudo(ArquivoTxt(name + ".campos")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Versoes, TxtVersao, ::testing::Values("nfe_110", "nfe_200", "nfe_310", "nfce_400"));

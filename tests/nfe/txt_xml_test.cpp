@@ -14,10 +14,10 @@ namespace {
 
 using teste::ArquivoTxt;
 
-std::map<std::string, std::string> Campos(const NFe& nfe) {
-    std::map<std::string, std::string> campos;
-    visitFields(nfe, [&](const std::string& caminho, const FieldValue& valor) { campos[caminho] = formatFieldValue(valor); });
-    return campos;
+std::map<std::string, std::string> FieldPositions(const NFe& nfe) {
+    std::map<std::string, std::string> fields;
+    visitFields(nfe, [&](const std::string& caminho, const FieldValue& value) { fields[caminho] = formatFieldValue(value); });
+    return fields;
 }
 
 bool ComecaCom(const std::string& caminho, const char* prefixo) { return caminho.rfind(prefixo, 0) == 0; }
@@ -41,25 +41,25 @@ bool SoNoXml(const std::string& caminho) {
 
 TEST(TxtXml, TxtAndXmlOfTheSameNoteGiveTheSameValues) {
     DocumentList txt;
-    TxtReader leitor(txt.add().document);
-    ASSERT_TRUE(leitor.loadFile(ArquivoTxt("nfce_400.txt")));
-    ASSERT_TRUE(leitor.read());
+    TxtReader reader(txt.add().document);
+    ASSERT_TRUE(reader.loadFile(ArquivoTxt("nfce_400.txt")));
+    ASSERT_TRUE(reader.read());
 
     DocumentList xml;
-    ASSERT_TRUE(xml.LoadFromFile(ArquivoTxt("nfce_400.xml"), false));
+    ASSERT_TRUE(xml.loadFile(ArquivoTxt("nfce_400.xml"), false));
     ASSERT_EQ(xml.count(), 1);
     ASSERT_EQ(xml.at(0).document.procNFe.chNFe, "35231012345678000195650010000012341000123457");
 
-    auto camposTxt = Campos(txt.at(0).document);
-    auto camposXml = Campos(xml.at(0).document);
+    auto camposTxt = FieldPositions(txt.at(0).document);
+    auto camposXml = FieldPositions(xml.at(0).document);
     // The TXT Id is the rest of the A record, its closing "|" included.
     EXPECT_EQ(camposTxt["infNFe.Id"], camposXml["infNFe.Id"] + "|");
     camposTxt.erase("infNFe.Id");
     camposXml.erase("infNFe.Id");
 
     std::set<std::string> caminhos;
-    for (const auto& [caminho, valor] : camposTxt) caminhos.insert(caminho);
-    for (const auto& [caminho, valor] : camposXml) caminhos.insert(caminho);
+    for (const auto& [caminho, value] : camposTxt) caminhos.insert(caminho);
+    for (const auto& [caminho, value] : camposXml) caminhos.insert(caminho);
     int comparados = 0;
     for (const std::string& caminho : caminhos) {
         if (SoNoXml(caminho)) continue;

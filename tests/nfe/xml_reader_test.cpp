@@ -14,28 +14,28 @@
 namespace quiral::nfe {
 namespace {
 
-std::string caminho(const std::string& nome) { return std::string(QUIRAL_TEST_DATA_DIR) + "/xml/" + nome; }
+std::string caminho(const std::string& name) { return std::string(QUIRAL_TEST_DATA_DIR) + "/xml/" + name; }
 
-std::string lerArquivo(const std::string& nome) {
-    std::ifstream in(caminho(nome), std::ios::binary);
+std::string lerArquivo(const std::string& name) {
+    std::ifstream in(caminho(name), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-Money dinheiro(const char* texto) { return *Money::parsePlain(texto); }
+Money dinheiro(const char* text) { return *Money::parsePlain(text); }
 
 // A small document built from its parts; each test changes the part it is about.
 struct Partes {
-    std::string versao = "4.00";
+    std::string version = "4.00";
     std::string id = "NFe31231012345678000190650010000000771000000770";
     std::string ide = "<cUF>31</cUF><mod>65</mod><nNF>77</nNF><dhEmi>2023-10-19T10:22:15-03:00</dhEmi><tpNF>1</tpNF>";
     std::string itens;
     std::string total = "<total><ICMSTot><vProd>10.00</vProd><vNF>10.00</vNF></ICMSTot></total>";
-    std::string resto;
+    std::string rest;
 
-    std::string texto() const {
-        return "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"" + versao + "\" Id=\"" + id +
+    std::string text() const {
+        return "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"" + version + "\" Id=\"" + id +
                "\"><ide>" + ide + "</ide><emit><CNPJ>12345678000190</CNPJ><xNome>LOJA</xNome></emit>" + itens + total +
-               resto + "</infNFe></NFe>";
+               rest + "</infNFe></NFe>";
     }
 };
 
@@ -43,24 +43,24 @@ std::string item(const std::string& nItem, const std::string& prod, const std::s
     return "<det nItem=\"" + nItem + "\"><prod>" + prod + "</prod><imposto>" + imposto + "</imposto></det>";
 }
 
-const NFe& lerUm(DocumentList& notas, const std::string& texto) {
-    EXPECT_TRUE(notas.LoadFromString(texto));
-    EXPECT_EQ(notas.count(), 1);
-    return notas.at(0).document;
+const NFe& lerUm(DocumentList& documents, const std::string& text) {
+    EXPECT_TRUE(documents.loadText(text));
+    EXPECT_EQ(documents.count(), 1);
+    return documents.at(0).document;
 }
 
 // Every field of a document as "path=value" lines, to compare two readings.
-std::vector<std::string> campos(const NFe& nfe) {
-    std::vector<std::string> linhas;
-    visitFields(nfe, [&](const std::string& path, const FieldValue& v) { linhas.push_back(path + "=" + formatFieldValue(v)); });
-    return linhas;
+std::vector<std::string> fields(const NFe& nfe) {
+    std::vector<std::string> lines;
+    visitFields(nfe, [&](const std::string& path, const FieldValue& v) { lines.push_back(path + "=" + formatFieldValue(v)); });
+    return lines;
 }
 
 TEST(XmlReader, ReadsAProcessedNfce) {
-    DocumentList notas;
-    ASSERT_TRUE(notas.LoadFromFile(caminho("nfce_processada.xml")));
-    ASSERT_EQ(notas.count(), 1);
-    const NFe& n = notas.at(0).document;
+    DocumentList documents;
+    ASSERT_TRUE(documents.loadFile(caminho("nfce_processada.xml")));
+    ASSERT_EQ(documents.count(), 1);
+    const NFe& n = documents.at(0).document;
     EXPECT_EQ(n.infNFe.Id, "NFe31231012345678000190650010000123451123456784");
     EXPECT_EQ(n.infNFe.versao, 4.0);
     EXPECT_EQ(n.ide.mod, 65);
@@ -118,8 +118,8 @@ TEST(XmlReader, ReadsAProcessedNfce) {
 
 TEST(XmlReader, WithoutProtocolTheProtocolFieldsStayEmpty) {
     DocumentList processada, semProtocolo;
-    ASSERT_TRUE(processada.LoadFromFile(caminho("nfce_processada.xml")));
-    ASSERT_TRUE(semProtocolo.LoadFromFile(caminho("nfce_sem_protocolo.xml")));
+    ASSERT_TRUE(processada.loadFile(caminho("nfce_processada.xml")));
+    ASSERT_TRUE(semProtocolo.loadFile(caminho("nfce_sem_protocolo.xml")));
     const NFe& n = semProtocolo.at(0).document;
     EXPECT_EQ(n.procNFe.chNFe, "");
     EXPECT_EQ(n.procNFe.nProt, "");
@@ -127,38 +127,38 @@ TEST(XmlReader, WithoutProtocolTheProtocolFieldsStayEmpty) {
     // Everything else reads the same.
     NFe esperado = processada.at(0).document;
     esperado.procNFe = ProcNFe{};
-    EXPECT_EQ(campos(n), campos(esperado));
+    EXPECT_EQ(fields(n), fields(esperado));
 }
 
 TEST(XmlReader, TwoDocumentsOfAFileInFileOrder) {
-    DocumentList notas;
-    ASSERT_TRUE(notas.LoadFromFile(caminho("duas_nfce.xml")));
-    ASSERT_EQ(notas.count(), 2);
-    EXPECT_EQ(notas[0].document.ide.nNF, 12345);
-    EXPECT_EQ(notas[1].document.ide.nNF, 12346);
-    EXPECT_EQ(notas[1].document.procNFe.nProt, "131230012345679");
-    EXPECT_EQ(notas[1].document.det.count(), 8);
+    DocumentList documents;
+    ASSERT_TRUE(documents.loadFile(caminho("duas_nfce.xml")));
+    ASSERT_EQ(documents.count(), 2);
+    EXPECT_EQ(documents[0].document.ide.nNF, 12345);
+    EXPECT_EQ(documents[1].document.ide.nNF, 12346);
+    EXPECT_EQ(documents[1].document.procNFe.nProt, "131230012345679");
+    EXPECT_EQ(documents[1].document.det.count(), 8);
 }
 
 TEST(XmlReader, FileEncodings) {
-    for (const char* arquivo : {"utf8_sem_declaracao.xml", "iso_8859_1.xml"}) {
-        DocumentList notas;
-        ASSERT_TRUE(notas.LoadFromFile(caminho(arquivo))) << arquivo;
-        EXPECT_EQ(notas[0].document.emit.xNome, "PADARIA SÃO JOÃO") << arquivo;
-        EXPECT_EQ(notas[0].document.det[0].prod.xProd, "PÃO FRANCÊS KG") << arquivo;
+    for (const char* file : {"utf8_sem_declaracao.xml", "iso_8859_1.xml"}) {
+        DocumentList documents;
+        ASSERT_TRUE(documents.loadFile(caminho(file))) << file;
+        EXPECT_EQ(documents[0].document.emit.xNome, "PADARIA SÃO JOÃO") << file;
+        EXPECT_EQ(documents[0].document.det[0].prod.xProd, "PÃO FRANCÊS KG") << file;
     }
 }
 
 TEST(XmlReader, TextWithoutDocumentAddsNothing) {
-    DocumentList notas;
-    EXPECT_FALSE(notas.LoadFromString("<nfeProc><NFe><infNFe Id=\"NFe1\" versao=\"4.00\"></infNFe></nfeProc>"));
-    EXPECT_EQ(notas.count(), 0);
-    EXPECT_FALSE(notas.LoadFromString(""));
-    EXPECT_THROW(notas.LoadFromFile(caminho("nao_existe.xml")), std::exception);
+    DocumentList documents;
+    EXPECT_FALSE(documents.loadText("<nfeProc><NFe><infNFe Id=\"NFe1\" versao=\"4.00\"></infNFe></nfeProc>"));
+    EXPECT_EQ(documents.count(), 0);
+    EXPECT_FALSE(documents.loadText(""));
+    EXPECT_THROW(documents.loadFile(caminho("nao_existe.xml")), std::exception);
 }
 
 struct CasoValor {
-    const char* texto;
+    const char* text;
     const char* esperado;
 };
 
@@ -166,9 +166,9 @@ class ValorDoProduto : public ::testing::TestWithParam<CasoValor> {};
 
 TEST_P(ValorDoProduto, DecimalTexts) {
     Partes p;
-    p.itens = item("1", std::string("<CFOP>5102</CFOP><vProd>") + GetParam().texto + "</vProd>");
-    DocumentList notas;
-    EXPECT_EQ(lerUm(notas, p.texto()).det[0].prod.vProd, dinheiro(GetParam().esperado)) << GetParam().texto;
+    p.itens = item("1", std::string("<CFOP>5102</CFOP><vProd>") + GetParam().text + "</vProd>");
+    DocumentList documents;
+    EXPECT_EQ(lerUm(documents, p.text()).det[0].prod.vProd, dinheiro(GetParam().esperado)) << GetParam().text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, ValorDoProduto,
@@ -180,8 +180,8 @@ TEST(XmlReader, FieldTagInAnotherCaseIsFoundGroupTagIsNot) {
     Partes p;
     p.itens = item("1", "<CFOP>5102</CFOP><VPROD>12.50</VPROD>") +
               "<det nItem=\"2\"><PROD><CFOP>5405</CFOP><vProd>1.00</vProd></PROD></det>";
-    DocumentList notas;
-    const NFe& n = lerUm(notas, p.texto());
+    DocumentList documents;
+    const NFe& n = lerUm(documents, p.text());
     ASSERT_EQ(n.det.count(), 2);
     EXPECT_EQ(n.det[0].prod.vProd, dinheiro("12.5"));
     EXPECT_EQ(n.det[1].prod.CFOP, "");
@@ -191,8 +191,8 @@ TEST(XmlReader, FieldTagInAnotherCaseIsFoundGroupTagIsNot) {
 TEST(XmlReader, ItemsAreNumberedByTheirAttributeInDocumentOrder) {
     Partes p;
     p.itens = item("3", "<CFOP>5102</CFOP>") + "\n  " + item("7", "<CFOP>5405</CFOP>") + item("2", "<CFOP>5102</CFOP>");
-    DocumentList notas;
-    const NFe& n = lerUm(notas, p.texto());
+    DocumentList documents;
+    const NFe& n = lerUm(documents, p.text());
     ASSERT_EQ(n.det.count(), 3);
     EXPECT_EQ(n.det[0].prod.nItem, 3);
     EXPECT_EQ(n.det[1].prod.nItem, 7);
@@ -202,9 +202,9 @@ TEST(XmlReader, ItemsAreNumberedByTheirAttributeInDocumentOrder) {
 
 TEST(XmlReader, ItemsAfterTheTotalsAreNotRead) {
     Partes p;
-    p.resto = item("1", "<CFOP>5102</CFOP>");
-    DocumentList notas;
-    EXPECT_EQ(lerUm(notas, p.texto()).det.count(), 0);
+    p.rest = item("1", "<CFOP>5102</CFOP>");
+    DocumentList documents;
+    EXPECT_EQ(lerUm(documents, p.text()).det.count(), 0);
 }
 
 TEST(XmlReader, WindowsLineEndsReadTheSame) {
@@ -214,9 +214,9 @@ TEST(XmlReader, WindowsLineEndsReadTheSame) {
         else if (c != '\n') crlf += c;
     }
     DocumentList a, b;
-    ASSERT_TRUE(a.LoadFromFile(caminho("nfce_processada.xml")));
-    ASSERT_TRUE(b.LoadFromString(crlf));
-    EXPECT_EQ(campos(b.at(0).document), campos(a.at(0).document));
+    ASSERT_TRUE(a.loadFile(caminho("nfce_processada.xml")));
+    ASSERT_TRUE(b.loadText(crlf));
+    EXPECT_EQ(fields(b.at(0).document), fields(a.at(0).document));
 }
 
 TEST(XmlReader, RejectedDocumentsKeepWhatWasReadBefore) {
@@ -224,23 +224,23 @@ TEST(XmlReader, RejectedDocumentsKeepWhatWasReadBefore) {
     Partes semId = bom;
     semId.id = "NFe";
     Partes versaoRuim = bom;
-    versaoRuim.versao = "quatro";
+    versaoRuim.version = "quatro";
     struct Caso {
-        std::string texto;
+        std::string text;
         const char* mensagem;
     };
-    for (const Caso& c : {Caso{semId.texto(), "Não encontrei o atributo: Id"},
-                          Caso{versaoRuim.texto(), "Não encontrei o atributo: versao"}}) {
-        DocumentList notas;
+    for (const Caso& c : {Caso{semId.text(), "Não encontrei o atributo: Id"},
+                          Caso{versaoRuim.text(), "Não encontrei o atributo: versao"}}) {
+        DocumentList documents;
         try {
-            notas.LoadFromString("<nfeProc>" + bom.texto() + "</nfeProc>" + c.texto);
+            documents.loadText("<nfeProc>" + bom.text() + "</nfeProc>" + c.text);
             ADD_FAILURE() << "no exception for " << c.mensagem;
         } catch (const std::exception& e) {
             EXPECT_STREQ(e.what(), c.mensagem);
         }
-        ASSERT_EQ(notas.count(), 2);
-        EXPECT_EQ(notas[0].document.ide.nNF, 77);
-        EXPECT_EQ(notas[1].document.ide.nNF, 0);
+        ASSERT_EQ(documents.count(), 2);
+        EXPECT_EQ(documents[0].document.ide.nNF, 77);
+        EXPECT_EQ(documents[1].document.ide.nNF, 0);
     }
 }
 
@@ -250,10 +250,10 @@ TEST(XmlReader, ConversionErrorsStopTheDocument) {
     Partes itemRuim;
     itemRuim.itens = item("um", "<CFOP>5102</CFOP>");
     for (const Partes& p : {dataRuim, itemRuim}) {
-        DocumentList notas;
-        EXPECT_THROW(notas.LoadFromString(p.texto()), FieldConversionError);
-        ASSERT_EQ(notas.count(), 1);
-        EXPECT_EQ(notas[0].document.ide.cUF, 31);
+        DocumentList documents;
+        EXPECT_THROW(documents.loadText(p.text()), FieldConversionError);
+        ASSERT_EQ(documents.count(), 1);
+        EXPECT_EQ(documents[0].document.ide.cUF, 31);
     }
 }
 
@@ -268,8 +268,8 @@ class IcmsDoItem : public ::testing::TestWithParam<CasoIcms> {};
 TEST_P(IcmsDoItem, CstAndCsosn) {
     Partes p;
     p.itens = item("1", "<CFOP>5102</CFOP>", std::string("<ICMS>") + GetParam().icms + "</ICMS>");
-    DocumentList notas;
-    const ICMS& icms = lerUm(notas, p.texto()).det[0].imposto.ICMS;
+    DocumentList documents;
+    const ICMS& icms = lerUm(documents, p.text()).det[0].imposto.ICMS;
     EXPECT_EQ(icms.CST, GetParam().cst) << GetParam().icms;
     EXPECT_EQ(icms.CSOSN, GetParam().csosn) << GetParam().icms;
 }
@@ -307,8 +307,8 @@ TEST_P(IpiDoItem, CstDefaultsByTheKindOfDocument) {
     Partes p;
     p.ide = std::string("<cUF>31</cUF><tpNF>") + GetParam().tpNF + "</tpNF>";
     p.itens = item("1", "<CFOP>1102</CFOP>", GetParam().ipi);
-    DocumentList notas;
-    EXPECT_EQ(lerUm(notas, p.texto()).det[0].imposto.IPI.CST, GetParam().cst) << GetParam().ipi;
+    DocumentList documents;
+    EXPECT_EQ(lerUm(documents, p.text()).det[0].imposto.IPI.CST, GetParam().cst) << GetParam().ipi;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -322,21 +322,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(XmlReader, GroupsByLayoutVersion) {
     Partes v2;
-    v2.versao = "2.00";
+    v2.version = "2.00";
     v2.ide = "<cUF>31</cUF><dEmi>2010-05-03</dEmi><hSaiEnt>14:30:00</hSaiEnt><idDest>2</idDest>";
-    v2.resto = "<pag><tPag>03</tPag><vPag>1.00</vPag></pag>";
-    DocumentList notas;
-    const NFe& n = lerUm(notas, v2.texto());
+    v2.rest = "<pag><tPag>03</tPag><vPag>1.00</vPag></pag>";
+    DocumentList documents;
+    const NFe& n = lerUm(documents, v2.text());
     EXPECT_EQ(n.ide.dEmi, DateTime::encode({2010, 5, 3}));
     EXPECT_EQ(n.ide.hSaiEnt, DateTime::encodeTime({14, 30, 0}));
     EXPECT_EQ(n.ide.idDest, OperationDestination::WithinState);  // not read before 3.00
     EXPECT_EQ(n.pag.count(), 0);                         // nor the payments
 
     Partes v3 = v2;
-    v3.versao = "3.10";
+    v3.version = "3.10";
     v3.ide = "<cUF>31</cUF><dhEmi>2015-05-03T09:00:00-03:00</dhEmi><idDest>2</idDest>";
     DocumentList notas3;
-    const NFe& n3 = lerUm(notas3, v3.texto());
+    const NFe& n3 = lerUm(notas3, v3.text());
     EXPECT_EQ(n3.ide.dEmi, DateTime::encode({2015, 5, 3}, {9, 0, 0}));
     EXPECT_EQ(n3.ide.idDest, OperationDestination::Interstate);
     ASSERT_EQ(n3.pag.count(), 1);  // in 3.10 every "pag" group is an entry
@@ -345,17 +345,17 @@ TEST(XmlReader, GroupsByLayoutVersion) {
 
 TEST(XmlReader, RecipientAbsentIsNotAContributor) {
     Partes p;
-    DocumentList notas;
-    EXPECT_EQ(lerUm(notas, p.texto()).dest.indIEDest, RecipientTaxpayer::NonTaxpayer);
+    DocumentList documents;
+    EXPECT_EQ(lerUm(documents, p.text()).dest.indIEDest, RecipientTaxpayer::NonTaxpayer);
 }
 
 TEST(XmlReader, DamagedFilesDoNotCrash) {
     const std::string bom = lerArquivo("nfce_processada.xml");
     std::mt19937 rng(1958);
-    auto tenta = [](const std::string& texto) {
-        DocumentList notas;
+    auto tenta = [](const std::string& text) {
+        DocumentList documents;
         try {
-            notas.LoadFromString(texto);
+            documents.loadText(text);
         } catch (const std::exception&) {
             // a clear error is fine; a crash is not
         }

@@ -42,7 +42,7 @@ FileSummary summariseReadingTwice(nfe::DocumentList& notas, const fs::path& file
         if (!(reader.loadFile(file.string()) && reader.read())) {
             notas.clear();
             try {
-                notas.LoadFromFile(file.string(), false);
+                notas.loadFile(file.string(), false);
             } catch (const std::exception& e) {
                 result.outcome = FileSummary::Outcome::Rejected;
                 result.error = e.what();
