@@ -32,7 +32,7 @@ void writeLedgerItem(ImportContext& c, const nfe::NFe& nfe, int i, const Company
     const auto& prod = det.prod;
     auto& s = c.state;
 
-    // 1-2. Product resolution.
+    // The product: found by bar code or registered.
     s.itemProductCode.clear();
     s.itemSupplierProductCode = prod.cProd;
     const bool own = ownIssued(nfe, company);
@@ -53,10 +53,10 @@ void writeLedgerItem(ImportContext& c, const nfe::NFe& nfe, int i, const Company
     if (s.itemProductCode.empty())
         registerProduct(c, ProductData{prod.cProd, description, unit, prod.cEAN, prod.NCM});
 
-    // 3. CFOP conversion.
+    // The entry CFOP for the supplier's exit CFOP.
     s.itemCfop = c.cache.cfopConversion(c.statements, prod.CFOP);
 
-    // 4-8.
+    // The item row.
     db::Query& q = c.statements.get(sql::kInsertItem);
     RowBinder r(c, q, "LANCNF2");
     const std::int64_t nreg = c.cache.takeItemNumber();
@@ -81,7 +81,7 @@ void writeLedgerItem(ImportContext& c, const nfe::NFe& nfe, int i, const Company
     r.money("IPI", Money{});
     r.money("IPI_IT", Money{});
 
-    // 9. Tree, then the tax columns.
+    // Tree, then the tax columns.
     tree.itemNodes(nfe, i);
     const auto& icms = det.imposto.ICMS;
     r.text("CST", "0" + std::string(nfe::enumToText(icms.CST)));
@@ -98,7 +98,7 @@ void writeLedgerItem(ImportContext& c, const nfe::NFe& nfe, int i, const Company
         r.amount("IPI_IT", ipi.vIPI);
     }
 
-    // 10.
+    // A key another station took meanwhile: the next free one.
     r.execute("NREG", nreg, [&] { return c.cache.takeItemNumber(); });
     if (!own) c.cache.itemWritten(std::strtoll(s.ledgerNumber.c_str(), nullptr, 10), s.itemSupplierProductCode, codp);
 }

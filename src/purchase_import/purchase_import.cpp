@@ -71,7 +71,7 @@ void importDocument(ImportContext& c, const nfe::NFe& nfe, TreeBuilder& tree,
     auto& s = c.state;
     // A consumer sale of the shop is not a purchase.
     if (nfe.ide.mod == 65) throw Refusal{kNotAPurchase};
-    // 5-6. The supplier, registered when needed, must now be on file.
+    // The supplier, registered when needed, must now be on file.
     registerSupplier(c, supplierOf(nfe));
     {
         db::Query& q = c.statements.get(std::string(sql::kSupplierByDigitsPrefix) + digitsOnly(nfe.emit.CNPJCPF) + "'");
@@ -80,7 +80,7 @@ void importDocument(ImportContext& c, const nfe::NFe& nfe, TreeBuilder& tree,
         q.close();
         if (!found) throw Refusal{kSupplierMissing + nfe.emit.xNome};
     }
-    // 7. The company row.
+    // The company row.
     CompanyRow company;
     std::string companyRaw;
     {
@@ -91,16 +91,16 @@ void importDocument(ImportContext& c, const nfe::NFe& nfe, TreeBuilder& tree,
         company.cpfCgc = std::string(trimText(companyRaw));
     }
     s.issuer = company.cpfCgc == nfe.emit.CNPJCPF ? "P" : "T";
-    // 8-9. The document number and the duplicate check.
+    // The document number and the duplicate check.
     s.documentNumber = zeroPadded(9, 0, static_cast<std::int64_t>(nfe.ide.nNF));
     const bool duplicate = s.issuer == "P" ? c.cache.ownDocumentExists(s.documentNumber)
                                              : c.cache.supplierDocumentExists(nfe.emit.CNPJCPF, s.documentNumber);
     if (duplicate) throw Refusal{"Nota: " + s.documentNumber + " Já importada, VERIFIQUE!"};
-    // 10.
+    // Accepted: the caller is told its number.
     if (accepted) accepted(s.documentNumber);
-    // 11-16. The header.
+    // The header.
     writeLedgerHeader(c, nfe, company);
-    // 18-20. Tree and items.
+    // Tree and items.
     tree.openingGroups(nfe);
     for (int i = 0; i < nfe.det.count(); ++i) {
         if (stop && stop()) throw StopSignal{};
@@ -251,7 +251,7 @@ void PurchaseImport::failRun(const std::exception& e, const std::string& file, c
 }
 
 FileOutcome PurchaseImport::importFile(const std::string& path) {
-    // 1. Load: TXT layout first, then XML.
+    // Load: TXT layout first, then XML.
     nfe::DocumentList notas;
     std::string bytes;
     try {
@@ -295,7 +295,7 @@ FileOutcome PurchaseImport::importFile(const std::string& path) {
 
 FileOutcome PurchaseImport::importDocuments(const nfe::DocumentList& notas, const std::string& fileName,
                                             const std::vector<nfe::DocumentAuthenticity>& authenticity) {
-    // 2-3.
+    // A fresh tree for the file.
     tree.clear();
     TreeBuilder builder(tree, fs_);
     builder.startRun();
