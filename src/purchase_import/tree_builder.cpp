@@ -305,27 +305,32 @@ void TreeBuilder::itemNodes(const nfe::NFe& nfe, int i) {
         add(g, "vII=" + money(t.vII));
         add(g, "vIOF=" + money(t.vIOF));
     }
-    {
-        const auto& t = tax.PIS;
-        const int g = open(imposto, "PIS");
-        const std::string cst = code(t.CST);
+    // PIS and COFINS show the same fields for each CST; only the tags of the rate and of the
+    // value differ.
+    auto contribution = [&](const char* group, const std::string& cst, Money vBC, const char* rateTag, Money rate,
+                            const char* valueTag, Money value, Money qBCProd, Money vAliqProd) {
+        const int g = open(imposto, group);
         add(g, "CST=" + cst);
+        const std::string rateLine = std::string(rateTag) + "=" + money(rate);
+        const std::string valueLine = std::string(valueTag) + "=" + money(value);
         if (cst == "01" || cst == "02") {
-            add(g, "vBC=" + money(t.vBC));
-            add(g, "pPIS=" + money(t.pPIS));
-            add(g, "vPIS=" + money(t.vPIS));
+            add(g, "vBC=" + money(vBC));
+            add(g, rateLine);
+            add(g, valueLine);
         } else if (cst == "03") {
-            add(g, "qBCProd=" + money(t.qBCProd));
-            add(g, "vAliqProd=" + money(t.vAliqProd));
-            add(g, "vPIS=" + money(t.vPIS));
+            add(g, "qBCProd=" + money(qBCProd));
+            add(g, "vAliqProd=" + money(vAliqProd));
+            add(g, valueLine);
         } else if (cst == "99") {
-            add(g, "vBC=" + money(t.vBC));
-            add(g, "pPIS=" + money(t.pPIS));
-            add(g, "qBCProd=" + money(t.qBCProd));
-            add(g, "vAliqProd=" + money(t.vAliqProd));
-            add(g, "vPIS=" + money(t.vPIS));
+            add(g, "vBC=" + money(vBC));
+            add(g, rateLine);
+            add(g, "qBCProd=" + money(qBCProd));
+            add(g, "vAliqProd=" + money(vAliqProd));
+            add(g, valueLine);
         }
-    }
+    };
+    contribution("PIS", code(tax.PIS.CST), tax.PIS.vBC, "pPIS", tax.PIS.pPIS, "vPIS", tax.PIS.vPIS, tax.PIS.qBCProd,
+                 tax.PIS.vAliqProd);
     if (tax.PISST.vBC > Money{}) {
         const auto& t = tax.PISST;
         const int g = open(imposto, "PISST");
@@ -335,27 +340,8 @@ void TreeBuilder::itemNodes(const nfe::NFe& nfe, int i) {
         add(g, "vAliqProd=" + money(t.vAliqProd));
         add(g, "vPIS=" + money(t.vPIS));
     }
-    {
-        const auto& t = tax.COFINS;
-        const int g = open(imposto, "COFINS");
-        const std::string cst = code(t.CST);
-        add(g, "CST=" + cst);
-        if (cst == "01" || cst == "02") {
-            add(g, "vBC=" + money(t.vBC));
-            add(g, "pCOFINS=" + money(t.pCOFINS));
-            add(g, "vCOFINS=" + money(t.vCOFINS));
-        } else if (cst == "03") {
-            add(g, "qBCProd=" + money(t.qBCProd));
-            add(g, "vAliqProd=" + money(t.vAliqProd));
-            add(g, "vCOFINS=" + money(t.vCOFINS));
-        } else if (cst == "99") {
-            add(g, "vBC=" + money(t.vBC));
-            add(g, "pCOFINS=" + money(t.pCOFINS));
-            add(g, "qBCProd=" + money(t.qBCProd));
-            add(g, "vAliqProd=" + money(t.vAliqProd));
-            add(g, "vCOFINS=" + money(t.vCOFINS));
-        }
-    }
+    contribution("COFINS", code(tax.COFINS.CST), tax.COFINS.vBC, "pCOFINS", tax.COFINS.pCOFINS, "vCOFINS",
+                 tax.COFINS.vCOFINS, tax.COFINS.qBCProd, tax.COFINS.vAliqProd);
     if (tax.COFINSST.vBC > Money{}) {
         const auto& t = tax.COFINSST;
         const int g = open(imposto, "COFINSST");
