@@ -21,24 +21,24 @@ struct DumpOptions {
 
 int runDump(const DumpOptions& o, std::ostream& out, std::ostream& err) {
     int status = 0;
-    nfe::DocumentList notas;
+    nfe::DocumentList documents;
     for (const std::string& file : o.files) {
         try {
-            nfe::loadNfeFile(notas, file);
+            nfe::loadNfeFile(documents, file);
         } catch (const std::exception& e) {
             err << "Arquivo NFe Inválido: " << file << ": " << e.what() << '\n';
             status = 1;
             continue;
         }
-        if (notas.count() == 0) {
+        if (documents.count() == 0) {
             err << file << ": nenhuma NF-e no arquivo\n";
             status = 1;
             continue;
         }
-        const nfe::NFe reference = notas.newDocument();
-        for (int i = 0; i < notas.count(); ++i) {
+        const nfe::NFe reference = documents.newDocument();
+        for (int i = 0; i < documents.count(); ++i) {
             out << "# document " << (i + 1) << " of " << file << '\n';
-            nfe::dumpFields(out, notas.at(i).document, reference, o.all);
+            nfe::dumpFields(out, documents.at(i).document, reference, o.all);
         }
     }
     return status;

@@ -15,14 +15,14 @@ namespace quiral::cli {
 namespace {
 
 int runTree(const std::string& file, std::ostream& out, std::ostream& err) {
-    nfe::DocumentList notas;
+    nfe::DocumentList documents;
     try {
-        nfe::loadNfeFile(notas, file);
+        nfe::loadNfeFile(documents, file);
     } catch (const std::exception& e) {
         err << "Arquivo NFe Inválido: " << file << ": " << e.what() << "\n";
         return 1;
     }
-    if (notas.count() == 0) {
+    if (documents.count() == 0) {
         err << file << ": nenhuma NF-e no arquivo\n";
         return 1;
     }
@@ -30,8 +30,8 @@ int runTree(const std::string& file, std::ostream& out, std::ostream& err) {
     purchase_import::DocumentTree tree;
     purchase_import::TreeBuilder builder(tree, fs);
     builder.startRun();
-    for (int d = 0; d < notas.count(); ++d) {
-        const auto& nfe = notas[d].document;
+    for (int d = 0; d < documents.count(); ++d) {
+        const auto& nfe = documents[d].document;
         builder.openingGroups(nfe);
         for (int i = 0; i < nfe.det.count(); ++i) builder.itemNodes(nfe, i);
         builder.closingGroups(nfe);

@@ -252,22 +252,22 @@ void PurchaseImport::failRun(const std::exception& e, const std::string& file, c
 
 FileOutcome PurchaseImport::importFile(const std::string& path) {
     // Load: TXT layout first, then XML.
-    nfe::DocumentList notas;
+    nfe::DocumentList documents;
     std::string bytes;
     try {
         bytes = nfe::readFileBytes(path);
-        nfe::loadNfeBytes(notas, bytes);
+        nfe::loadNfeBytes(documents, bytes);
     } catch (const std::exception&) {
         afterCommit([this] { ui_.information(kInvalidFile); });
         return FileOutcome::Invalid;
     }
     const std::string fileName = nameOf(path);
-    if (notas.count() == 0) return importDocuments(notas, fileName);
+    if (documents.count() == 0) return importDocuments(documents, fileName);
 
     // Whether each document is the one signed and authorised, before anything is written.
     const FileAuthenticity checked = checkImportAuthenticity(bytes);
     if (!checked.unavailable.empty()) {
-        const FileOutcome outcome = importDocuments(notas, fileName);
+        const FileOutcome outcome = importDocuments(documents, fileName);
         afterCommit([this, n = fileName + ": " + checked.unavailable] { ui_.authenticityNote(n); });
         return outcome;
     }
@@ -284,7 +284,7 @@ FileOutcome PurchaseImport::importFile(const std::string& path) {
         afterCommit([this, m = unauthenticRefusal(fileName, document)] { ui_.information(m); });
         return FileOutcome::Refused;
     }
-    const FileOutcome outcome = importDocuments(notas, fileName, checked.documents);
+    const FileOutcome outcome = importDocuments(documents, fileName, checked.documents);
     // After the file's own messages, which keep their order.
     if (outcome != FileOutcome::Stopped)
         for (const auto& document : checked.documents)
@@ -293,7 +293,7 @@ FileOutcome PurchaseImport::importFile(const std::string& path) {
     return outcome;
 }
 
-FileOutcome PurchaseImport::importDocuments(const nfe::DocumentList& notas, const std::string& fileName,
+FileOutcome PurchaseImport::importDocuments(const nfe::DocumentList& documents, const std::string& fileName,
                                             const std::vector<nfe::DocumentAuthenticity>& authenticity) {
     // A fresh tree for the file.
     tree.clear();
@@ -309,7 +309,7 @@ FileOutcome PurchaseImport::importDocuments(const nfe::DocumentList& notas, cons
         auto snapshot = std::make_shared<const DocumentTree>(tree);
         afterCommit([this, snapshot] { treeSettled(*snapshot); });
     };
-    if (notas.count() == 0) {
+    if (documents.count() == 0) {
         settled();
         return FileOutcome::NoDocument;
     }
@@ -322,8 +322,8 @@ FileOutcome PurchaseImport::importDocuments(const nfe::DocumentList& notas, cons
     const Date today = today_ ? today_() : Date{};
     auto due = [&] { return Clock::now() - r.started >= commitInterval; };
     // 4-20, each document a savepoint of the run's transaction.
-    for (int d = 0; d < notas.count(); ++d) {
-        const nfe::NFe& nfe = notas[d].document;
+    for (int d = 0; d < documents.count(); ++d) {
+        const nfe::NFe& nfe = documents[d].document;
         const std::string ndoc = zeroPadded(9, 0, static_cast<std::int64_t>(nfe.ide.nNF));
         std::vector<std::string> notes;
         bool inSavepoint = false;

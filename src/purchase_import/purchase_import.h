@@ -97,7 +97,7 @@ public:
     FileOutcome importFile(const std::string& path);
     // Steps after the load: the documents of a list read from one file, with their verdicts
     // (shown at the end of the tree) when they were checked.
-    FileOutcome importDocuments(const nfe::DocumentList& notas, const std::string& fileName = {},
+    FileOutcome importDocuments(const nfe::DocumentList& documents, const std::string& fileName = {},
                                 const std::vector<nfe::DocumentAuthenticity>& authenticity = {});
     // Runs `step` now when nothing waits for its commit, otherwise right after that commit, so
     // that what the caller shows keeps its order with the documents' messages.

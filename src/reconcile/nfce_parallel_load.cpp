@@ -35,9 +35,9 @@ private:
 void summariseOneByOne(const std::vector<std::filesystem::path>& files, std::size_t from,
                        const std::function<void(std::size_t, FileSummary&&)>& apply, Pumper& pumper,
                        const nfe::AuthenticityChecker* checker) {
-    nfe::DocumentList notas;
+    nfe::DocumentList documents;
     for (std::size_t i = from; i < files.size(); ++i) {
-        apply(i, summariseFile(notas, files[i], checker));
+        apply(i, summariseFile(documents, files[i], checker));
         pumper.whenDue(i + 1);
     }
 }
@@ -83,7 +83,7 @@ void summariseFilesInOrder(const std::vector<std::filesystem::path>& files, unsi
     // The workers run at the program's own priority: the window stays responsive because the
     // work is off its thread, and lowered workers would starve behind any other program.
     auto work = [&] {
-        nfe::DocumentList notas;
+        nfe::DocumentList documents;
         for (;;) {
             const std::size_t i = next.fetch_add(1);
             if (i >= count) break;
@@ -95,7 +95,7 @@ void summariseFilesInOrder(const std::vector<std::filesystem::path>& files, unsi
                 }
                 if (stop) break;
             }
-            FileSummary summary = summariseFile(notas, files[i], checker);
+            FileSummary summary = summariseFile(documents, files[i], checker);
             bool wake = false;
             {
                 std::lock_guard lock(mutex);

@@ -29,15 +29,15 @@ const nfe::FieldSelection& summaryFields() {
     return fields;
 }
 
-// Loads `file` into `notas`, reading it once. The TXT-layout reader gets only bytes whose first
+// Loads `file` into `documents`, reading it once. The TXT-layout reader gets only bytes whose first
 // line is its header, which is all it ever accepts; its errors, and those of reading the file,
 // are not a rejection by the XML reader and go to the caller. The XML reader's errors become
 // Rejected in `result`.
-void loadFile(nfe::DocumentList& notas, const std::filesystem::path& file, FileSummary& result,
+void loadFile(nfe::DocumentList& documents, const std::filesystem::path& file, FileSummary& result,
               const nfe::AuthenticityChecker* checker, std::vector<nfe::DocumentAuthenticity>& checked) {
     const std::string path = file.string();
     auto readAsXml = [&](auto&& load) {
-        notas.clear();
+        documents.clear();
         try {
             load();
         } catch (const std::exception& e) {
@@ -51,13 +51,13 @@ void loadFile(nfe::DocumentList& notas, const std::filesystem::path& file, FileS
     const std::optional<std::string> read = nfe::readRegularFileBytes(path);
     if (!read) {
         // Missing, a folder ...: what the XML reader says of the path.
-        readAsXml([&] { notas.loadFile(path, false); });
+        readAsXml([&] { documents.loadFile(path, false); });
         return;
     }
     const std::string& bytes = *read;
     // Event and voiding files are not documents: they are read as what they are, and their
     // errors are not a rejection by the XML reader.
-    notas.clear();
+    documents.clear();
     switch (nfe::classifyFiscalFile(bytes)) {
     case nfe::FiscalFileKind::Event: result.event = nfe::readFiscalEvent(bytes); return;
     case nfe::FiscalFileKind::Voiding: result.voiding = nfe::readNumberVoiding(bytes); return;
@@ -66,8 +66,8 @@ void loadFile(nfe::DocumentList& notas, const std::filesystem::path& file, FileS
     }
     if (checker) checked = checker->checkBytes(bytes);
     if (nfe::nfeFileFormat(bytes) == nfe::NfeFileFormat::Txt) {
-        notas.clear();
-        nfe::TxtReader reader(notas);
+        documents.clear();
+        nfe::TxtReader reader(documents);
         reader.loadBytes(bytes);
         if (reader.read()) return;
     }
@@ -76,9 +76,9 @@ void loadFile(nfe::DocumentList& notas, const std::filesystem::path& file, FileS
             nfe::DocumentList& list;
             const nfe::FieldSelection* before;
             ~Restore() { list.fieldsToRead = before; }
-        } restore{notas, notas.fieldsToRead};
-        notas.fieldsToRead = &summaryFields();
-        notas.loadBytes(bytes, false);
+        } restore{documents, documents.fieldsToRead};
+        documents.fieldsToRead = &summaryFields();
+        documents.loadBytes(bytes, false);
     });
 }
 
@@ -112,15 +112,15 @@ SummaryRow summariseDocument(const nfe::NFe& nfe) {
     return row;
 }
 
-FileSummary summariseFile(nfe::DocumentList& notas, const std::filesystem::path& file,
+FileSummary summariseFile(nfe::DocumentList& documents, const std::filesystem::path& file,
                           const nfe::AuthenticityChecker* checker) {
     FileSummary result;
     try {
         std::vector<nfe::DocumentAuthenticity> checked;
-        loadFile(notas, file, result, checker, checked);
+        loadFile(documents, file, result, checker, checked);
         if (result.outcome == FileSummary::Outcome::Read) {
-            result.rows.reserve(static_cast<std::size_t>(notas.count()));
-            for (int i = 0; i < notas.count(); ++i) result.rows.push_back(summariseDocument(notas[i].document));
+            result.rows.reserve(static_cast<std::size_t>(documents.count()));
+            for (int i = 0; i < documents.count(); ++i) result.rows.push_back(summariseDocument(documents[i].document));
         }
         if (checker) {
             // The readers and the check walk the same bytes; a document the check did not
@@ -142,7 +142,7 @@ FileSummary summariseFile(nfe::DocumentList& notas, const std::filesystem::path&
         result.rows.clear();
         result.error = "erro desconhecido";
     }
-    notas.clear();
+    documents.clear();
     return result;
 }
 

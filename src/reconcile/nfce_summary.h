@@ -64,13 +64,13 @@ struct FileSummary {
 
 SummaryRow summariseDocument(const nfe::NFe& nfe);
 
-// Loads `file` into `notas` (cleared first) the way the program reads every NF-e file: the
+// Loads `file` into `documents` (cleared first) the way the program reads every NF-e file: the
 // TXT-layout reader first, the XML reader when it refuses the file, both over the one reading
 // of the file's bytes; summarises the documents read in list order. An event or voiding file
 // (procEventoNFe, procInutNFe) is read into `event` or `voiding` instead, with no row. Never
 // throws: errors become the outcome. With a checker, each row carries its document's
 // authenticity, checked on the same bytes.
-FileSummary summariseFile(nfe::DocumentList& notas, const std::filesystem::path& file,
+FileSummary summariseFile(nfe::DocumentList& documents, const std::filesystem::path& file,
                           const nfe::AuthenticityChecker* checker = nullptr);
 
 } // namespace quiral::reconcile
