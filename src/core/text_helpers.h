@@ -33,5 +33,7 @@ std::string sqlDecimalText(Money amount);
 std::string_view trimText(std::string_view text);
 // ASCII upper case (accented letters unchanged).
 std::string upperAscii(std::string_view text);
+// Equal when ASCII letter case is ignored (other bytes compare as they are).
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b);
 
 } // namespace quiral

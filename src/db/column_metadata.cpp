@@ -1,7 +1,8 @@
 #include "db/column_metadata.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "core/text_helpers.h"
 
 namespace quiral::db {
 namespace {
@@ -15,18 +16,12 @@ constexpr int kBigint = 16;
 constexpr int kCharsetNone = 0;
 constexpr int kCharsetOctets = 1;
 
-std::string upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
 std::string withoutTrailingBlanks(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
 }
 
-bool sameCharset(std::string_view a, std::string_view b) { return upper(a) == upper(b); }
+bool sameCharset(std::string_view a, std::string_view b) { return equalsIgnoringAsciiCase(a, b); }
 
 // Bytes of one code point (UTF-8 lead byte) once in the connection's character set.
 int clientBytes(std::string_view charset, std::size_t utf8Length) {
@@ -56,7 +51,7 @@ ColumnMetadata ColumnMetadata::read(Transaction& transaction, const std::vector<
     sql += ")";
     Query q(transaction);
     q.setSql(sql);
-    for (std::size_t i = 0; i < tables.size(); ++i) q.param(static_cast<int>(i)).setString(upper(tables[i]));
+    for (std::size_t i = 0; i < tables.size(); ++i) q.param(static_cast<int>(i)).setString(upperAscii(tables[i]));
     for (q.open(); !q.eof(); q.next()) {
         ColumnInfo c;
         c.table = withoutTrailingBlanks(q.field(0).asString());
@@ -75,7 +70,7 @@ ColumnMetadata ColumnMetadata::read(Transaction& transaction, const std::vector<
 }
 
 const ColumnInfo* ColumnMetadata::find(std::string_view table, std::string_view column) const {
-    const auto it = columns_.find(upper(table) + "." + upper(column));
+    const auto it = columns_.find(upperAscii(table) + "." + upperAscii(column));
     return it == columns_.end() ? nullptr : &it->second;
 }
 

@@ -1,18 +1,9 @@
 #include "nfe/enums.h"
 
+#include "core/text_helpers.h"
+
 namespace quiral::nfe {
 namespace {
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-        if (x != y) return false;
-    }
-    return true;
-}
 
 template <typename E>
 constexpr EnumEntry e(std::string_view text, E value, const char* writtenAs = nullptr) {
@@ -24,7 +15,7 @@ constexpr EnumEntry e(std::string_view text, E value, const char* writtenAs = nu
 int EnumTable::fromText(std::string_view text, bool& found) const {
     // The texts of a row are distinct, so at most one entry matches.
     for (const EnumEntry& entry : entries) {
-        if (equalsIgnoringCase(entry.text, text)) {
+        if (equalsIgnoringAsciiCase(entry.text, text)) {
             found = true;
             return entry.value;
         }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/text_helpers.h"
+
 namespace quiral::nfe::plain_xml {
 namespace {
 
@@ -219,12 +221,6 @@ bool skipSpace(std::string_view s, std::size_t& p) {
     return p > begin;
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return (x >= 'A' && x <= 'Z' ? x + 32 : x) == (y >= 'A' && y <= 'Z' ? y + 32 : y);
-           });
-}
-
 // <?xml version="1.0" [encoding="UTF-8"] [standalone="yes|no"]?>
 bool readDeclaration(std::string_view s, std::size_t& p) {
     p += 5;
@@ -255,7 +251,7 @@ bool readDeclaration(std::string_view s, std::size_t& p) {
         const std::string_view value = s.substr(p, end - p);
         p = end + 1;
         if (which == 0 && value != "1.0") return false;
-        if (which == 1 && !equalsIgnoringCase(value, "UTF-8") && !equalsIgnoringCase(value, "UTF8")) return false;
+        if (which == 1 && !equalsIgnoringAsciiCase(value, "UTF-8") && !equalsIgnoringAsciiCase(value, "UTF8")) return false;
         if (which == 2 && value != "yes" && value != "no") return false;
     }
 }

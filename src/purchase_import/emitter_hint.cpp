@@ -1,26 +1,16 @@
 #include "purchase_import/emitter_hint.h"
 
-#include <cctype>
+#include "core/text_helpers.h"
 
 namespace quiral::purchase_import {
 namespace {
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
-            return false;
-    return true;
+    return text.size() >= prefix.size() && equalsIgnoringAsciiCase(text.substr(0, prefix.size()), prefix);
 }
 
-std::string digitsUntil(std::string_view text, char end) {
-    std::string digits;
-    for (char ch : text) {
-        if (ch == end) break;
-        if (ch >= '0' && ch <= '9') digits += ch;
-    }
-    return digits;
-}
+// The digits of `text` before the first `end`.
+std::string digitsUntil(std::string_view text, char end) { return digitsOnly(text.substr(0, text.find(end))); }
 
 // <emit> ... <CNPJ>digits</CNPJ> (or <CPF>) ... </emit>, for each document of the file.
 void fromXml(std::string_view bytes, std::vector<std::string>& out) {

@@ -1,7 +1,5 @@
 #include "registry/erp_choice.h"
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 #include "core/ini_file.h"
@@ -11,11 +9,7 @@
 namespace quiral::registry {
 namespace {
 
-std::string folded(std::string_view s) {
-    std::string out(trimText(s));
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return out;
-}
+std::string folded(std::string_view s) { return upperAscii(trimText(s)); }
 
 std::string listed(const std::vector<Company>& companies) {
     std::string out;
