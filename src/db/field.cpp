@@ -1,5 +1,6 @@
 #include <ibase.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -104,6 +105,22 @@ std::string Field::asString() const {
     case SQL_BOOLEAN: return load<unsigned char>(query->row, c.offset) ? "TRUE" : "FALSE";
     default: return v.text();
     }
+}
+
+std::string_view Field::asStringView(std::string& buffer) const {
+    Cell v = cell(*this);
+    if (v.isNull()) return {};
+    const Column& c = v.c;
+    if (c.type == SQL_TEXT || c.type == SQL_VARYING) {
+        const char* data = reinterpret_cast<const char*>(query->row.data() + c.offset);
+        const std::string_view bytes = c.type == SQL_TEXT ? std::string_view(data, c.length)
+                                                          : std::string_view(data + 2, load<unsigned short>(query->row, c.offset));
+        // ASCII reads the same in every character set the connection converts.
+        const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; });
+        if (c.charset == kCharsetOctets || ascii || !query->requireConnection().convertsWin1252()) return bytes;
+    }
+    buffer = asString();
+    return buffer;
 }
 
 std::int64_t Field::asInt() const {

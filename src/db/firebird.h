@@ -167,6 +167,11 @@ public:
     // that pad it to its declared length, as the client returns it; callers trim where needed.
     // A text blob is read in the query's transaction, which must still be active.
     std::string asString() const;
+    // The same text without a copy where the bytes need no conversion: a CHAR or VARCHAR in
+    // plain ASCII or in an attachment whose character set is not converted (for reading many
+    // rows). Anything else is converted into `buffer`, which the view then shows. The view
+    // lasts until the query moves or `buffer` changes.
+    std::string_view asStringView(std::string& buffer) const;
     std::int64_t asInt() const;         // 0 for null; halves of scaled/float values away from zero
     Money asMoney() const;              // exact for scaled numerics; 0 for null
     double asDouble() const;

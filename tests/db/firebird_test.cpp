@@ -208,6 +208,40 @@ TEST_P(FirebirdBothWays, TextTravelsAsWindows1252) {
     EXPECT_EQ(query->field("texto").asString(), "ação ??");
 }
 
+TEST_P(FirebirdBothWays, TextViewsShowWhatAsStringShowsAndCopyOnlyWhatNeedsConverting) {
+    query->setSql("insert into valores (id, texto, fixo, memo, n2) values (1, 'ab 12 ', 'ab', 'memo', 12.5)");
+    query->execute();
+    query->setSql("insert into valores (id, texto, fixo) values (2, :t, :f)");
+    query->param("t").setString("São Paulo");
+    query->param("f").setString("ação");
+    query->execute();
+
+    struct Case {
+        int row;
+        const char* field;
+        const char* text;
+        bool copied;  // converted into the buffer rather than shown in place
+    };
+    const Case cases[] = {
+        {1, "texto", "ab 12 ", false},        {1, "fixo", "ab        ", false}, {1, "n2", "12.50", true},
+        {1, "memo", "memo", true},            {1, "dia", "", false},             {2, "texto", "São Paulo", true},
+        {2, "fixo", "ação      ", true},
+    };
+    query->setSql("select id, texto, fixo, memo, n2, dia from valores order by id");
+    query->open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.row) + " " + c.field);
+        while (!query->eof() && query->field("id").asInt() < c.row) query->next();
+        ASSERT_FALSE(query->eof());
+        std::string buffer = "untouched";
+        const std::string_view view = query->field(c.field).asStringView(buffer);
+        EXPECT_EQ(view, c.text);
+        EXPECT_EQ(view, query->field(c.field).asString());
+        EXPECT_EQ(buffer == "untouched", !c.copied);
+        if (c.copied) EXPECT_EQ(view.data(), buffer.data());
+    }
+}
+
 TEST_P(FirebirdBothWays, AnotherTransactionSeesCommittedRowsOnly) {
     Transaction reader(*connection);
     Query count(reader);
