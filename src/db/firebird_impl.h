@@ -86,6 +86,9 @@ struct Query::Impl {
     std::vector<Column> columns;
     std::vector<unsigned char> row;
     Firebird::IResultSet* cursor = nullptr;
+    // The status of each fetch, made once: a status from the client is a heap object, and
+    // fetches run by the million.
+    fb::Status fetchStatus;
     bool active = false;
     bool atEnd = true;
     bool hasRow = false;

@@ -279,14 +279,15 @@ void Query::Impl::fetch() {
         atEnd = true;
         return;
     }
-    fb::Status status;
-    int result = cursor->fetchNext(&status, row.data());
-    status.check();
+    fetchStatus.clear();
+    int result = cursor->fetchNext(&fetchStatus, row.data());
+    fetchStatus.check();
     if (result == Firebird::IStatus::RESULT_OK) {
         hasRow = true;
         return;
     }
     atEnd = true;
+    fb::Status status;
     cursor->close(&status);
     if (status.failed()) cursor->release();
     cursor = nullptr;
