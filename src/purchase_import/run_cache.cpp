@@ -142,16 +142,18 @@ void RunCache::readHistoryOf(StatementCache& s, const std::vector<std::string>& 
     // The items up to the highest key seen: those above come with the refreshes.
     q.param(0).setInt(seenItem_);
     for (std::size_t i = 0; i < suppliers.size(); ++i) q.param(static_cast<int>(i) + 1).setString(suppliers[i]);
-    // The items of a header lie together: its supplier is looked up once for them.
+    // The items of a header lie together: its supplier is looked up once for them. The texts
+    // are read in place (a million rows and more): only a new code is copied.
     std::int64_t entry = 0;
     History* history = nullptr;
+    std::string cnpjBuffer, codeBuffer;
     for (q.open(); !q.eof(); q.next()) {
         const std::int64_t nlanc = q.field(0).asInt();
         if (!history || nlanc != entry) {
             entry = nlanc;
-            history = &history_[textOf(q, 1)];
+            history = &historyOf(trimRight(q.field(1).asStringView(cnpjBuffer)));
         }
-        noteCode(*history, key(q.field(2).asString()), q.field(3).asInt());
+        noteCode(*history, trimRight(q.field(2).asStringView(codeBuffer)), q.field(3).asInt());
     }
 }
 
@@ -200,13 +202,21 @@ void RunCache::noteItem(std::int64_t nlanc, const std::string& supplierCode, std
     const auto entry = cnpjByEntry_.find(nlanc);
     // A supplier whose history is not read yet gets these items when it is.
     if (entry == cnpjByEntry_.end() || !historyRead(entry->second)) return;
-    noteCode(history_[entry->second], key(supplierCode), codp);
+    noteCode(historyOf(entry->second), trimRight(supplierCode), codp);
 }
 
-void RunCache::noteCode(History& history, std::string code, std::int64_t codp) {
+RunCache::History& RunCache::historyOf(std::string_view cnpj) {
+    if (const auto found = history_.find(cnpj); found != history_.end()) return found->second;
+    return history_.try_emplace(std::string(cnpj)).first->second;
+}
+
+void RunCache::noteCode(History& history, std::string_view code, std::int64_t codp) {
     if (codp <= 0) return;
-    auto [pos, inserted] = history.try_emplace(std::move(code), codp);
-    if (!inserted && codp < pos->second) pos->second = codp;
+    if (const auto found = history.find(code); found != history.end()) {
+        if (codp < found->second) found->second = codp;
+        return;
+    }
+    history.try_emplace(std::string(code), codp);
 }
 
 bool RunCache::supplierDocumentExists(const std::string& cnpj, const std::string& ndoc) const {
@@ -222,11 +232,11 @@ void RunCache::headerWritten(std::int64_t nlanc, const std::string& proprioTerce
 }
 
 std::optional<std::int64_t> RunCache::historyCode(const std::string& cnpjDigits, const std::string& supplierCode) const {
-    const auto supplier = history_.find(key(cnpjDigits));
+    const auto supplier = history_.find(trimRight(cnpjDigits));
     if (supplier == history_.end()) return std::nullopt;
     // The code is compared without the blanks at its ends; a stored code with leading blanks
     // never equals it.
-    const auto found = supplier->second.find(std::string(trimText(supplierCode)));
+    const auto found = supplier->second.find(trimText(supplierCode));
     if (found == supplier->second.end()) return std::nullopt;
     return found->second;
 }

@@ -16,6 +16,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -71,7 +72,15 @@ public:
     void documentStarted() { cfops_.clear(); }
 
 private:
-    using History = std::unordered_map<std::string, std::int64_t>;  // supplier's code -> codp
+    // Looked up by a view of a row's field: a key is made only for a code not seen before.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+    };
+    template <typename T>
+    using TextMap = std::unordered_map<std::string, T, TextHash, std::equal_to<>>;
+    using History = TextMap<std::int64_t>;  // supplier's code -> codp
+    History& historyOf(std::string_view cnpj);
     bool historyRead(const std::string& cnpj) const { return allHistory_ || historyRead_.contains(cnpj); }
     void readHistoryOf(StatementCache& s, const std::vector<std::string>& suppliers);
     void readHeaders(StatementCache& s);
@@ -80,7 +89,7 @@ private:
     void noteHeader(std::int64_t nlanc, const std::string& proprioTerceiro, const std::string& cnpj,
                     const std::string& ndoc, bool onFile);
     void noteItem(std::int64_t nlanc, const std::string& supplierCode, std::int64_t codp);
-    static void noteCode(History& history, std::string code, std::int64_t codp);
+    static void noteCode(History& history, std::string_view code, std::int64_t codp);
 
     bool loaded_ = false;
     // Highest keys seen on file (the refresh reads above them) and the last codes taken.
@@ -95,7 +104,7 @@ private:
     std::unordered_map<std::string, int> headersOnFile_;
     // Supplier (CNPJ_Destin) -> its product code -> the lowest codp above 0, for the suppliers
     // whose history was read (all of them once allHistory_).
-    std::unordered_map<std::string, History> history_;
+    TextMap<History> history_;
     std::unordered_set<std::string> historyRead_;
     bool allHistory_ = false;
     std::set<std::string> expected_;
