@@ -73,10 +73,12 @@ bool importFiles(PurchaseImport& import, const std::vector<std::string>& files,
         return notImportedNote(names, files.size());
     };
     bool finished = true;
+    // The next files are loaded and checked while one is written.
+    FilesReadAhead ahead(files);
     for (current = 0; current < files.size(); ++current) {
         const std::string name = nameOf(files[current]);
         if (fileStarting) import.afterCommit([&fileStarting, name] { fileStarting(name); });
-        const FileOutcome outcome = import.importFile(files[current]);
+        const FileOutcome outcome = import.importFile(files[current], ahead.take());
         if (fileDone) {
             auto tree = std::make_shared<const DocumentTree>(import.tree);
             import.afterCommit([&fileDone, outcome, tree] { fileDone(outcome, *tree); });

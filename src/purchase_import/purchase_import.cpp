@@ -7,8 +7,6 @@
 #include "core/text_helpers.h"
 #include "db/column_metadata.h"
 #include "nfe/document_list.h"
-#include "nfe/file_bytes.h"
-#include "nfe/nfe_file_loader.h"
 #include "purchase_import/import_authenticity.h"
 #include "purchase_import/database_error.h"
 #include "purchase_import/import_context.h"
@@ -250,22 +248,20 @@ void PurchaseImport::failRun(const std::exception& e, const std::string& file, c
     ui_.failure(text);
 }
 
-FileOutcome PurchaseImport::importFile(const std::string& path) {
-    // Load: TXT layout first, then XML.
-    nfe::DocumentList documents;
-    std::string bytes;
-    try {
-        bytes = nfe::readFileBytes(path);
-        nfe::loadNfeBytes(documents, bytes);
-    } catch (const std::exception&) {
+FileOutcome PurchaseImport::importFile(const std::string& path) { return importFile(path, loadImportFile(path)); }
+
+FileOutcome PurchaseImport::importFile(const std::string& path, LoadedFile loaded) {
+    if (loaded.error) std::rethrow_exception(loaded.error);
+    if (!loaded.readable) {
         afterCommit([this] { ui_.information(kInvalidFile); });
         return FileOutcome::Invalid;
     }
+    const nfe::DocumentList& documents = *loaded.documents;
     const std::string fileName = nameOf(path);
     if (documents.count() == 0) return importDocuments(documents, fileName);
 
     // Whether each document is the one signed and authorised, before anything is written.
-    const FileAuthenticity checked = checkImportAuthenticity(bytes);
+    const FileAuthenticity& checked = loaded.authenticity;
     if (!checked.unavailable.empty()) {
         const FileOutcome outcome = importDocuments(documents, fileName);
         afterCommit([this, n = fileName + ": " + checked.unavailable] { ui_.authenticityNote(n); });

@@ -26,6 +26,7 @@
 #include "db/firebird.h"
 #include "nfe/authenticity.h"
 #include "purchase_import/document_tree.h"
+#include "purchase_import/file_read_ahead.h"
 #include "purchase_import/import_state.h"
 #include "purchase_import/import_ui.h"
 
@@ -95,6 +96,8 @@ public:
     // operator accept it (otherwise the file is refused and nothing of it is written); one
     // that goes on without being valid gets a line in the log.
     FileOutcome importFile(const std::string& path);
+    // The same for a file loaded already (loadImportFile, or read ahead).
+    FileOutcome importFile(const std::string& path, LoadedFile file);
     // Steps after the load: the documents of a list read from one file, with their verdicts
     // (shown at the end of the tree) when they were checked.
     FileOutcome importDocuments(const nfe::DocumentList& documents, const std::string& fileName = {},
