@@ -13,7 +13,11 @@
 //   QUIRAL_BENCH_KEEP=1 keeps the folder (database and files) for a look afterwards.
 //
 // Reported: wall and CPU seconds of the import (the embedded engine runs in this process, so
-// the CPU time is the engine's too), and per document.
+// the CPU time is the engine's too), and per document. Beside them, the floor: isql-fb counting
+// the rows of the import's largest read (the product history of the documents' suppliers, with
+// the import's own statement) before the import, on the same database in the same process run
+// (history_floor_s); floor_ratio is the import's wall time over it, the steadier figure on a
+// machine shared with other work.
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +32,7 @@
 #include "datagen/supplier_nfe.h"
 #include "db/firebird.h"
 #include "purchase_import/import_command.h"
+#include "purchase_import/import_statements.h"
 #include "purchase_import/purchase_import.h"
 
 namespace {
@@ -95,6 +100,29 @@ void fill(db::Connection& c, int headers, const std::vector<std::string>& suppli
     run(c, "drop table BENCH_DIGITS");
 }
 
+std::string quoted(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+// isql-fb counting the rows of the product history the import reads (every item up to the
+// highest key, of the given suppliers); seconds, 0 on failure. The database must be free: an
+// embedded database is opened by one process at a time.
+double historyFloor(const fs::path& dir, const std::string& database, int headers, const std::vector<std::string>& cnpjs) {
+    std::string history = std::string(purchase_import::sql::kHistoryOfAll) + purchase_import::sql::kHistoryOfSuppliersFilter + "(";
+    for (std::size_t i = 0; i < cnpjs.size(); ++i) history += (i ? ", '" : "'") + cnpjs[i] + "'";
+    history += ")";
+    history.replace(history.find('?'), 1, std::to_string(static_cast<std::int64_t>(headers) * kItems));
+    const fs::path script = dir / "floor.sql";
+    std::ofstream(script) << "select count(*) from (" << history << ");\n";
+    const std::string command = "isql-fb -q -user SYSDBA -i " + quoted(script.string()) + " " + quoted(database) + " >/dev/null 2>&1";
+    const auto start = Clock::now();
+    const int status = std::system(command.c_str());
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    return status == 0 ? seconds : 0;
+}
+
 void BM_ImportIntoLedger(benchmark::State& state) {
     const int headers = static_cast<int>(state.range(0));
     const char* dirEnv = std::getenv("QUIRAL_BENCH_DIR");
@@ -138,6 +166,7 @@ void BM_ImportIntoLedger(benchmark::State& state) {
     const bool forcedWrites = !(forced && std::string(forced) == "off");
     if (!forcedWrites && std::system(("gfix -user SYSDBA -write async '" + database + "'").c_str()) != 0)
         state.SkipWithError("gfix -write async falhou");
+    const double floorSeconds = historyFloor(dir, database, headers, cnpjs);
     const char* commitMs = std::getenv("QUIRAL_BENCH_COMMIT_MS");
     const auto interval = std::chrono::milliseconds(commitMs ? std::atoi(commitMs) : 1000);
 
@@ -165,6 +194,8 @@ void BM_ImportIntoLedger(benchmark::State& state) {
     state.counters["forced_writes"] = forcedWrites ? 1 : 0;
     state.counters["commit_ms"] = static_cast<double>(interval.count());
     state.counters["ms_per_doc"] = importSeconds * 1000.0 / kDocuments;
+    state.counters["history_floor_s"] = floorSeconds;
+    state.counters["floor_ratio"] = floorSeconds > 0 ? importSeconds / floorSeconds : 0;
     state.counters["completed"] = ui.completed;
     state.counters["other_msgs"] = ui.other;
     if (ui.other > 0) state.SetLabel(ui.last);
