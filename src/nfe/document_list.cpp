@@ -13,7 +13,7 @@ DocumentEntry::DocumentEntry(const DocumentDefaults& config) : document(config) 
 DocumentEntry::~DocumentEntry() = default;
 
 DocumentEntry& DocumentList::add() {
-    items_.push_back(std::make_unique<DocumentEntry>(defaults));
+    items_.push_back(detail::makeRecycled<DocumentEntry>(defaults));
     return *items_.back();
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "nfe/NFe.h"
+#include "nfe/recycled_blocks.h"
 
 namespace quiral::nfe {
 
@@ -77,7 +78,7 @@ public:
     bool loadText(std::string_view text, bool createDocument = false);
 
 private:
-    std::vector<std::unique_ptr<DocumentEntry>> items_;
+    std::vector<detail::RecycledPtr<DocumentEntry>> items_;
 };
 
 } // namespace quiral::nfe

@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "nfe/recycled_blocks.h"
+
 namespace quiral::nfe {
 
 // An ordered list that owns its items. Items live on the heap, so a reference returned by
 // add() or at() stays valid while later items are appended; clear() destroys them all.
-// Copying a list copies every item.
+// Copying a list copies every item. The items' memory is kept per thread for the next items
+// (recycled_blocks.h).
 template <typename T>
 class OwnedList {
 public:
@@ -32,7 +35,7 @@ public:
 
     // Appends an item at its initial values and returns it.
     T& add() {
-        items_.push_back(std::make_unique<T>());
+        items_.push_back(detail::makeRecycled<T>());
         return *items_.back();
     }
     void clear() noexcept { items_.clear(); }
@@ -68,8 +71,8 @@ public:
     private:
         Base it_{};
     };
-    using iterator = Iterator<T, typename std::vector<std::unique_ptr<T>>::iterator>;
-    using const_iterator = Iterator<const T, typename std::vector<std::unique_ptr<T>>::const_iterator>;
+    using iterator = Iterator<T, typename std::vector<detail::RecycledPtr<T>>::iterator>;
+    using const_iterator = Iterator<const T, typename std::vector<detail::RecycledPtr<T>>::const_iterator>;
 
     iterator begin() { return iterator(items_.begin()); }
     iterator end() { return iterator(items_.end()); }
@@ -84,10 +87,10 @@ private:
     }
     void copyFrom(const OwnedList& other) {
         items_.reserve(other.items_.size());
-        for (const auto& item : other.items_) items_.push_back(std::make_unique<T>(*item));
+        for (const auto& item : other.items_) items_.push_back(detail::makeRecycled<T>(*item));
     }
 
-    std::vector<std::unique_ptr<T>> items_;
+    std::vector<detail::RecycledPtr<T>> items_;
 };
 
 } // namespace quiral::nfe
