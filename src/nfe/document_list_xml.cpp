@@ -39,13 +39,17 @@ std::string toAnsi(std::string_view text) {
     return out;
 }
 
-// The first processing instruction, from its "<?" to the next "?>", removed.
-void removeInstruction(std::string& s) {
-    const std::size_t a = s.find("<?");
-    if (a == npos) return;
-    const std::size_t b = s.find("?>", a + 2);
-    if (b == npos) return;
-    s.erase(a, b + 2 - a);
+// The text without its first processing instruction, from its "<?" to the next "?>": a view
+// of `text` when the instruction opens it (the usual file), else a copy in `kept`.
+std::string_view withoutInstruction(std::string_view text, std::string& kept) {
+    const std::size_t a = text.find("<?");
+    if (a == npos) return text;
+    const std::size_t b = text.find("?>", a + 2);
+    if (b == npos) return text;
+    if (a == 0) return text.substr(b + 2);
+    kept.assign(text.substr(0, a));
+    kept.append(text.substr(b + 2));
+    return kept;
 }
 
 bool hasInstruction(std::string_view s) {
@@ -63,12 +67,12 @@ void readDocumentText(DocumentEntry& document, std::string ansi, const FieldSele
 
 // Reads one document of a load into `document`, a new document of `documents`: in one pass when the
 // text is plain, else with the search reader over a new document again.
-void readNewDocument(DocumentList& documents, DocumentEntry& document, std::string ansi) {
+void readNewDocument(DocumentList& documents, DocumentEntry& document, std::string_view ansi) {
     if (!documents.onePass) {
-        readDocumentText(document, std::move(ansi), documents.fieldsToRead);
+        readDocumentText(document, std::string(ansi), documents.fieldsToRead);
         return;
     }
-    std::string text = XmlReader::prepareText(std::move(ansi));
+    std::string text = XmlReader::preparedCopy(ansi);
     if (readOnePass(document.document, text, documents.fieldsToRead)) return;
     document.document = documents.newDocument();
     XmlReader& reader = document.reader();
@@ -78,13 +82,15 @@ void readNewDocument(DocumentList& documents, DocumentEntry& document, std::stri
 }
 
 // The documents of a text given as Windows-1252 bytes.
-bool loadDocuments(DocumentList& documents, std::string text) {
+bool loadDocuments(DocumentList& documents, std::string_view text) {
+    std::string kept;  // the text, when it is not `text` as given
     if (XmlReader::declaresUtf8(text)) {
-        if (!isAscii(text) && isValidUtf8(text)) {
-            removeInstruction(text);  // on the decoded text, before characters become "?"
-            text = toAnsi(text);
-        } else {
-            removeInstruction(text);
+        const bool decodes = !isAscii(text) && isValidUtf8(text);
+        // The instruction goes first, before characters become "?".
+        text = withoutInstruction(text, kept);
+        if (decodes) {
+            kept = toAnsi(text);
+            text = kept;
         }
     }
 
@@ -107,17 +113,18 @@ bool loadDocuments(DocumentList& documents, std::string text) {
             rest = buffer.substr(p + 6);
         }
         DocumentEntry& document = documents.add();
-        std::string doc(documentText);
         buffer = trimText(rest);
-        readNewDocument(documents, document, std::move(doc));
+        readNewDocument(documents, document, documentText);
     }
     return documents.count() > 0;
 }
 
 // The documents of file bytes: a text without a processing instruction is taken as UTF-8.
-bool loadDocumentBytes(DocumentList& documents, std::string bytes) {
-    if (!hasInstruction(bytes)) bytes.insert(0, kDeclaration);
-    return loadDocuments(documents, std::move(bytes));
+bool loadDocumentBytes(DocumentList& documents, std::string_view bytes) {
+    if (hasInstruction(bytes)) return loadDocuments(documents, bytes);
+    std::string declared(kDeclaration);
+    declared.append(bytes);
+    return loadDocuments(documents, declared);
 }
 
 } // namespace
@@ -139,12 +146,13 @@ bool DocumentList::loadFile(const std::string& path, bool createDocument) {
 
 bool DocumentList::loadBytes(std::string_view bytes, bool createDocument) {
     (void)createDocument;
-    return loadDocumentBytes(*this, std::string(bytes));
+    return loadDocumentBytes(*this, bytes);
 }
 
 bool DocumentList::loadText(std::string_view text, bool createDocument) {
     (void)createDocument;
-    return loadDocuments(*this, toAnsi(text));
+    const std::string ansi = toAnsi(text);
+    return loadDocuments(*this, ansi);
 }
 
 } // namespace quiral::nfe

@@ -120,20 +120,22 @@ std::size_t findText(std::string_view text, std::string_view agulha, std::size_t
     return npos;
 }
 
-void replaceEvery(std::string& s, std::string_view de, std::string_view para) {
-    std::size_t p = findText(s, de);
-    if (p == npos) return;
+std::string replacedEvery(std::string_view s, std::string_view de, std::string_view para) {
     std::string out;
     out.reserve(s.size());
     std::size_t last = 0;
-    while (p != npos) {
-        out.append(s, last, p - last);
+    for (std::size_t p = findText(s, de); p != npos; p = findText(s, de, last)) {
+        out.append(s.substr(last, p - last));
         out.append(para);
         last = p + de.size();
-        p = findText(s, de, last);
     }
-    out.append(s, last, npos);
-    s.swap(out);
+    out.append(s.substr(last));
+    return out;
+}
+
+void replaceEvery(std::string& s, std::string_view de, std::string_view para) {
+    if (findText(s, de) == npos) return;
+    s = replacedEvery(s, de, para);
 }
 
 std::size_t firstNonAscii(std::string_view text, std::size_t de) {

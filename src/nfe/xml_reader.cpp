@@ -42,6 +42,16 @@ std::string XmlReader::decodeUtf8Again(std::string ansi) {
     return utf8ToWin1252(ansi);
 }
 
+namespace {
+constexpr std::string_view kLayoutNamespace = " xmlns=\"http://www.portalfiscal.inf.br/nfe\"";
+} // namespace
+
+std::string XmlReader::preparedCopy(std::string_view ansi) {
+    const bool decodes = declaresUtf8(ansi) && !isAscii(ansi) && isValidUtf8(ansi);
+    if (decodes || ansi.find('&') != npos) return prepareText(std::string(ansi));
+    return replacedEvery(ansi, kLayoutNamespace, "");
+}
+
 std::string XmlReader::prepareText(std::string ansi) {
     if (declaresUtf8(ansi)) ansi = decodeUtf8Again(std::move(ansi));
     if (ansi.find('&') != npos) {
@@ -58,7 +68,7 @@ std::string XmlReader::prepareText(std::string ansi) {
         };
         for (const auto& t : kTrocas) replaceEvery(ansi, t[0], t[1]);
     }
-    replaceEvery(ansi, " xmlns=\"http://www.portalfiscal.inf.br/nfe\"", "");
+    replaceEvery(ansi, kLayoutNamespace, "");
     return ansi;
 }
 
