@@ -4,6 +4,7 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "nfe/enums.h"
@@ -251,7 +252,77 @@ private:
             return q;
         }
         openElement(name, hash, p, q, decorated);
+        if (!instances_.empty() && instances_.back().group->hook == Hook::Taxes && elements_.back().instance >= 0 &&
+            taxesPassable())
+            if (const std::size_t end = passOverTaxes(q); end != npos) return end;
         return q;
+    }
+
+    // Whether an item's imposto may be passed over: with the taxes skipped and no field of its
+    // groups read under this selection (not even the returned IPI of the item), the search
+    // reader takes nothing from it. Made once per schema and selection, with the names of the
+    // groups inside it.
+    bool taxesPassable() {
+        if (taxes_ || !selection_) return false;
+        if (passSchema_ == schema_ && passGeneration_ == selected_.generation()) return passable_;
+        passSchema_ = schema_;
+        passGeneration_ = selected_.generation();
+        taxGroups_.clear();
+        const int returnedIpi = schema_->fieldId("vIPIDevol");
+        passable_ = returnedIpi < 0 || !selected_.contains(static_cast<std::int16_t>(returnedIpi));
+        const Group* taxes = instances_.back().group;
+        std::vector<const Group*> open{taxes};
+        while (!open.empty() && passable_) {
+            const Group* g = open.back();
+            open.pop_back();
+            if (!activeFields(*g).empty()) passable_ = false;
+            for (const auto& child : g->children) {
+                taxGroups_.push_back({detail::nameHash(child->element), child->element});
+                open.push_back(child.get());
+            }
+        }
+        return passable_;
+    }
+
+    bool isTaxGroup(std::string_view name, std::uint32_t hash) const {
+        for (const auto& [h, element] : taxGroups_)
+            if (h == hash && element == name) return true;
+        return false;
+    }
+
+    // Passes over the imposto element whose content starts at `from`: the position of its end
+    // tag, or npos when something in it is for the walk to see (an element that a group or
+    // field of the item or the document would take, a group out of its place, a reform group
+    // that is read, markup other than plain tags, a name open around it). Every '<' up to the
+    // first "</imposto>" is looked at, in one pass.
+    std::size_t passOverTaxes(std::size_t from) {
+        constexpr std::string_view kEnd = "</imposto>";
+        const char* d = text_.data();
+        const std::size_t n = text_.size();
+        for (std::size_t p = from;;) {
+            const void* lt = std::memchr(d + p, '<', n - p);
+            if (!lt) return npos;
+            p = static_cast<std::size_t>(static_cast<const char*>(lt) - d);
+            if (p + 1 >= n) return npos;
+            if (d[p + 1] == '/') {
+                if (text_.compare(p, kEnd.size(), kEnd) == 0) return p;
+                p += 2;
+                continue;
+            }
+            std::size_t q = p + 1;
+            while (q < n && kName.ok[static_cast<unsigned char>(d[q])]) ++q;
+            if (q == p + 1) return npos;
+            const std::string_view name = text_.substr(p + 1, q - p - 1);
+            const std::uint32_t hash = nameHash(name.data(), name.size(), d + n);
+            if (isOpen(name, hash)) return npos;
+            const one_pass::NameInfo info = names_.classify(*schema_, name, hash);
+            if (info.reform >= 0 && readsReform(info.reform)) return npos;
+            if (info.group && !isTaxGroup(name, hash)) return npos;
+            if (info.fieldId >= 0)
+                for (std::size_t i = 0; i + 1 < instances_.size(); ++i)
+                    if (instances_[i].group->slotById[static_cast<std::size_t>(info.fieldId)] >= 0) return npos;
+            p = q;
+        }
     }
 
     // The attributes of a start tag from the blank after its name; the position after '>'.
@@ -286,11 +357,7 @@ private:
                      bool decorated) {
         // The search reader's field takes the first "<name>" and the first "</name>" of a
         // group, letter case ignored: an element inside one of the same name would change both.
-        if (openNames_[hash & 63] > 0)
-            for (const OpenElement& e : elements_)
-                if (e.hash == hash && e.name.size() == name.size() &&
-                    sameBytesIgnoringCase(e.name.data(), name.data(), name.size()))
-                    throw NotPlain{};
+        if (isOpen(name, hash)) throw NotPlain{};
         const one_pass::NameInfo info = names_.classify(*schema_, name, hash);
         if (info.reform >= 0 && readsReform(info.reform)) throw NotPlain{};
         if (info.fieldId >= 0 && decorated) throw NotPlain{};
@@ -315,6 +382,16 @@ private:
         }
         elements_.push_back(OpenElement{name, hash, tagStart, contentStart, pendingBegin, opened});
         ++openNames_[hash & 63];
+    }
+
+    // Whether an element of the name, letter case ignored, is open.
+    bool isOpen(std::string_view name, std::uint32_t hash) const {
+        if (openNames_[hash & 63] == 0) return false;
+        for (const OpenElement& e : elements_)
+            if (e.hash == hash && e.name.size() == name.size() &&
+                sameBytesIgnoringCase(e.name.data(), name.data(), name.size()))
+                return true;
+        return false;
     }
 
     // Whether the search reader reads anything of a reform name's element: then the document
@@ -547,6 +624,10 @@ private:
     std::uint64_t activeGeneration_ = 0;
     std::vector<std::vector<std::uint16_t>> active_;
     std::vector<char> activeMade_;
+    const Schema* passSchema_ = nullptr;
+    std::uint64_t passGeneration_ = 0;
+    bool passable_ = false;
+    std::vector<std::pair<std::uint32_t, std::string_view>> taxGroups_;  // the groups inside imposto
     bool taxes_ = true;
     char quote_ = '"';
     std::size_t totalAt_ = npos;

@@ -487,6 +487,7 @@ Schema build(int vclass) {
         addField(exportInd, &DetExport::qExport, Kind::ByType, "qExport", false);
     }
     Group& imposto = childOf(det, "imposto");
+    imposto.hook = Hook::Taxes;
     childOf(imposto, "ICMS").hook = Hook::Icms;
     {
         Group& ipi = childOf(imposto, "IPI");

@@ -92,6 +92,7 @@ enum class Hook : std::uint8_t {
     SupplyDay,     // cana/forDia: dia attribute
     Supplement,    // infNFeSupl: qrCode loses a CDATA wrapper once more
     Reference,     // ide/NFref: read by its own rules
+    Taxes,         // det/imposto: passed over whole when nothing in it is read
 };
 
 struct Field {

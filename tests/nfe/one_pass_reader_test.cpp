@@ -259,6 +259,15 @@ std::vector<Edit> edits() {
         {"a selective tax and an item total", [](const std::string& s) { return replaceFirst(s, "</imposto>", "<IS><CSTIS>000</CSTIS><vIS>1.00</vIS></IS></imposto><vItem>9.99</vItem>"); }},
         {"reform totals", [](const std::string& s) { return replaceFirst(s, "</total>", "<ISTot><vIS>1.00</vIS></ISTot><IBSCBSTot><vBCIBSCBS>1.00</vBCIBSCBS><gCBS><vCBS>0.01</vCBS></gCBS></IBSCBSTot><vNFTot>10.00</vNFTot></total>"); }},
         {"reform fields of ide", [](const std::string& s) { return replaceFirst(s, "</ide>", "<cMunFGIBS>3106200</cMunFGIBS><gCompraGov><tpEnteGov>1</tpEnteGov><pRedutor>10.0000</pRedutor></gCompraGov></ide>"); }},
+        {"a product field inside the taxes", [](const std::string& s) { return replaceFirst(s, "</imposto>", "<CFOP>9999</CFOP><vProd>1.00</vProd></imposto>"); }},
+        {"an item field inside the taxes", [](const std::string& s) { return replaceFirst(s, "</imposto>", "<infAdProd>x</infAdProd><vItem>1.00</vItem></imposto>"); }},
+        {"a product group inside the taxes", [](const std::string& s) { return replaceFirst(s, "</imposto>", "<prod><CFOP>5405</CFOP></prod></imposto>"); }},
+        {"taxes inside the taxes", [](const std::string& s) { return replaceFirst(s, "<imposto>", "<imposto><imposto></imposto>"); }},
+        {"a comment holding the taxes' end", [](const std::string& s) { return replaceFirst(s, "</imposto>", "<!-- </imposto> --></imposto>"); }},
+        {"CDATA holding the taxes' end", [](const std::string& s) { return replaceFirst(s, "</imposto>", "<x><![CDATA[</imposto>]]></x></imposto>"); }},
+        {"the taxes' end in upper case", [](const std::string& s) { return replaceAll(s, "</imposto>", "</IMPOSTO>"); }},
+        {"the taxes never closed", [](const std::string& s) { return replaceAll(s, "</imposto>", ""); }},
+        {"an element of an open name inside the taxes", [](const std::string& s) { return replaceFirst(s, "</imposto>", "<det>1</det></imposto>"); }},
         {"a lone closing tag", [](const std::string& s) { return replaceFirst(s, "<emit>", "</x><emit>"); }},
         {"an unclosed element", [](const std::string& s) { return replaceFirst(s, "<emit>", "<x><emit>"); }},
     };
@@ -316,6 +325,14 @@ TEST(OnePassReader, EditedDocumentsLoadAsWithTheSearchReader) {
         for (const Edit& e : edits()) inputs.push_back({base.name + ": " + e.name, e.apply(base.bytes)});
     expectSameLoads(inputs);
     EXPECT_TRUE(readInOnePass(bases.front().bytes));
+    // The summary passes over the items' taxes, and over what lies there that it does not read.
+    const std::vector<Edit> edited = edits();
+    for (const char* name : {"as it is", "a product field inside the taxes"}) {
+        SCOPED_TRACE(name);
+        const auto e = std::find_if(edited.begin(), edited.end(), [&](const Edit& x) { return std::string(x.name) == name; });
+        ASSERT_NE(e, edited.end());
+        for (const Input& base : bases) EXPECT_TRUE(readInOnePass(e->apply(base.bytes), &summaryFields())) << base.name;
+    }
     // The folder summary reads no field of the reform's groups of an NFC-e: it keeps to the
     // one-pass road, where a full read leaves them to the search reader.
     const std::vector<Edit> all = edits();
