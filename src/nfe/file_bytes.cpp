@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <stdexcept>
+#include <string_view>
 
 #include "core/system_error_text.h"
 
@@ -68,20 +69,47 @@ std::string readFileBytes(const std::string& path) {
     return readToEnd(file.get(), path, size);
 }
 
-std::optional<std::string> readRegularFileBytes(const std::string& path) {
+namespace {
+
+// readRegularFileBytes for `name` in the folder open as `folder` (AT_FDCWD: the working
+// folder); `path` names the file in messages.
+std::optional<std::string> readRegularAt(int folder, const char* name, const std::string& path) {
     // Without blocking on a pipe or a device, which is not read anyway.
-    const Descritor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    const Descritor file(::openat(folder, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.get() < 0) {
         const int error = errno;
         struct stat info {};
         // Only an ordinary file that exists is reported as unreadable.
-        if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) openError(path, error);
+        if (::fstatat(folder, name, &info, 0) == 0 && S_ISREG(info.st_mode)) openError(path, error);
         return std::nullopt;
     }
     struct stat info {};
     if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
     // Reads of an ordinary file do not block; the flag changes nothing for them.
     return readToEnd(file.get(), path, static_cast<std::size_t>(info.st_size));
+}
+
+} // namespace
+
+std::optional<std::string> readRegularFileBytes(const std::string& path) {
+    return readRegularAt(AT_FDCWD, path.c_str(), path);
+}
+
+FolderFiles::~FolderFiles() {
+    if (folderFd_ >= 0) ::close(folderFd_);
+}
+
+std::optional<std::string> FolderFiles::readRegular(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos || slash == 0 || slash + 1 == path.size()) return readRegularFileBytes(path);
+    const std::string_view folder(path.data(), slash);
+    if (folder != folder_ || folderFd_ < 0) {
+        if (folderFd_ >= 0) ::close(folderFd_);
+        folder_.assign(folder);
+        folderFd_ = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
+    if (folderFd_ < 0) return readRegularFileBytes(path);
+    return readRegularAt(folderFd_, path.c_str() + slash + 1, path);
 }
 
 } // namespace quiral::nfe

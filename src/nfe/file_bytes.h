@@ -15,4 +15,21 @@ std::string readFileBytes(const std::string& path);
 // tells it. Raises the errors above for an ordinary file that cannot be opened or read.
 std::optional<std::string> readRegularFileBytes(const std::string& path);
 
+// Reads files one after another as readRegularFileBytes does, holding the folder of the last
+// one open: a file of the same folder is then opened by its own name, without its whole path
+// being looked up again.
+class FolderFiles {
+public:
+    FolderFiles() = default;
+    ~FolderFiles();
+    FolderFiles(const FolderFiles&) = delete;
+    FolderFiles& operator=(const FolderFiles&) = delete;
+
+    std::optional<std::string> readRegular(const std::string& path);
+
+private:
+    std::string folder_;
+    int folderFd_ = -1;
+};
+
 } // namespace quiral::nfe

@@ -36,8 +36,9 @@ void summariseOneByOne(const std::vector<std::filesystem::path>& files, std::siz
                        const std::function<void(std::size_t, FileSummary&&)>& apply, Pumper& pumper,
                        const nfe::AuthenticityChecker* checker) {
     nfe::DocumentList documents;
+    nfe::FolderFiles folder;
     for (std::size_t i = from; i < files.size(); ++i) {
-        apply(i, summariseFile(documents, files[i], checker));
+        apply(i, summariseFile(documents, files[i], checker, &folder));
         pumper.whenDue(i + 1);
     }
 }
@@ -84,6 +85,7 @@ void summariseFilesInOrder(const std::vector<std::filesystem::path>& files, unsi
     // work is off its thread, and lowered workers would starve behind any other program.
     auto work = [&] {
         nfe::DocumentList documents;
+        nfe::FolderFiles folder;
         for (;;) {
             const std::size_t i = next.fetch_add(1);
             if (i >= count) break;
@@ -95,7 +97,7 @@ void summariseFilesInOrder(const std::vector<std::filesystem::path>& files, unsi
                 }
                 if (stop) break;
             }
-            FileSummary summary = summariseFile(documents, files[i], checker);
+            FileSummary summary = summariseFile(documents, files[i], checker, &folder);
             bool wake = false;
             {
                 std::lock_guard lock(mutex);

@@ -34,7 +34,8 @@ const nfe::FieldSelection& summaryFields() {
 // are not a rejection by the XML reader and go to the caller. The XML reader's errors become
 // Rejected in `result`.
 void loadFile(nfe::DocumentList& documents, const std::filesystem::path& file, FileSummary& result,
-              const nfe::AuthenticityChecker* checker, std::vector<nfe::DocumentAuthenticity>& checked) {
+              const nfe::AuthenticityChecker* checker, std::vector<nfe::DocumentAuthenticity>& checked,
+              nfe::FolderFiles* folder) {
     const std::string path = file.string();
     auto readAsXml = [&](auto&& load) {
         documents.clear();
@@ -48,7 +49,7 @@ void loadFile(nfe::DocumentList& documents, const std::filesystem::path& file, F
             result.error = "erro desconhecido";
         }
     };
-    const std::optional<std::string> read = nfe::readRegularFileBytes(path);
+    const std::optional<std::string> read = folder ? folder->readRegular(path) : nfe::readRegularFileBytes(path);
     if (!read) {
         // Missing, a folder ...: what the XML reader says of the path.
         readAsXml([&] { documents.loadFile(path, false); });
@@ -113,11 +114,11 @@ SummaryRow summariseDocument(const nfe::NFe& nfe) {
 }
 
 FileSummary summariseFile(nfe::DocumentList& documents, const std::filesystem::path& file,
-                          const nfe::AuthenticityChecker* checker) {
+                          const nfe::AuthenticityChecker* checker, nfe::FolderFiles* folder) {
     FileSummary result;
     try {
         std::vector<nfe::DocumentAuthenticity> checked;
-        loadFile(documents, file, result, checker, checked);
+        loadFile(documents, file, result, checker, checked, folder);
         if (result.outcome == FileSummary::Outcome::Read) {
             result.rows.reserve(static_cast<std::size_t>(documents.count()));
             for (int i = 0; i < documents.count(); ++i) result.rows.push_back(summariseDocument(documents[i].document));

@@ -14,6 +14,7 @@
 #include "core/money.h"
 #include "nfe/authenticity.h"
 #include "nfe/document_list.h"
+#include "nfe/file_bytes.h"
 #include "nfe/fiscal_events.h"
 
 namespace quiral::reconcile {
@@ -69,8 +70,9 @@ SummaryRow summariseDocument(const nfe::NFe& nfe);
 // of the file's bytes; summarises the documents read in list order. An event or voiding file
 // (procEventoNFe, procInutNFe) is read into `event` or `voiding` instead, with no row. Never
 // throws: errors become the outcome. With a checker, each row carries its document's
-// authenticity, checked on the same bytes.
+// authenticity, checked on the same bytes. With `folder`, the file is read through it (files of
+// one folder in a row are opened by their names).
 FileSummary summariseFile(nfe::DocumentList& documents, const std::filesystem::path& file,
-                          const nfe::AuthenticityChecker* checker = nullptr);
+                          const nfe::AuthenticityChecker* checker = nullptr, nfe::FolderFiles* folder = nullptr);
 
 } // namespace quiral::reconcile

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -114,6 +115,42 @@ TEST(NfeFileLoad, FirstLineDecidesTheReader) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(nfeFileFormat(c.bytes), c.format);
     }
+}
+
+// Reading through the folder's handle gives what reading each path gives: bytes, nothing (a
+// missing file, a folder) or the error, for files of one folder in a row and across folders.
+TEST(NfeFileLoad, FolderFilesReadAsThePathsDo) {
+    const fs::path dir = fs::path(::testing::TempDir()) / "nfe_folder_files";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "a");
+    fs::create_directories(dir / "b" / "sub");
+    std::ofstream(dir / "a" / "1.xml", std::ios::binary) << "<NFe>um</NFe>";
+    std::ofstream(dir / "a" / "2.xml", std::ios::binary) << "";
+    std::ofstream(dir / "b" / "1.xml", std::ios::binary) << std::string(70000, 'x');
+    std::ofstream(dir / "b" / "fechado.xml", std::ios::binary) << "sem leitura";
+    fs::permissions(dir / "b" / "fechado.xml", fs::perms::none);
+    const bool closedReadable = static_cast<bool>(std::ifstream(dir / "b" / "fechado.xml"));  // as root
+
+    auto read = [](auto&& reader) -> std::string {
+        try {
+            const std::optional<std::string> bytes = reader();
+            return bytes ? "bytes:" + *bytes : "nada";
+        } catch (const std::exception& e) {
+            return std::string("erro:") + e.what();
+        }
+    };
+    FolderFiles folder;
+    for (const fs::path& path : {dir / "a" / "1.xml", dir / "a" / "2.xml", dir / "a" / "ausente.xml", dir / "b" / "1.xml",
+                                 dir / "b" / "sub", dir / "b" / "fechado.xml", dir / "a" / "1.xml", dir / "c" / "1.xml",
+                                 fs::path("relativo.xml")}) {
+        SCOPED_TRACE(path.string());
+        const std::string expected = read([&] { return readRegularFileBytes(path.string()); });
+        EXPECT_EQ(read([&] { return folder.readRegular(path.string()); }), expected);
+        if (path.filename() == "fechado.xml" && !closedReadable) EXPECT_EQ(expected.rfind("erro:Não foi possível abrir", 0), 0u);
+    }
+    EXPECT_EQ(read([&] { return folder.readRegular((dir / "a" / "1.xml").string()); }), "bytes:<NFe>um</NFe>");
+    fs::permissions(dir / "b" / "fechado.xml", fs::perms::owner_all);
+    fs::remove_all(dir);
 }
 
 } // namespace
