@@ -72,12 +72,21 @@ void readNewDocument(DocumentList& documents, DocumentEntry& document, std::stri
         readDocumentText(document, std::string(ansi), documents.fieldsToRead);
         return;
     }
-    std::string text = XmlReader::preparedCopy(ansi);
+    // The document is read out of the text: its memory serves the thread's next document,
+    // unless a large document grew it.
+    thread_local std::string text;
+    struct Trim {
+        std::string& text;
+        ~Trim() {
+            if (text.capacity() > (std::size_t{1} << 20)) std::string().swap(text);
+        }
+    } trim{text};
+    XmlReader::prepareInto(text, ansi);
     if (readOnePass(document.document, text, documents.fieldsToRead)) return;
     document.document = documents.newDocument();
     XmlReader& reader = document.reader();
     reader.scanner.limitFields(documents.fieldsToRead);
-    reader.scanner.setDocumentText(std::move(text));
+    reader.scanner.setDocumentText(std::string(text));
     reader.readDocument();
 }
 

@@ -59,6 +59,24 @@ __attribute__((target("avx2"))) std::size_t findInBlocks(const char* s, std::siz
     }
     return npos;
 }
+
+// firstNonAscii over 64, then 32 bytes at a time; advances `i` as findInBlocks does.
+__attribute__((target("avx2"))) std::size_t firstNonAsciiInBlocks(const char* s, std::size_t n, std::size_t& i) {
+    for (; i + 64 <= n; i += 64) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + 32));
+        if (_mm256_movemask_epi8(_mm256_or_si256(a, b)) == 0) continue;
+        const auto ma = static_cast<std::uint32_t>(_mm256_movemask_epi8(a));
+        if (ma != 0) return i + static_cast<std::size_t>(std::countr_zero(ma));
+        return i + 32 + static_cast<std::size_t>(std::countr_zero(static_cast<std::uint32_t>(_mm256_movemask_epi8(b))));
+    }
+    for (; i + 32 <= n; i += 32) {
+        const auto m = static_cast<std::uint32_t>(
+            _mm256_movemask_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i))));
+        if (m != 0) return i + static_cast<std::size_t>(std::countr_zero(m));
+    }
+    return npos;
+}
 #endif
 } // namespace
 
@@ -120,8 +138,8 @@ std::size_t findText(std::string_view text, std::string_view agulha, std::size_t
     return npos;
 }
 
-std::string replacedEvery(std::string_view s, std::string_view de, std::string_view para) {
-    std::string out;
+void replaceEveryInto(std::string& out, std::string_view s, std::string_view de, std::string_view para) {
+    out.clear();
     out.reserve(s.size());
     std::size_t last = 0;
     for (std::size_t p = findText(s, de); p != npos; p = findText(s, de, last)) {
@@ -130,16 +148,21 @@ std::string replacedEvery(std::string_view s, std::string_view de, std::string_v
         last = p + de.size();
     }
     out.append(s.substr(last));
-    return out;
 }
 
 void replaceEvery(std::string& s, std::string_view de, std::string_view para) {
     if (findText(s, de) == npos) return;
-    s = replacedEvery(s, de, para);
+    std::string out;
+    replaceEveryInto(out, s, de, para);
+    s.swap(out);
 }
 
 std::size_t firstNonAscii(std::string_view text, std::size_t de) {
     std::size_t i = de;
+#ifdef QUIRAL_AVX2_SEARCH
+    if (hasAvx2())
+        if (const std::size_t r = firstNonAsciiInBlocks(text.data(), text.size(), i); r != npos) return r;
+#endif
 #ifdef __SSE2__
     // The byte mask gives each byte's high bit: sixteen bytes at a time.
     for (; i + 16 <= text.size(); i += 16) {

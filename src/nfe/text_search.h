@@ -14,8 +14,8 @@ std::size_t findTextIgnoringCase(std::string_view text, std::string_view agulha)
 // Every occurrence of `de` replaced by `para`, left to right, without looking again at
 // replaced text.
 void replaceEvery(std::string& s, std::string_view de, std::string_view para);
-// The same into a new text.
-std::string replacedEvery(std::string_view s, std::string_view de, std::string_view para);
+// The same into `out` (its earlier text replaced; its memory kept).
+void replaceEveryInto(std::string& out, std::string_view s, std::string_view de, std::string_view para);
 // Position of the first byte of `text` at or after `de` that is not ASCII; npos when none.
 std::size_t firstNonAscii(std::string_view text, std::size_t de = 0);
 

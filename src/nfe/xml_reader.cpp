@@ -46,10 +46,10 @@ namespace {
 constexpr std::string_view kLayoutNamespace = " xmlns=\"http://www.portalfiscal.inf.br/nfe\"";
 } // namespace
 
-std::string XmlReader::preparedCopy(std::string_view ansi) {
+void XmlReader::prepareInto(std::string& out, std::string_view ansi) {
     const bool decodes = declaresUtf8(ansi) && !isAscii(ansi) && isValidUtf8(ansi);
-    if (decodes || ansi.find('&') != npos) return prepareText(std::string(ansi));
-    return replacedEvery(ansi, kLayoutNamespace, "");
+    if (decodes || ansi.find('&') != npos) out = prepareText(std::string(ansi));
+    else replaceEveryInto(out, ansi, kLayoutNamespace, "");
 }
 
 std::string XmlReader::prepareText(std::string ansi) {

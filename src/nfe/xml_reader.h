@@ -35,9 +35,9 @@ public:
     // decoded once more when it declares UTF-8, entities of the layout replaced, the
     // layout's default namespace attribute removed.
     static std::string prepareText(std::string ansi);
-    // The same from a part of a larger text; the usual document (nothing to decode, no entity)
-    // is copied once.
-    static std::string preparedCopy(std::string_view ansi);
+    // The same from a part of a larger text, into `out` (its memory kept): the usual document
+    // (nothing to decode, no entity) is copied once.
+    static void prepareInto(std::string& out, std::string_view ansi);
 
     // True when the first 50 characters, in lower case, hold "encoding" with "utf-8"
     // somewhere after it.

@@ -36,7 +36,7 @@ const nfe::FieldSelection& summaryFields() {
 void loadFile(nfe::DocumentList& documents, const std::filesystem::path& file, FileSummary& result,
               const nfe::AuthenticityChecker* checker, std::vector<nfe::DocumentAuthenticity>& checked,
               nfe::FolderFiles* folder) {
-    const std::string path = file.string();
+    const std::string& path = file.native();
     auto readAsXml = [&](auto&& load) {
         documents.clear();
         try {

@@ -408,5 +408,20 @@ TEST(TextSearch, FindsWhatStringFindFinds) {
     }
 }
 
+// The first byte that is not ASCII, at every place in texts that run past two blocks of
+// sixty-four bytes, and from every starting place.
+TEST(TextSearch, FirstNonAsciiAtEveryPlace) {
+    for (std::size_t size : {0u, 1u, 15u, 16u, 31u, 32u, 63u, 64u, 65u, 130u}) {
+        for (std::size_t at = 0; at <= size; ++at) {
+            std::string t(size, 'a');
+            if (at < size) t[at] = static_cast<char>(0xC3);
+            const std::size_t expected = at < size ? at : std::string::npos;
+            for (std::size_t from = 0; from <= size; ++from)
+                ASSERT_EQ(firstNonAscii(t, from), from <= at ? expected : std::string::npos)
+                    << "size " << size << ", at " << at << ", from " << from;
+        }
+    }
+}
+
 } // namespace
 } // namespace quiral::nfe
