@@ -1,11 +1,16 @@
 #include "nfe/one_pass_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <exception>
 #include <string>
 #include <utility>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "nfe/enums.h"
 #include "nfe/field_selection.h"
@@ -39,20 +44,59 @@ struct NameChars {
 };
 constexpr NameChars kName{};
 
-// detail::nameHash of the name at p, n bytes long, in a text that ends at `end`: its first
-// eight bytes are read as one word when the text goes on that far.
-std::uint32_t nameHash(const char* p, std::size_t n, const char* end) {
+// An element name as written, with detail::nameHash's words: its first eight bytes and its
+// last eight (when longer than eight), which tell two names of up to sixteen bytes apart.
+struct NameKey {
     std::uint64_t first = 0;
-    if (end - p >= 8) {
-        std::memcpy(&first, p, 8);
-        if (n < 8) first &= (std::uint64_t{1} << (8 * n)) - 1;
-    } else {
-        first = detail::loadEight(p, n);
-    }
     std::uint64_t last = 0;
-    if (n > 8) std::memcpy(&last, p + n - 8, 8);
-    return detail::mixName(first, last, n);
+    std::uint32_t hash = 0;
+};
+
+// The key of the name at p, n bytes long, in a text that ends at `end`: its first eight bytes
+// are read as one word when the text goes on that far.
+NameKey nameKey(const char* p, std::size_t n, const char* end) {
+    NameKey k;
+    if (end - p >= 8) {
+        std::memcpy(&k.first, p, 8);
+        if (n < 8) k.first &= (std::uint64_t{1} << (8 * n)) - 1;
+    } else {
+        k.first = detail::loadEight(p, n);
+    }
+    if (n > 8) std::memcpy(&k.last, p + n - 8, 8);
+    k.hash = detail::mixName(k.first, k.last, n);
+    return k;
 }
+
+// The first '<' among the sixteen bytes from p, or npos (also when fewer than sixteen are
+// left, and then they are looked at one by one).
+std::size_t ltWithinSixteen(const char* d, std::size_t p, std::size_t n) {
+#ifdef __SSE2__
+    if (n - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + p));
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('<'))));
+        return mask != 0 ? p + static_cast<std::size_t>(std::countr_zero(mask)) : npos;
+    }
+#endif
+    for (const std::size_t stop = std::min(n, p + 16); p < stop; ++p)
+        if (d[p] == '<') return p;
+    return npos;
+}
+
+// Whether the n bytes at a (in a text that ends at `end`) are those at b, an earlier name of
+// the same text: eight at a time while both have eight left.
+bool sameName(const char* a, const char* b, std::size_t n, const char* end) {
+    if (n <= 8 && end - a >= 8) {
+        std::uint64_t x = 0;
+        std::uint64_t y = 0;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);  // b lies before a in the text, so eight bytes are there too
+        const std::uint64_t diff = x ^ y;
+        return n == 8 ? diff == 0 : (diff & ((std::uint64_t{1} << (8 * n)) - 1)) == 0;
+    }
+    return sameBytes(a, b, n);
+}
+
+bool startsTotal(std::string_view name) { return name.size() >= 5 && std::memcmp(name.data(), "total", 5) == 0; }
 
 bool hasDigit(std::string_view s) {
     for (char c : s)
@@ -93,17 +137,18 @@ struct OpenElement {
 // up again letter by letter.
 class NameCache {
 public:
-    one_pass::NameInfo classify(const Schema& schema, std::string_view name, std::uint32_t hash) {
-        Entry& e = entries_[hash & (kSize - 1)];
-        if (e.schema == &schema && e.hash == hash && e.size == name.size() &&
-            std::memcmp(e.bytes, name.data(), name.size()) == 0)
+    one_pass::NameInfo classify(const Schema& schema, std::string_view name, const NameKey& key) {
+        Entry& e = entries_[key.hash & (kSize - 1)];
+        if (e.schema == &schema && e.first == key.first && e.last == key.last && e.size == name.size() &&
+            (name.size() <= 16 || std::memcmp(e.middle, name.data() + 8, name.size() - 16) == 0))
             return e.info;
-        const one_pass::NameInfo info = schema.classify(name, hash);
-        if (name.size() <= sizeof e.bytes) {
+        const one_pass::NameInfo info = schema.classify(name, key.hash);
+        if (name.size() <= 16 + sizeof e.middle) {
             e.schema = &schema;
-            e.hash = hash;
+            e.first = key.first;
+            e.last = key.last;
             e.size = static_cast<std::uint8_t>(name.size());
-            std::memcpy(e.bytes, name.data(), name.size());
+            if (name.size() > 16) std::memcpy(e.middle, name.data() + 8, name.size() - 16);
             e.info = info;
         }
         return info;
@@ -113,9 +158,10 @@ private:
     static constexpr std::size_t kSize = 512;
     struct Entry {
         const Schema* schema = nullptr;
-        std::uint32_t hash = 0;
+        std::uint64_t first = 0;
+        std::uint64_t last = 0;
         std::uint8_t size = 0;
-        char bytes[19]{};
+        char middle[15]{};  // the bytes between the first and the last eight
         one_pass::NameInfo info;
     };
     Entry entries_[kSize];
@@ -134,6 +180,7 @@ public:
         values_.clear();
         pending_.clear();
         items_ = 0;
+        totalSeen_ = false;
         itemSeen_ = false;
         destSeen_ = false;
         try {
@@ -162,9 +209,6 @@ private:
         nfe_->infNFe.versao = v;
         schema_ = &one_pass::schemaFor(nfe_->infNFe.layoutVersion());
         selected_.reset(selection_, schema_);
-        const std::size_t first = findText(T, "<det nItem=");
-        totalAt_ = findText(T, "<total");
-        itemsRead_ = first != npos && totalAt_ != npos && totalAt_ > first;
         openInstance(&schema_->root, nfe_);
         return true;
     }
@@ -174,10 +218,10 @@ private:
         const std::size_t n = text_.size();
         std::size_t p = 0;
         for (;;) {
-            // Values between tags are short: a few bytes are looked at before memchr is called.
-            std::size_t stop = std::min(n, p + 16);
-            while (p < stop && d[p] != '<') ++p;
-            if (p == stop) {
+            // Values between tags are short: sixteen bytes are looked at before memchr is called.
+            if (const std::size_t k = ltWithinSixteen(d, p, n); k != npos) {
+                p = k;
+            } else {
                 const void* lt = p < n ? std::memchr(d + p, '<', n - p) : nullptr;
                 if (!lt) break;
                 p = static_cast<std::size_t>(static_cast<const char*>(lt) - d);
@@ -216,7 +260,7 @@ private:
         const OpenElement& e = elements_.back();
         const std::size_t len = e.name.size();
         if (p + 2 + len >= text_.size() || text_[p + 2 + len] != '>' ||
-            !sameBytes(text_.data() + p + 2, e.name.data(), len))
+            !sameName(text_.data() + p + 2, e.name.data(), len, text_.data() + text_.size()))
             throw NotPlain{};
         closeElement(p, p + 3 + len);
         return p + 3 + len;
@@ -243,15 +287,18 @@ private:
         } else {
             throw NotPlain{};
         }
-        const std::uint32_t hash = nameHash(name.data(), name.size(), d + n);
+        const NameKey key = nameKey(name.data(), name.size(), d + n);
+        // The search reader's items lie between the first "<det nItem=" and the first "<total";
+        // in a plain document each is a start tag, seen here in order.
+        if (!totalSeen_ && startsTotal(name)) totalSeen_ = true;
         if (selfClosing) {
             // Nothing reads an empty element written this way; one the readers look for is
             // read otherwise by the search reader.
-            const one_pass::NameInfo info = names_.classify(*schema_, name, hash);
+            const one_pass::NameInfo info = names_.classify(*schema_, name, key);
             if (info.group || info.fieldId >= 0) throw NotPlain{};
             return q;
         }
-        openElement(name, hash, p, q, decorated);
+        openElement(name, key, p, q, decorated);
         if (!instances_.empty() && instances_.back().group->hook == Hook::Taxes && elements_.back().instance >= 0 &&
             taxesPassable())
             if (const std::size_t end = passOverTaxes(q); end != npos) return end;
@@ -313,11 +360,11 @@ private:
             while (q < n && kName.ok[static_cast<unsigned char>(d[q])]) ++q;
             if (q == p + 1) return npos;
             const std::string_view name = text_.substr(p + 1, q - p - 1);
-            const std::uint32_t hash = nameHash(name.data(), name.size(), d + n);
-            if (isOpen(name, hash)) return npos;
-            const one_pass::NameInfo info = names_.classify(*schema_, name, hash);
+            const NameKey key = nameKey(name.data(), name.size(), d + n);
+            if (isOpen(name, key.hash) || startsTotal(name)) return npos;
+            const one_pass::NameInfo info = names_.classify(*schema_, name, key);
             if (info.reform >= 0 && readsReform(info.reform)) return npos;
-            if (info.group && !isTaxGroup(name, hash)) return npos;
+            if (info.group && !isTaxGroup(name, key.hash)) return npos;
             if (info.fieldId >= 0)
                 for (std::size_t i = 0; i + 1 < instances_.size(); ++i)
                     if (instances_[i].group->slotById[static_cast<std::size_t>(info.fieldId)] >= 0) return npos;
@@ -353,12 +400,13 @@ private:
         }
     }
 
-    void openElement(std::string_view name, std::uint32_t hash, std::size_t tagStart, std::size_t contentStart,
+    void openElement(std::string_view name, const NameKey& key, std::size_t tagStart, std::size_t contentStart,
                      bool decorated) {
         // The search reader's field takes the first "<name>" and the first "</name>" of a
         // group, letter case ignored: an element inside one of the same name would change both.
+        const std::uint32_t hash = key.hash;
         if (isOpen(name, hash)) throw NotPlain{};
-        const one_pass::NameInfo info = names_.classify(*schema_, name, hash);
+        const one_pass::NameInfo info = names_.classify(*schema_, name, key);
         if (info.reform >= 0 && readsReform(info.reform)) throw NotPlain{};
         if (info.fieldId >= 0 && decorated) throw NotPlain{};
 
@@ -444,7 +492,7 @@ private:
     // The item's number, from a start tag written <det nItem="N"> with the document's quote
     // and N as the search reader writes it back to find the item.
     std::int32_t itemNumber(std::size_t tagStart, std::size_t contentStart) const {
-        if (!itemsRead_ || tagStart >= totalAt_) throw NotPlain{};
+        if (totalSeen_) throw NotPlain{};
         const std::string_view tag = text_.substr(tagStart, contentStart - tagStart);
         constexpr std::string_view kStart = "<det nItem=";
         if (tag.size() < kStart.size() + 3 || tag.substr(0, kStart.size()) != kStart || tag[kStart.size()] != quote_ ||
@@ -608,6 +656,8 @@ private:
     }
 
     void finish() {
+        // Without a "<total" after them the search reader reads no item.
+        if (items_ > 0 && !totalSeen_) throw NotPlain{};
         // The document's own values: the signature's.
         closeInstance(text_);
         if (!destSeen_) nfe_->dest.indIEDest = RecipientTaxpayer::NonTaxpayer;
@@ -630,8 +680,7 @@ private:
     std::vector<std::pair<std::uint32_t, std::string_view>> taxGroups_;  // the groups inside imposto
     bool taxes_ = true;
     char quote_ = '"';
-    std::size_t totalAt_ = npos;
-    bool itemsRead_ = false;
+    bool totalSeen_ = false;  // a start tag "<total..." before this point
     bool itemSeen_ = false;
     bool destSeen_ = false;
     int items_ = 0;
