@@ -141,11 +141,7 @@ void RunCache::readHistoryOf(StatementCache& s, const std::vector<std::string>& 
     db::Query& q = s.get(suppliers.empty() ? std::string(sql::kHistoryOfAll) : historyOfSuppliersSql());
     // The items up to the highest key seen: those above come with the refreshes.
     q.param(0).setInt(seenItem_);
-    // Markers beyond the suppliers repeat the first one rather than stay null: the same list,
-    // and with nulls in it the engine reads the history a good deal slower.
-    if (!suppliers.empty())
-        for (std::size_t i = 0; i < kHistorySuppliers; ++i)
-            q.param(static_cast<int>(i) + 1).setString(suppliers[i < suppliers.size() ? i : 0]);
+    for (std::size_t i = 0; i < suppliers.size(); ++i) q.param(static_cast<int>(i) + 1).setString(suppliers[i]);
     // The items of a header lie together: its supplier is looked up once for them. The texts
     // are read in place (a million rows and more): only a new code is copied.
     std::int64_t entry = 0;
