@@ -123,7 +123,7 @@ AppliedComparison NfceWorkspace::applyComparison(ComparisonOutcome&& outcome, co
     AppliedComparison applied;
     compared.reset();
     if (outcome.end == End::Cancelled) {
-        log.push_back(LogLine{LogLine::Kind::Cancelled});
+        log.push_back(LogLine::of(LogLine::Kind::Cancelled));
         return applied;
     }
     // The period a run compares is the one the window opens with next time; a period that

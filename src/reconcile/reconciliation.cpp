@@ -97,11 +97,11 @@ void lookUpDocuments(Reconciliation& out, const std::unordered_map<std::int64_t,
         line.difference = result.difference;
         out.log.push_back(std::move(line));
     }
-    if (out.totals.lookupDifference) out.log.push_back(LogLine{LogLine::Kind::LookupSeparator});
+    if (out.totals.lookupDifference) out.log.push_back(LogLine::of(LogLine::Kind::LookupSeparator));
 }
 
 void walkLedger(Reconciliation& out, const std::vector<SaleRow>& sales, const std::vector<ItemGroupRow>& groups) {
-    out.log.push_back(LogLine{LogLine::Kind::LedgerHeading});
+    out.log.push_back(LogLine::of(LogLine::Kind::LedgerHeading));
 
     // The first summary row of each number, and the item groups of each number, in number
     // order: sorted arrays, not hash maps of one node per row.
@@ -166,7 +166,7 @@ void walkLedger(Reconciliation& out, const std::vector<SaleRow>& sales, const st
         }
         out.ledger.push_back(std::move(row));
     }
-    out.log.push_back(LogLine{LogLine::Kind::Blank});
+    out.log.push_back(LogLine::of(LogLine::Kind::Blank));
     if (totals.ledgerTotal != totals.matchedXmlTotal) {
         LogLine line;
         line.kind = LogLine::Kind::LedgerDifference;

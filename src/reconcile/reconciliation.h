@@ -98,6 +98,13 @@ struct LogLine {
     DateTime dhEmi, dhRecbto;
     bool crossesPeriodEnd = false;
     bool operator==(const LogLine&) const = default;
+
+    // A line of that kind with every other member at its initial value.
+    static LogLine of(Kind kind) {
+        LogLine line;
+        line.kind = kind;
+        return line;
+    }
 };
 
 // The notes of the files a load could not read, as log lines.

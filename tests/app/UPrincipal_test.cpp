@@ -64,7 +64,7 @@ protected:
 TEST_F(MainWindowTest, OpeningSetsTitlePagesPeriodTerminalsFlagsAndStatusBar) {
     connectErp();
     auto w = makeWindow();
-    w->workspace().log = {reconcile::LogLine{reconcile::LogLine::Kind::LedgerHeading}};
+    w->workspace().log = {reconcile::LogLine::of(reconcile::LogLine::Kind::LedgerHeading)};
     w->showWorkspace();
     EXPECT_FALSE(apptest::control<QPlainTextEdit>(w, "Memo1")->toPlainText().isEmpty());
     w->FormShow();
@@ -455,9 +455,11 @@ TEST_F(MainWindowTest, EveryTotalHasItsLabelsWithTheTablesCaption) {
         };
         EXPECT_EQ(count("total"), 1);
         EXPECT_EQ(count("caption"), field.caption.empty() ? 0 : 1);
-        for (const QLabel* label : labels)
-            if (label->property("caption").toByteArray() == key)
+        for (const QLabel* label : labels) {
+            if (label->property("caption").toByteArray() == key) {
                 EXPECT_EQ(label->text().toStdString(), field.caption) << label->objectName().toStdString();
+            }
+        }
     }
 }
 

@@ -115,7 +115,7 @@ TEST(ComparisonRun, MemoHoldsTheRunsLinesInOrderAndThePeriodIsStored) {
     world.write(document);
     world.storeWithDocument(world.sale(1002, {{"5405", 2000}}));
     world.store(world.sale(1003, {{"5102", 1234}}));
-    world.workspace.log = {LogLine{LogLine::Kind::LedgerHeading}};
+    world.workspace.log = {LogLine::of(LogLine::Kind::LedgerHeading)};
 
     world.run();
 
@@ -179,7 +179,7 @@ TEST(ComparisonRun, StopsOnAnotherCompanysDocuments) {
         SCOPED_TRACE(database);
         world.terminal = db::Terminal{"CAIXA 01", database};
         world.ui.messages.clear();
-        world.workspace.log = {LogLine{LogLine::Kind::LedgerHeading}};
+        world.workspace.log = {LogLine::of(LogLine::Kind::LedgerHeading)};
         world.run();
         ASSERT_EQ(world.ui.messages.size(), 1u);
         EXPECT_EQ(world.ui.messages[0], "Diferença XML Emitente x Empresa \n\nEmitente XML.: " + world.emitter.name +
@@ -204,7 +204,7 @@ TEST(ComparisonRun, StopsOnAnUnreadablePeriodEndAfterStoringIt) {
     for (const auto& c : cases) {
         ComparisonWorld world;
         world.storeWithDocument(world.sale(1001, {{"5102", 15000}}));
-        world.workspace.log = {LogLine{LogLine::Kind::LedgerHeading}};
+        world.workspace.log = {LogLine::of(LogLine::Kind::LedgerHeading)};
         world.run(c.from, c.to);
         EXPECT_EQ(world.ui.messages, std::vector<std::string>{c.message});
         EXPECT_TRUE(world.memo().empty());

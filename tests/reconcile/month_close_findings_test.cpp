@@ -89,7 +89,7 @@ TEST(MonthCloseFindings, CancelledDocumentsGapsAndContingencyComeAfterTheOtherLi
         row(1, 17, 300, march(31, 23), april(1), 9),               // across the period's end
         row(2, 3, 700, march(7), march(7)),                        // another series
     });
-    r.log.push_back(LogLine{LogLine::Kind::TerminalCount});
+    r.log.push_back(LogLine::of(LogLine::Kind::TerminalCount));
     r.totals.terminalTotal = Money::fromCents(1000 + 450 + 700);
     const std::vector<nfe::FiscalEvent> events = {
         cancellation(key(1, 11)),

@@ -139,7 +139,9 @@ TEST_P(PosReaderEquivalence, LookupTotalsEqualThePerNumberLookup) {
         const auto expected = lookupOfOneNumber(n);
         const auto found = totals.find(n);
         ASSERT_EQ(found != totals.end(), expected.has_value());
-        if (expected) EXPECT_EQ(found->second, *expected);
+        if (expected) {
+            EXPECT_EQ(found->second, *expected);
+        }
     }
     EXPECT_EQ(totals.at(11), Money::fromCents(2110));  // the first of the number's sales
     EXPECT_EQ(totals.at(12), Money::fromCents(3120));  // the first one with a protocol
