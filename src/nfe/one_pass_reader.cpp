@@ -15,6 +15,7 @@
 #include "nfe/enums.h"
 #include "nfe/field_selection.h"
 #include "nfe/one_pass_schema.h"
+#include "nfe/tag_scanner.h"
 #include "nfe/text_search.h"
 #include "nfe/xml_values.h"
 
@@ -94,6 +95,12 @@ bool sameName(const char* a, const char* b, std::size_t n, const char* end) {
         return n == 8 ? diff == 0 : (diff & ((std::uint64_t{1} << (8 * n)) - 1)) == 0;
     }
     return sameBytes(a, b, n);
+}
+
+// Past the characters of a plain element name from `from`.
+std::size_t nameEnd(const char* d, std::size_t from, std::size_t n) {
+    while (from < n && kName.ok[static_cast<unsigned char>(d[from])]) ++from;
+    return from;
 }
 
 bool startsTotal(std::string_view name) { return name.size() >= 5 && std::memcmp(name.data(), "total", 5) == 0; }
@@ -200,9 +207,9 @@ private:
     bool start() {
         const std::string_view T = text_;
         quote_ = findText(T, "versao=\"") != npos ? '"' : '\'';
-        std::string id = one_pass::attributeValue(T, "Id=", "infNFe");
+        std::string id = TagScanner::attributeIn(T, "Id=", "infNFe");
         if (!hasDigit(id)) return false;
-        const std::string version = one_pass::attributeValue(T, "versao=", "infNFe");
+        const std::string version = TagScanner::attributeIn(T, "versao=", "infNFe");
         double v = 0;
         if (stripBlanks(version).empty() || !field_value::decimal(version, v)) return false;
         nfe_->infNFe.Id = std::move(id);
@@ -269,8 +276,7 @@ private:
     std::size_t startTag(std::size_t p) {
         const char* d = text_.data();
         const std::size_t n = text_.size();
-        std::size_t q = p + 1;
-        while (q < n && kName.ok[static_cast<unsigned char>(d[q])]) ++q;
+        std::size_t q = nameEnd(d, p + 1, n);
         if (q == p + 1 || q >= n) throw NotPlain{};
         const std::string_view name = text_.substr(p + 1, q - p - 1);
         bool decorated = false;
@@ -356,8 +362,7 @@ private:
                 p += 2;
                 continue;
             }
-            std::size_t q = p + 1;
-            while (q < n && kName.ok[static_cast<unsigned char>(d[q])]) ++q;
+            const std::size_t q = nameEnd(d, p + 1, n);
             if (q == p + 1) return npos;
             const std::string_view name = text_.substr(p + 1, q - p - 1);
             const NameKey key = nameKey(name.data(), name.size(), d + n);
@@ -643,11 +648,11 @@ private:
         }
         case Hook::Observation: {
             if (insideItem() && element.find('\r') != npos) throw NotPlain{};
-            static_cast<Obs*>(inst.object)->xCampo = one_pass::attributeValue(element, "xCampo");
+            static_cast<Obs*>(inst.object)->xCampo = TagScanner::attributeIn(element, "xCampo");
             break;
         }
         case Hook::SupplyDay:
-            static_cast<ForDia*>(inst.object)->dia = field_value::integer(one_pass::attributeValue(element, "dia"));
+            static_cast<ForDia*>(inst.object)->dia = field_value::integer(TagScanner::attributeIn(element, "dia"));
             break;
         case Hook::Dest: destSeen_ = true; break;
         default: break;
@@ -661,7 +666,7 @@ private:
         // The document's own values: the signature's.
         closeInstance(text_);
         if (!destSeen_) nfe_->dest.indIEDest = RecipientTaxpayer::NonTaxpayer;
-        nfe_->Signature.URI = one_pass::attributeValue(text_, "Reference URI=");
+        nfe_->Signature.URI = TagScanner::attributeIn(text_, "Reference URI=");
     }
 
     NFe* nfe_ = nullptr;

@@ -650,41 +650,6 @@ std::string textValue(std::string_view raw) {
     return field_value::ansiToUtf8(field_value::text(raw));
 }
 
-std::string attributeValue(std::string_view G, std::string_view name, std::string_view tag) {
-    const std::string_view A = stripBlanks(name);
-    if (A.empty()) return {};
-    const std::string_view Tg = stripBlanks(tag);
-    const std::size_t t = Tg.empty() ? npos : findText(G, Tg);
-    const std::string withEquals = std::string(A) + "=";
-    const std::string withBlank = std::string(A) + " ";
-    auto search = [&](std::size_t from, std::size_t& length) {
-        if (A.back() == '=') {
-            length = A.size();
-            return findText(G, A, from);
-        }
-        std::size_t p = findText(G, withEquals, from);
-        if (p != npos) {
-            length = withEquals.size();
-            return p;
-        }
-        length = withBlank.size();
-        return findText(G, withBlank, from);
-    };
-    std::size_t length = 0;
-    std::size_t a = search(0, length);
-    if (t != npos && (a == npos || a < t)) a = search(t, length);
-    if (a == npos) return {};
-    const std::string_view rest = stripBlanks(G.substr(a + length));
-    const std::size_t dq = rest.find('"');
-    const std::size_t sq = rest.find('\'');
-    const char quote = (dq == npos || (sq != npos && sq < dq)) ? '\'' : '"';
-    const std::size_t q1 = rest.find(quote);
-    const std::string_view after = stripBlanks(q1 == npos ? rest : rest.substr(q1 + 1));
-    const std::size_t q2 = after.find(quote);
-    if (q2 == npos || q2 == 0) return {};
-    return field_value::ansiToUtf8(field_value::text(after.substr(0, q2)));
-}
-
 void removeCdata(std::string& s) {
     if (auto p = s.find("<![CDATA["); p != npos) s.erase(p, 9);
     if (auto p = s.find("]]>"); p != npos) s.erase(p, 3);

@@ -183,9 +183,6 @@ const Schema& schemaFor(double version);
 
 // The conversions the search reader applies, on a raw value of the document.
 std::string textValue(std::string_view raw);  // a text field, UTF-8
-// The value of attribute `name` in `group` as the search reader finds it (searched again from
-// the first occurrence of `tag` when given); UTF-8, empty when absent.
-std::string attributeValue(std::string_view group, std::string_view name, std::string_view tag = {});
 // The first "<![CDATA[" and the first "]]>" removed.
 void removeCdata(std::string& text);
 

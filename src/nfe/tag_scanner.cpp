@@ -304,10 +304,13 @@ DateTime TagScanner::readDateTime(const TagName& tag) const { return convertDate
 DateTime TagScanner::readTime(const TagName& tag) const { return convertTime(rawField(tag, {})); }
 
 std::string TagScanner::readAttribute(std::string_view attribute, std::string_view Tag) const {
+    return attributeIn(currentGroup_, attribute, Tag);
+}
+
+std::string TagScanner::attributeIn(std::string_view G, std::string_view attribute, std::string_view Tag) {
     const std::string_view A = stripBlanks(attribute);
     if (A.empty()) return {};
     const std::string_view Tg = stripBlanks(Tag);
-    const std::string_view G = currentGroup_;
     const std::size_t t = Tg.empty() ? npos : findText(G, Tg);
 
     std::string comIgual = std::string(A) + "=";

@@ -110,6 +110,8 @@ public:
     // the first occurrence of Tag when Tag is given and found after it; UTF-8, entities
     // decoded and trimmed. Empty when absent.
     std::string readAttribute(std::string_view attribute, std::string_view Tag = {}) const;
+    // The same in any text standing for the group.
+    static std::string attributeIn(std::string_view group, std::string_view attribute, std::string_view Tag = {});
     // The field CNPJ, or CPF when CNPJ is empty.
     std::string readCnpjOrCpf(const TagName& stopTag = {}) const;
 
