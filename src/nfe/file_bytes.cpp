@@ -32,14 +32,16 @@ private:
     throw std::runtime_error("Não foi possível abrir o arquivo " + path + ": " + systemErrorText(error));
 }
 
-// Reads to the end of the file; `size` is the size of an ordinary file as it is now (0 when
-// unknown or not an ordinary file), and the file is read to its end anyway. A read that gives
-// fewer bytes than asked for, with that size read, has reached the end.
-std::string readToEnd(int fd, const std::string& path, std::size_t size) {
-    std::string bytes;
+// Reads to the end of the file into `bytes` from its start, growing it as needed, and returns
+// the count read; bytes beyond the count are left as they were. `size` is the size of an
+// ordinary file as it is now (0 when unknown or not an ordinary file), and the file is read to
+// its end anyway. A read that gives fewer bytes than asked for, with that size read, has
+// reached the end.
+std::size_t readToEnd(int fd, const std::string& path, std::size_t size, std::string& bytes) {
     // One byte more than the size, so that the first read of an unchanged file is not full
     // and tells that it reached the end.
-    bytes.resize(size > 0 && size < (std::size_t{1} << 30) ? size + 1 : 16384);
+    const std::size_t first = size > 0 && size < (std::size_t{1} << 30) ? size + 1 : 16384;
+    if (bytes.size() < first) bytes.resize(first);
     std::size_t readCount = 0;
     for (;;) {
         if (readCount == bytes.size()) bytes.resize(bytes.size() * 2);
@@ -54,7 +56,12 @@ std::string readToEnd(int fd, const std::string& path, std::size_t size) {
         readCount += static_cast<std::size_t>(n);
         if (curta && size > 0 && readCount == size) break;
     }
-    bytes.resize(readCount);
+    return readCount;
+}
+
+std::string readToEnd(int fd, const std::string& path, std::size_t size) {
+    std::string bytes;
+    bytes.resize(readToEnd(fd, path, size, bytes));
     return bytes;
 }
 
@@ -72,8 +79,8 @@ std::string readFileBytes(const std::string& path) {
 namespace {
 
 // readRegularFileBytes for `name` in the folder open as `folder` (AT_FDCWD: the working
-// folder); `path` names the file in messages.
-std::optional<std::string> readRegularAt(int folder, const char* name, const std::string& path) {
+// folder), into `bytes`; `path` names the file in messages. The count read, or nullopt.
+std::optional<std::size_t> readRegularAt(int folder, const char* name, const std::string& path, std::string& bytes) {
     // Without blocking on a pipe or a device, which is not read anyway.
     const Descritor file(::openat(folder, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.get() < 0) {
@@ -86,30 +93,44 @@ std::optional<std::string> readRegularAt(int folder, const char* name, const std
     struct stat info {};
     if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
     // Reads of an ordinary file do not block; the flag changes nothing for them.
-    return readToEnd(file.get(), path, static_cast<std::size_t>(info.st_size));
+    return readToEnd(file.get(), path, static_cast<std::size_t>(info.st_size), bytes);
 }
 
 } // namespace
 
 std::optional<std::string> readRegularFileBytes(const std::string& path) {
-    return readRegularAt(AT_FDCWD, path.c_str(), path);
+    std::string bytes;
+    const std::optional<std::size_t> count = readRegularAt(AT_FDCWD, path.c_str(), path, bytes);
+    if (!count) return std::nullopt;
+    bytes.resize(*count);
+    return bytes;
 }
 
 FolderFiles::~FolderFiles() {
     if (folderFd_ >= 0) ::close(folderFd_);
 }
 
-std::optional<std::string> FolderFiles::readRegular(const std::string& path) {
+std::optional<std::string_view> FolderFiles::readRegular(const std::string& path) {
+    // The buffer serves the next file too, unless a large file grew it.
+    if (buffer_.size() > (std::size_t{1} << 20)) std::string().swap(buffer_);
     const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos || slash == 0 || slash + 1 == path.size()) return readRegularFileBytes(path);
-    const std::string_view folder(path.data(), slash);
-    if (folder != folder_ || folderFd_ < 0) {
-        if (folderFd_ >= 0) ::close(folderFd_);
-        folder_.assign(folder);
-        folderFd_ = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int folder = AT_FDCWD;
+    const char* name = path.c_str();
+    if (slash != std::string::npos && slash != 0 && slash + 1 != path.size()) {
+        const std::string_view folderPath(path.data(), slash);
+        if (folderPath != folder_ || folderFd_ < 0) {
+            if (folderFd_ >= 0) ::close(folderFd_);
+            folder_.assign(folderPath);
+            folderFd_ = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        }
+        if (folderFd_ >= 0) {
+            folder = folderFd_;
+            name += slash + 1;
+        }
     }
-    if (folderFd_ < 0) return readRegularFileBytes(path);
-    return readRegularAt(folderFd_, path.c_str() + slash + 1, path);
+    const std::optional<std::size_t> count = readRegularAt(folder, name, path, buffer_);
+    if (!count) return std::nullopt;
+    return std::string_view(buffer_.data(), *count);
 }
 
 } // namespace quiral::nfe

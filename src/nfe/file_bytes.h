@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace quiral::nfe {
 
@@ -17,7 +18,8 @@ std::optional<std::string> readRegularFileBytes(const std::string& path);
 
 // Reads files one after another as readRegularFileBytes does, holding the folder of the last
 // one open: a file of the same folder is then opened by its own name, without its whole path
-// being looked up again.
+// being looked up again. The bytes are read into one buffer that serves every file: a view
+// lasts until the next read.
 class FolderFiles {
 public:
     FolderFiles() = default;
@@ -25,10 +27,11 @@ public:
     FolderFiles(const FolderFiles&) = delete;
     FolderFiles& operator=(const FolderFiles&) = delete;
 
-    std::optional<std::string> readRegular(const std::string& path);
+    std::optional<std::string_view> readRegular(const std::string& path);
 
 private:
     std::string folder_;
+    std::string buffer_;
     int folderFd_ = -1;
 };
 

@@ -55,7 +55,7 @@ struct NameKey {
 
 // The key of the name at p, n bytes long, in a text that ends at `end`: its first eight bytes
 // are read as one word when the text goes on that far.
-NameKey nameKey(const char* p, std::size_t n, const char* end) {
+[[gnu::always_inline]] inline NameKey nameKey(const char* p, std::size_t n, const char* end) {
     NameKey k;
     if (end - p >= 8) {
         std::memcpy(&k.first, p, 8);
@@ -97,8 +97,35 @@ bool sameName(const char* a, const char* b, std::size_t n, const char* end) {
     return sameBytes(a, b, n);
 }
 
-// Past the characters of a plain element name from `from`.
+#ifdef __SSE2__
+// The bytes of x within [lo, hi]: moved so that lo becomes -128, then compared as signed.
+__m128i bytesWithin(__m128i x, char lo, char hi) {
+    const __m128i moved = _mm_add_epi8(x, _mm_set1_epi8(static_cast<char>(-128 - lo)));
+    return _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(-128 + (hi - lo + 1))));
+}
+
+// The bytes of x that kName takes: letters, digits, '_', '-' and '.'.
+unsigned nameBytes(__m128i x) {
+    const __m128i letters = bytesWithin(_mm_or_si128(x, _mm_set1_epi8(0x20)), 'a', 'z');
+    const __m128i digits = bytesWithin(x, '0', '9');
+    const __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('_')),
+                                       _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('-')),
+                                                    _mm_cmpeq_epi8(x, _mm_set1_epi8('.'))));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(letters, _mm_or_si128(digits, marks))));
+}
+#endif
+
+// Past the characters of a plain element name from `from`: sixteen bytes at a time while
+// sixteen are left (a name's length is not foreseeable, and the byte loop's end is a
+// mispredicted branch per name).
 std::size_t nameEnd(const char* d, std::size_t from, std::size_t n) {
+#ifdef __SSE2__
+    while (n - from >= 16) {
+        const unsigned others = ~nameBytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + from))) & 0xFFFFu;
+        if (others != 0) return from + static_cast<std::size_t>(std::countr_zero(others));
+        from += 16;
+    }
+#endif
     while (from < n && kName.ok[static_cast<unsigned char>(d[from])]) ++from;
     return from;
 }
@@ -181,6 +208,8 @@ public:
         text_ = text;
         selection_ = selection;
         taxes_ = !selection || selection->readsTaxes();
+        // Most texts have no carriage return at all: one search instead of one per value.
+        carriageReturns_ = std::memchr(text.data(), '\r', text.size()) != nullptr;
         elements_.clear();
         std::fill(std::begin(openNames_), std::end(openNames_), 0);
         instances_.clear();
@@ -353,9 +382,13 @@ private:
         const char* d = text_.data();
         const std::size_t n = text_.size();
         for (std::size_t p = from;;) {
-            const void* lt = std::memchr(d + p, '<', n - p);
-            if (!lt) return npos;
-            p = static_cast<std::size_t>(static_cast<const char*>(lt) - d);
+            if (const std::size_t k = ltWithinSixteen(d, p, n); k != npos) {
+                p = k;
+            } else {
+                const void* lt = p < n ? std::memchr(d + p, '<', n - p) : nullptr;
+                if (!lt) return npos;
+                p = static_cast<std::size_t>(static_cast<const char*>(lt) - d);
+            }
             if (p + 1 >= n) return npos;
             if (d[p + 1] == '/') {
                 if (text_.compare(p, kEnd.size(), kEnd) == 0) return p;
@@ -526,7 +559,7 @@ private:
         if (e.pendingBegin < pending_.size()) {
             const std::string_view value = stripBlanks(text_.substr(e.contentStart, endTag - e.contentStart));
             // The search reader drops the line breaks of the item block before reading it.
-            if (items_ > 0 && value.find('\r') != npos && insideItem()) throw NotPlain{};
+            if (items_ > 0 && carriageReturns_ && value.find('\r') != npos && insideItem()) throw NotPlain{};
             for (std::size_t i = e.pendingBegin; i < pending_.size(); ++i) {
                 std::string_view& v = values_[pending_[i]];
                 v = value.data() ? value : text_.substr(e.contentStart, 0);
@@ -684,6 +717,7 @@ private:
     bool passable_ = false;
     std::vector<std::pair<std::uint32_t, std::string_view>> taxGroups_;  // the groups inside imposto
     bool taxes_ = true;
+    bool carriageReturns_ = false;  // the text holds a '\r'
     char quote_ = '"';
     bool totalSeen_ = false;  // a start tag "<total..." before this point
     bool itemSeen_ = false;

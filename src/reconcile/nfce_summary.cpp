@@ -49,13 +49,19 @@ void loadFile(nfe::DocumentList& documents, const std::filesystem::path& file, F
             result.error = "erro desconhecido";
         }
     };
-    const std::optional<std::string> read = folder ? folder->readRegular(path) : nfe::readRegularFileBytes(path);
+    std::optional<std::string> owned;
+    std::optional<std::string_view> read;
+    if (folder) {
+        read = folder->readRegular(path);
+    } else if ((owned = nfe::readRegularFileBytes(path))) {
+        read = *owned;
+    }
     if (!read) {
         // Missing, a folder ...: what the XML reader says of the path.
         readAsXml([&] { documents.loadFile(path, false); });
         return;
     }
-    const std::string& bytes = *read;
+    const std::string_view bytes = *read;
     // Event and voiding files are not documents: they are read as what they are, and their
     // errors are not a rejection by the XML reader.
     documents.clear();

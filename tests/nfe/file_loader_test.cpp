@@ -133,8 +133,8 @@ TEST(NfeFileLoad, FolderFilesReadAsThePathsDo) {
 
     auto read = [](auto&& reader) -> std::string {
         try {
-            const std::optional<std::string> bytes = reader();
-            return bytes ? "bytes:" + *bytes : "nada";
+            const auto bytes = reader();
+            return bytes ? "bytes:" + std::string(*bytes) : "nada";
         } catch (const std::exception& e) {
             return std::string("erro:") + e.what();
         }
@@ -146,7 +146,9 @@ TEST(NfeFileLoad, FolderFilesReadAsThePathsDo) {
         SCOPED_TRACE(path.string());
         const std::string expected = read([&] { return readRegularFileBytes(path.string()); });
         EXPECT_EQ(read([&] { return folder.readRegular(path.string()); }), expected);
-        if (path.filename() == "fechado.xml" && !closedReadable) EXPECT_EQ(expected.rfind("erro:Não foi possível abrir", 0), 0u);
+        if (path.filename() == "fechado.xml" && !closedReadable) {
+            EXPECT_EQ(expected.rfind("erro:Não foi possível abrir", 0), 0u);
+        }
     }
     EXPECT_EQ(read([&] { return folder.readRegular((dir / "a" / "1.xml").string()); }), "bytes:<NFe>um</NFe>");
     fs::permissions(dir / "b" / "fechado.xml", fs::perms::owner_all);

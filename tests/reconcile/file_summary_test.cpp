@@ -64,7 +64,9 @@ void expectSame(const FileSummary& actual, const FileSummary& expected) {
     EXPECT_EQ(actual.error, expected.error);
     EXPECT_EQ(actual.rows, expected.rows);
     EXPECT_EQ(actual.event.has_value(), expected.event.has_value());
-    if (actual.event && expected.event) EXPECT_EQ(actual.event->chNFe, expected.event->chNFe);
+    if (actual.event && expected.event) {
+        EXPECT_EQ(actual.event->chNFe, expected.event->chNFe);
+    }
     EXPECT_EQ(actual.voiding.has_value(), expected.voiding.has_value());
 }
 
@@ -97,7 +99,7 @@ void addFailingValues(const test::NfeFileVariant& v, std::vector<test::NfeFileVa
 std::vector<test::NfeFileVariant> allVariants() {
     auto all = test::nfeFileVariants(fs::path(QUIRAL_TEST_DATA_DIR) / "nfce");
     const fs::path root = fs::path(QUIRAL_TEST_DATA_DIR) / ".." / ".." / "..";
-    for (const fs::path dir : {root / "tests" / "nfe" / "data", root / "fuzzing" / "seeds" / "document_tree"})
+    for (const fs::path& dir : {root / "tests" / "nfe" / "data", root / "fuzzing" / "seeds" / "document_tree"})
         for (auto& v : test::nfeFileVariants(dir)) all.push_back(std::move(v));
     std::vector<test::NfeFileVariant> failing;
     for (const auto& v : all) addFailingValues(v, failing);
