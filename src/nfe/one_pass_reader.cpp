@@ -70,7 +70,7 @@ struct NameKey {
 
 // The first '<' among the sixteen bytes from p, or npos (also when fewer than sixteen are
 // left, and then they are looked at one by one).
-std::size_t ltWithinSixteen(const char* d, std::size_t p, std::size_t n) {
+[[gnu::always_inline]] inline std::size_t ltWithinSixteen(const char* d, std::size_t p, std::size_t n) {
 #ifdef __SSE2__
     if (n - p >= 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + p));
@@ -99,13 +99,13 @@ bool sameName(const char* a, const char* b, std::size_t n, const char* end) {
 
 #ifdef __SSE2__
 // The bytes of x within [lo, hi]: moved so that lo becomes -128, then compared as signed.
-__m128i bytesWithin(__m128i x, char lo, char hi) {
+[[gnu::always_inline]] inline __m128i bytesWithin(__m128i x, char lo, char hi) {
     const __m128i moved = _mm_add_epi8(x, _mm_set1_epi8(static_cast<char>(-128 - lo)));
     return _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(-128 + (hi - lo + 1))));
 }
 
 // The bytes of x that kName takes: letters, digits, '_', '-' and '.'.
-unsigned nameBytes(__m128i x) {
+[[gnu::always_inline]] inline unsigned nameBytes(__m128i x) {
     const __m128i letters = bytesWithin(_mm_or_si128(x, _mm_set1_epi8(0x20)), 'a', 'z');
     const __m128i digits = bytesWithin(x, '0', '9');
     const __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('_')),
@@ -118,7 +118,7 @@ unsigned nameBytes(__m128i x) {
 // Past the characters of a plain element name from `from`: sixteen bytes at a time while
 // sixteen are left (a name's length is not foreseeable, and the byte loop's end is a
 // mispredicted branch per name).
-std::size_t nameEnd(const char* d, std::size_t from, std::size_t n) {
+[[gnu::always_inline]] inline std::size_t nameEnd(const char* d, std::size_t from, std::size_t n) {
 #ifdef __SSE2__
     while (n - from >= 16) {
         const unsigned others = ~nameBytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + from))) & 0xFFFFu;
@@ -333,7 +333,16 @@ private:
             if (info.group || info.fieldId >= 0) throw NotPlain{};
             return q;
         }
-        openElement(name, key, p, q, decorated);
+        const one_pass::NameInfo info = admit(name, key, decorated);
+        if (!info.group) {
+            noteIcmsVariant(name);
+            // Most elements hold a value and nothing else: read at once, without being opened.
+            if (const std::size_t endTag = leafEndTag(name, q); endTag != npos) {
+                readLeaf(info, q, endTag);
+                return endTag + 3 + name.size();
+            }
+        }
+        openElement(name, key, info, p, q);
         if (!instances_.empty() && instances_.back().group->hook == Hook::Taxes && elements_.back().instance >= 0 &&
             taxesPassable())
             if (const std::size_t end = passOverTaxes(q); end != npos) return end;
@@ -368,7 +377,8 @@ private:
 
     bool isTaxGroup(std::string_view name, std::uint32_t hash) const {
         for (const auto& [h, element] : taxGroups_)
-            if (h == hash && element == name) return true;
+            if (h == hash && element.size() == name.size() && sameBytes(element.data(), name.data(), name.size()))
+                return true;
         return false;
     }
 
@@ -391,7 +401,7 @@ private:
             }
             if (p + 1 >= n) return npos;
             if (d[p + 1] == '/') {
-                if (text_.compare(p, kEnd.size(), kEnd) == 0) return p;
+                if (p + 2 < n && d[p + 2] == 'i' && text_.compare(p, kEnd.size(), kEnd) == 0) return p;
                 p += 2;
                 continue;
             }
@@ -438,23 +448,59 @@ private:
         }
     }
 
-    void openElement(std::string_view name, const NameKey& key, std::size_t tagStart, std::size_t contentStart,
-                     bool decorated) {
-        // The search reader's field takes the first "<name>" and the first "</name>" of a
-        // group, letter case ignored: an element inside one of the same name would change both.
-        const std::uint32_t hash = key.hash;
-        if (isOpen(name, hash)) throw NotPlain{};
+    // What the schema says of a start tag's name, once the checks that keep the document plain
+    // have passed. The search reader's field takes the first "<name>" and the first "</name>"
+    // of a group, letter case ignored: an element inside one of the same name would change both.
+    one_pass::NameInfo admit(std::string_view name, const NameKey& key, bool decorated) {
+        if (isOpen(name, key.hash)) throw NotPlain{};
         const one_pass::NameInfo info = names_.classify(*schema_, name, key);
         if (info.reform >= 0 && readsReform(info.reform)) throw NotPlain{};
         if (info.fieldId >= 0 && decorated) throw NotPlain{};
+        return info;
+    }
 
-        int opened = -1;
-        if (info.group) opened = openGroup(name, tagStart, contentStart);
-        else if (!instances_.empty() && instances_.back().group->hook == Hook::Icms) {
-            if (name == "ICMSPart") instances_.back().icmsPart = true;
-            else if (name == "ICMSST") instances_.back().icmsSt = true;
+    // The ICMS variants that change its CST, by the elements inside the ICMS group.
+    void noteIcmsVariant(std::string_view name) {
+        if (instances_.empty() || instances_.back().group->hook != Hook::Icms) return;
+        if (name == "ICMSPart") instances_.back().icmsPart = true;
+        else if (name == "ICMSST") instances_.back().icmsSt = true;
+    }
+
+    // The position of the end tag of the element `name` whose start tag ends at `from`, when
+    // only text lies between the two; else npos.
+    std::size_t leafEndTag(std::string_view name, std::size_t from) const {
+        const char* d = text_.data();
+        const std::size_t n = text_.size();
+        std::size_t r = ltWithinSixteen(d, from, n);
+        if (r == npos) {
+            const void* lt = from < n ? std::memchr(d + from, '<', n - from) : nullptr;
+            if (!lt) return npos;
+            r = static_cast<std::size_t>(static_cast<const char*>(lt) - d);
         }
+        const std::size_t len = name.size();
+        if (r + 2 + len >= n || d[r + 1] != '/' || d[r + 2 + len] != '>' || !sameName(d + r + 2, name.data(), len, d + n))
+            return npos;
+        return r;
+    }
 
+    // An element of text alone, from `contentStart` to its end tag at `endTag`: its fields
+    // take its value as opening and closing it would give it to them.
+    void readLeaf(const one_pass::NameInfo& info, std::size_t contentStart, std::size_t endTag) {
+        if (info.fieldId < 0) return;
+        std::string_view value;
+        for (const Instance& inst : instances_) {
+            const int slot = inst.group->slotById[static_cast<std::size_t>(info.fieldId)];
+            if (slot < 0) continue;
+            std::string_view& v = values_[inst.valuesBegin + static_cast<std::uint32_t>(slot)];
+            if (v.data()) continue;  // an earlier element of the name holds the value
+            if (!value.data()) value = closingValue(contentStart, endTag);
+            v = value;
+        }
+    }
+
+    void openElement(std::string_view name, const NameKey& key, const one_pass::NameInfo& info, std::size_t tagStart,
+                     std::size_t contentStart) {
+        const int opened = info.group ? openGroup(name, tagStart, contentStart) : -1;
         const auto pendingBegin = static_cast<std::uint32_t>(pending_.size());
         if (info.fieldId >= 0) {
             for (const Instance& inst : instances_) {
@@ -466,8 +512,8 @@ private:
                 pending_.push_back(inst.valuesBegin + static_cast<std::uint32_t>(slot));
             }
         }
-        elements_.push_back(OpenElement{name, hash, tagStart, contentStart, pendingBegin, opened});
-        ++openNames_[hash & 63];
+        elements_.push_back(OpenElement{name, key.hash, tagStart, contentStart, pendingBegin, opened});
+        ++openNames_[key.hash & 63];
     }
 
     // Whether an element of the name, letter case ignored, is open.
@@ -498,7 +544,8 @@ private:
         const Group* g = nullptr;
         std::size_t index = 0;
         for (; index < parent.group->children.size(); ++index)
-            if (parent.group->children[index]->element == name) {
+            if (const std::string& element = parent.group->children[index]->element;
+                element.size() == name.size() && sameBytes(element.data(), name.data(), name.size())) {
                 g = parent.group->children[index].get();
                 break;
             }
@@ -557,16 +604,20 @@ private:
         elements_.pop_back();
         --openNames_[e.hash & 63];
         if (e.pendingBegin < pending_.size()) {
-            const std::string_view value = stripBlanks(text_.substr(e.contentStart, endTag - e.contentStart));
-            // The search reader drops the line breaks of the item block before reading it.
-            if (items_ > 0 && carriageReturns_ && value.find('\r') != npos && insideItem()) throw NotPlain{};
-            for (std::size_t i = e.pendingBegin; i < pending_.size(); ++i) {
-                std::string_view& v = values_[pending_[i]];
-                v = value.data() ? value : text_.substr(e.contentStart, 0);
-            }
+            const std::string_view value = closingValue(e.contentStart, endTag);
+            for (std::size_t i = e.pendingBegin; i < pending_.size(); ++i) values_[pending_[i]] = value;
             pending_.resize(e.pendingBegin);
         }
         if (e.instance >= 0) closeInstance(text_.substr(e.tagStart, elementEnd - e.tagStart));
+    }
+
+    // The value an element's text gives the fields it is taken for, its end tag at `endTag`:
+    // never a null view, which marks a field not found.
+    std::string_view closingValue(std::size_t contentStart, std::size_t endTag) const {
+        const std::string_view value = stripBlanks(text_.substr(contentStart, endTag - contentStart));
+        // The search reader drops the line breaks of the item block before reading it.
+        if (items_ > 0 && carriageReturns_ && value.find('\r') != npos && insideItem()) throw NotPlain{};
+        return value.data() ? value : text_.substr(contentStart, 0);
     }
 
     bool insideItem() const {

@@ -313,8 +313,12 @@ std::string TagScanner::attributeIn(std::string_view G, std::string_view attribu
     const std::string_view Tg = stripBlanks(Tag);
     const std::size_t t = Tg.empty() ? npos : findText(G, Tg);
 
-    std::string comIgual = std::string(A) + "=";
-    std::string comBranco = std::string(A) + " ";
+    std::string comIgual;
+    std::string comBranco;
+    if (A.back() != '=') {
+        comIgual = std::string(A) + "=";
+        comBranco = std::string(A) + " ";
+    }
     auto find = [&](std::size_t from, std::size_t& size) {
         if (A.back() == '=') {
             size = A.size();
@@ -334,9 +338,10 @@ std::string TagScanner::attributeIn(std::string_view G, std::string_view attribu
     if (a == npos) return {};
 
     const std::string_view rest = stripBlanks(G.substr(a + size));
+    // The quote that comes first: a single one is looked for only before the first double one,
+    // not through the rest of the text.
     const std::size_t dupla = rest.find('"');
-    const std::size_t plain = rest.find('\'');
-    const char quote = (dupla == npos || (plain != npos && plain < dupla)) ? '\'' : '"';
+    const char quote = (dupla == npos || rest.substr(0, dupla).find('\'') != npos) ? '\'' : '"';
     const std::size_t q1 = rest.find(quote);
     const std::string_view after = stripBlanks(q1 == npos ? rest : rest.substr(q1 + 1));
     const std::size_t q2 = after.find(quote);

@@ -268,6 +268,10 @@ std::vector<Edit> edits() {
         {"the taxes' end in upper case", [](const std::string& s) { return replaceAll(s, "</imposto>", "</IMPOSTO>"); }},
         {"the taxes never closed", [](const std::string& s) { return replaceAll(s, "</imposto>", ""); }},
         {"an element of an open name inside the taxes", [](const std::string& s) { return replaceFirst(s, "</imposto>", "<det>1</det></imposto>"); }},
+        {"an empty value with both tags", [](const std::string& s) { return replaceFirst(s, "<vNF>", "<vOutro></vOutro><vNF>"); }},
+        {"blanks alone as a value", [](const std::string& s) { return replaceFirst(s, "<vNF>", "<vOutro> \t </vOutro><vNF>"); }},
+        {"a value's end tag in another case", [](const std::string& s) { return replaceFirst(s, "</vNF>", "</VNF>"); }},
+        {"a value's end tag of a longer name", [](const std::string& s) { return replaceFirst(s, "</vNF>", "</vNFx></vNF>"); }},
         {"a lone closing tag", [](const std::string& s) { return replaceFirst(s, "<emit>", "</x><emit>"); }},
         {"an unclosed element", [](const std::string& s) { return replaceFirst(s, "<emit>", "<x><emit>"); }},
     };
