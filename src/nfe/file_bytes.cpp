@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 #include <string_view>
 
 #include "core/system_error_text.h"
+#include "nfe/ring_reads.h"
 
 namespace quiral::nfe {
 
@@ -106,27 +108,84 @@ std::optional<std::string> readRegularFileBytes(const std::string& path) {
     return bytes;
 }
 
+namespace {
+// Each file read ahead has this much room: an NFC-e takes a few kilobytes, and a larger file
+// is read as usual.
+constexpr std::size_t kAheadRoom = std::size_t{64} << 10;
+} // namespace
+
+FolderFiles::FolderFiles() = default;
+
 FolderFiles::~FolderFiles() {
     if (folderFd_ >= 0) ::close(folderFd_);
 }
 
+bool FolderFiles::openFolder(std::string_view folderPath) {
+    if (folderPath != folder_ || folderFd_ < 0) {
+        if (folderFd_ >= 0) ::close(folderFd_);
+        folder_.assign(folderPath);
+        folderFd_ = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
+    return folderFd_ >= 0;
+}
+
+void FolderFiles::readAhead(std::span<const std::filesystem::path> paths) {
+    ahead_.clear();
+    aheadNext_ = 0;
+    if (!ringTried_) {
+        ringTried_ = true;
+        ring_ = RingReads::open(static_cast<unsigned>(kAheadFiles));
+    }
+    if (!ring_) return;
+    std::vector<const char*> names;
+    std::string_view folder;
+    for (const std::filesystem::path& path : paths.first(std::min(paths.size(), kAheadFiles))) {
+        const std::string& text = path.native();
+        const std::size_t slash = text.rfind('/');
+        if (slash == std::string::npos || slash == 0 || slash + 1 == text.size()) break;
+        const std::string_view its(text.data(), slash);
+        if (names.empty()) {
+            if (!openFolder(its)) return;
+            folder = folder_;
+        } else if (its != folder) {
+            break;
+        }
+        names.push_back(text.c_str() + slash + 1);
+        ahead_.push_back(Ahead{&path, -1});
+    }
+    if (names.empty()) return;
+    aheadBytes_.resize(kAheadFiles * kAheadRoom);
+    std::vector<long> sizes(names.size(), -1);
+    if (!ring_->read(folderFd_, names, aheadBytes_.data(), kAheadRoom, sizes)) {
+        // Something is wrong with the ring itself: the files are read as usual from now on.
+        ring_.reset();
+        ahead_.clear();
+        return;
+    }
+    for (std::size_t i = 0; i < ahead_.size(); ++i) ahead_[i].size = sizes[i];
+}
+
 std::optional<std::string_view> FolderFiles::readRegular(const std::string& path) {
+    if (aheadNext_ < ahead_.size()) {
+        const std::size_t i = aheadNext_;
+        if (ahead_[i].path->native() == path) {
+            ++aheadNext_;
+            if (ahead_[i].size >= 0)
+                return std::string_view(aheadBytes_.data() + i * kAheadRoom, static_cast<std::size_t>(ahead_[i].size));
+        } else {
+            ahead_.clear();
+            aheadNext_ = 0;
+        }
+    }
     // The buffer serves the next file too, unless a large file grew it.
     if (buffer_.size() > (std::size_t{1} << 20)) std::string().swap(buffer_);
     const std::size_t slash = path.rfind('/');
     int folder = AT_FDCWD;
     const char* name = path.c_str();
-    if (slash != std::string::npos && slash != 0 && slash + 1 != path.size()) {
-        const std::string_view folderPath(path.data(), slash);
-        if (folderPath != folder_ || folderFd_ < 0) {
-            if (folderFd_ >= 0) ::close(folderFd_);
-            folder_.assign(folderPath);
-            folderFd_ = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        }
-        if (folderFd_ >= 0) {
-            folder = folderFd_;
-            name += slash + 1;
-        }
+    if (slash != std::string::npos && slash != 0 && slash + 1 != path.size() &&
+        openFolder(std::string_view(path.data(), slash))) {
+        folder = folderFd_;
+        name += slash + 1;
     }
     const std::optional<std::size_t> count = readRegularAt(folder, name, path, buffer_);
     if (!count) return std::nullopt;

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <system_error>
 #include <thread>
 
@@ -38,6 +39,7 @@ void summariseOneByOne(const std::vector<std::filesystem::path>& files, std::siz
     nfe::DocumentList documents;
     nfe::FolderFiles folder;
     for (std::size_t i = from; i < files.size(); ++i) {
+        if ((i - from) % nfe::FolderFiles::kAheadFiles == 0) folder.readAhead(std::span(files).subspan(i));
         apply(i, summariseFile(documents, files[i], checker, &folder));
         pumper.whenDue(i + 1);
     }
@@ -86,28 +88,34 @@ void summariseFilesInOrder(const std::vector<std::filesystem::path>& files, unsi
     auto work = [&] {
         nfe::DocumentList documents;
         nfe::FolderFiles folder;
+        // Each worker takes a run of files at a time, read ahead together.
+        constexpr std::size_t kTake = nfe::FolderFiles::kAheadFiles;
         for (;;) {
-            const std::size_t i = next.fetch_add(1);
-            if (i >= count) break;
-            {
-                std::unique_lock lock(mutex);
-                while (!stop && i >= applied + window) {
-                    workerWaits = true;
-                    space.wait(lock);
+            const std::size_t first = next.fetch_add(kTake);
+            if (first >= count) return;
+            const std::size_t last = std::min(count, first + kTake);
+            folder.readAhead(std::span(files).subspan(first, last - first));
+            for (std::size_t i = first; i < last; ++i) {
+                {
+                    std::unique_lock lock(mutex);
+                    while (!stop && i >= applied + window) {
+                        workerWaits = true;
+                        space.wait(lock);
+                    }
+                    if (stop) return;
                 }
-                if (stop) break;
-            }
-            FileSummary summary = summariseFile(documents, files[i], checker, &folder);
-            bool wake = false;
-            {
-                std::lock_guard lock(mutex);
-                results[i % window] = std::move(summary);
-                if (i == frontier) {
-                    while (frontier < count && frontier < applied + window && results[frontier % window]) ++frontier;
-                    wake = frontier >= wakeAt;
+                FileSummary summary = summariseFile(documents, files[i], checker, &folder);
+                bool wake = false;
+                {
+                    std::lock_guard lock(mutex);
+                    results[i % window] = std::move(summary);
+                    if (i == frontier) {
+                        while (frontier < count && frontier < applied + window && results[frontier % window]) ++frontier;
+                        wake = frontier >= wakeAt;
+                    }
                 }
+                if (wake) ready.notify_one();
             }
-            if (wake) ready.notify_one();
         }
     };
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -128,6 +130,10 @@ TEST(NfeFileLoad, FolderFilesReadAsThePathsDo) {
     std::ofstream(dir / "a" / "2.xml", std::ios::binary) << "";
     std::ofstream(dir / "b" / "1.xml", std::ios::binary) << std::string(70000, 'x');
     std::ofstream(dir / "b" / "fechado.xml", std::ios::binary) << "sem leitura";
+    // Around the room each file read ahead has (64 KiB): one that fills it, one that does not fit.
+    std::ofstream(dir / "b" / "cheio.xml", std::ios::binary) << std::string(65536, 'c');
+    std::ofstream(dir / "b" / "maior.xml", std::ios::binary) << std::string(65537, 'm');
+    ASSERT_EQ(::mkfifo((dir / "b" / "fila.xml").c_str(), 0600), 0);
     fs::permissions(dir / "b" / "fechado.xml", fs::perms::none);
     const bool closedReadable = static_cast<bool>(std::ifstream(dir / "b" / "fechado.xml"));  // as root
 
@@ -139,18 +145,31 @@ TEST(NfeFileLoad, FolderFilesReadAsThePathsDo) {
             return std::string("erro:") + e.what();
         }
     };
-    FolderFiles folder;
-    for (const fs::path& path : {dir / "a" / "1.xml", dir / "a" / "2.xml", dir / "a" / "ausente.xml", dir / "b" / "1.xml",
-                                 dir / "b" / "sub", dir / "b" / "fechado.xml", dir / "a" / "1.xml", dir / "c" / "1.xml",
-                                 fs::path("relativo.xml")}) {
-        SCOPED_TRACE(path.string());
-        const std::string expected = read([&] { return readRegularFileBytes(path.string()); });
-        EXPECT_EQ(read([&] { return folder.readRegular(path.string()); }), expected);
-        if (path.filename() == "fechado.xml" && !closedReadable) {
-            EXPECT_EQ(expected.rfind("erro:Não foi possível abrir", 0), 0u);
+    const std::vector<fs::path> paths = {dir / "a" / "1.xml", dir / "a" / "2.xml", dir / "a" / "ausente.xml",
+                                         dir / "b" / "1.xml", dir / "b" / "sub", dir / "b" / "fechado.xml",
+                                         dir / "b" / "cheio.xml", dir / "b" / "maior.xml", dir / "b" / "fila.xml",
+                                         dir / "a" / "1.xml", dir / "c" / "1.xml", fs::path("relativo.xml")};
+    std::vector<std::string> expected;
+    for (const fs::path& path : paths) expected.push_back(read([&] { return readRegularFileBytes(path.string()); }));
+    // Read one by one; read ahead from each file on; read ahead once from the first, then each
+    // (later folders, and a path out of turn, read as usual).
+    enum class Ahead { Never, FromEach, Once };
+    for (const Ahead ahead : {Ahead::Never, Ahead::FromEach, Ahead::Once}) {
+        FolderFiles folder;
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            SCOPED_TRACE(paths[i].string() + " ahead " + std::to_string(static_cast<int>(ahead)));
+            if (ahead == Ahead::FromEach || (ahead == Ahead::Once && i == 0))
+                folder.readAhead(std::span(paths).subspan(i));
+            EXPECT_EQ(read([&] { return folder.readRegular(paths[i].string()); }), expected[i]);
+            if (paths[i].filename() == "fechado.xml" && !closedReadable) {
+                EXPECT_EQ(expected[i].rfind("erro:Não foi possível abrir", 0), 0u);
+            }
         }
+        EXPECT_EQ(read([&] { return folder.readRegular((dir / "a" / "1.xml").string()); }), "bytes:<NFe>um</NFe>");
     }
-    EXPECT_EQ(read([&] { return folder.readRegular((dir / "a" / "1.xml").string()); }), "bytes:<NFe>um</NFe>");
+    EXPECT_EQ(expected[6], "bytes:" + std::string(65536, 'c'));
+    EXPECT_EQ(expected[7], "bytes:" + std::string(65537, 'm'));
+    EXPECT_EQ(expected[8], "nada");
     fs::permissions(dir / "b" / "fechado.xml", fs::perms::owner_all);
     fs::remove_all(dir);
 }
