@@ -67,9 +67,18 @@ std::filesystem::path benchFolder(int files) {
            ("quiral_bench_nfce_" + std::to_string(files) + "_" + std::to_string(getpid()));
 }
 
+// The entries of a folder, counted without keeping their names: the memory of a list of
+// 200,000 paths would stay with this process and with every child it forks to measure.
+std::size_t entriesIn(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::size_t count = 0;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) ++count;
+    return count;
+}
+
 // Generates the folder unless it already holds the files.
 void ensureFolder(const std::filesystem::path& folder, int count) {
-    if (auto files = reconcile::listXmlFiles(folder); files && files->size() >= static_cast<std::size_t>(count)) return;
+    if (entriesIn(folder) >= static_cast<std::size_t>(count)) return;
     pid_t child = fork();
     if (child == 0) {
         try {

@@ -44,8 +44,6 @@ std::unique_ptr<RingReads> RingReads::open(unsigned files) {
     return std::unique_ptr<RingReads>(new RingReads(std::move(ring)));
 }
 
-unsigned RingReads::capacity() const { return ring_->files; }
-
 bool RingReads::read(int folder, std::span<const char* const> names, char* buffer, std::size_t each,
                      std::span<long> sizes) {
     const auto count = static_cast<unsigned>(std::min<std::size_t>({names.size(), sizes.size(), ring_->files}));
@@ -59,8 +57,7 @@ bool RingReads::read(int folder, std::span<const char* const> names, char* buffe
     };
     std::vector<Outcome> outcomes(count);
     for (unsigned k = 0; k < count; ++k) {
-        // Not blocking on a pipe or a device that took a file's name; a file whose data is
-        // not in memory yet fails here and is read the usual way.
+        // Not blocking on a pipe or a device that took a file's name.
         io_uring_sqe* sqe = io_uring_get_sqe(&ring);
         io_uring_prep_openat_direct(sqe, folder, names[k], O_RDONLY | O_NONBLOCK, 0, k);
         sqe->flags |= IOSQE_IO_HARDLINK;

@@ -10,7 +10,7 @@ namespace quiral::nfe {
 // opened, read and closed without system calls of its own, which cost more than the reading
 // of a file of a few kilobytes. A file counts as read only when it fits in its part of the
 // buffer and a second read finds its end; anything else (an error, a larger file, a pipe or a
-// device, data not yet in memory) is left for the caller to read the usual way.
+// device) is left for the caller to read the usual way.
 class RingReads {
 public:
     // A ring for up to `files` files at a time; nullptr when the system does not give one to
@@ -19,8 +19,6 @@ public:
     ~RingReads();
     RingReads(const RingReads&) = delete;
     RingReads& operator=(const RingReads&) = delete;
-
-    unsigned capacity() const;
 
     // Reads file names[i] of the folder open as `folder` into buffer[i * each, (i + 1) * each):
     // sizes[i] gets the count read, or -1 when the file is left to the caller. False when the
