@@ -39,9 +39,10 @@ private:
         if constexpr (kOverAligned) return ::operator new(Size, std::align_val_t{Align});
         else return ::operator new(Size);
     }
+    // The unsized forms: clang declares the sized ones only with -fsized-deallocation.
     static void release(void* block) noexcept {
-        if constexpr (kOverAligned) ::operator delete(block, Size, std::align_val_t{Align});
-        else ::operator delete(block, Size);
+        if constexpr (kOverAligned) ::operator delete(block, std::align_val_t{Align});
+        else ::operator delete(block);
     }
 
     // Set once the thread's blocks are gone: an object destroyed later on the thread (a static
