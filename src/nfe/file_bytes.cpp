@@ -155,7 +155,7 @@ void FolderFiles::readAhead(std::span<const std::filesystem::path> paths) {
     }
     if (names.empty()) return;
     aheadBytes_.resize(kAheadFiles * kAheadRoom);
-    std::vector<long> sizes(names.size(), -1);
+    std::vector<long> sizes(names.size());
     if (!ring_->read(folderFd_, names, aheadBytes_.data(), kAheadRoom, sizes)) {
         // Something is wrong with the ring itself: the files are read as usual from now on.
         ring_.reset();

@@ -83,6 +83,14 @@ struct NameKey {
     return npos;
 }
 
+// The first '<' from p, or npos. Values between tags are short: sixteen bytes are looked at
+// before memchr is called.
+[[gnu::always_inline]] inline std::size_t nextLt(const char* d, std::size_t p, std::size_t n) {
+    if (const std::size_t k = ltWithinSixteen(d, p, n); k != npos) return k;
+    const void* lt = p < n ? std::memchr(d + p, '<', n - p) : nullptr;
+    return lt ? static_cast<std::size_t>(static_cast<const char*>(lt) - d) : npos;
+}
+
 // Whether the n bytes at a (in a text that ends at `end`) are those at b, an earlier name of
 // the same text: eight at a time while both have eight left.
 bool sameName(const char* a, const char* b, std::size_t n, const char* end) {
@@ -254,14 +262,8 @@ private:
         const std::size_t n = text_.size();
         std::size_t p = 0;
         for (;;) {
-            // Values between tags are short: sixteen bytes are looked at before memchr is called.
-            if (const std::size_t k = ltWithinSixteen(d, p, n); k != npos) {
-                p = k;
-            } else {
-                const void* lt = p < n ? std::memchr(d + p, '<', n - p) : nullptr;
-                if (!lt) break;
-                p = static_cast<std::size_t>(static_cast<const char*>(lt) - d);
-            }
+            p = nextLt(d, p, n);
+            if (p == npos) break;
             if (p + 1 >= n) {
                 // A document's text may end with the first character of the next one.
                 if (elements_.empty()) break;
@@ -392,14 +394,8 @@ private:
         const char* d = text_.data();
         const std::size_t n = text_.size();
         for (std::size_t p = from;;) {
-            if (const std::size_t k = ltWithinSixteen(d, p, n); k != npos) {
-                p = k;
-            } else {
-                const void* lt = p < n ? std::memchr(d + p, '<', n - p) : nullptr;
-                if (!lt) return npos;
-                p = static_cast<std::size_t>(static_cast<const char*>(lt) - d);
-            }
-            if (p + 1 >= n) return npos;
+            p = nextLt(d, p, n);
+            if (p == npos || p + 1 >= n) return npos;
             if (d[p + 1] == '/') {
                 if (p + 2 < n && d[p + 2] == 'i' && text_.compare(p, kEnd.size(), kEnd) == 0) return p;
                 p += 2;
@@ -471,47 +467,44 @@ private:
     std::size_t leafEndTag(std::string_view name, std::size_t from) const {
         const char* d = text_.data();
         const std::size_t n = text_.size();
-        std::size_t r = ltWithinSixteen(d, from, n);
-        if (r == npos) {
-            const void* lt = from < n ? std::memchr(d + from, '<', n - from) : nullptr;
-            if (!lt) return npos;
-            r = static_cast<std::size_t>(static_cast<const char*>(lt) - d);
-        }
+        const std::size_t r = nextLt(d, from, n);
         const std::size_t len = name.size();
-        if (r + 2 + len >= n || d[r + 1] != '/' || d[r + 2 + len] != '>' || !sameName(d + r + 2, name.data(), len, d + n))
+        if (r == npos || r + 2 + len >= n || d[r + 1] != '/' || d[r + 2 + len] != '>' || !sameName(d + r + 2, name.data(), len, d + n))
             return npos;
         return r;
+    }
+
+    // Calls take(index) for the value slot of every open group that watches field `fieldId`
+    // and holds no value of it yet (an earlier element of the name holds the value).
+    template <typename Take>
+    void forFreeSlots(std::int16_t fieldId, Take take) {
+        if (fieldId < 0) return;
+        for (const Instance& inst : instances_) {
+            const int slot = inst.group->slotById[static_cast<std::size_t>(fieldId)];
+            if (slot < 0) continue;
+            const std::uint32_t index = inst.valuesBegin + static_cast<std::uint32_t>(slot);
+            if (!values_[index].data()) take(index);
+        }
     }
 
     // An element of text alone, from `contentStart` to its end tag at `endTag`: its fields
     // take its value as opening and closing it would give it to them.
     void readLeaf(const one_pass::NameInfo& info, std::size_t contentStart, std::size_t endTag) {
-        if (info.fieldId < 0) return;
         std::string_view value;
-        for (const Instance& inst : instances_) {
-            const int slot = inst.group->slotById[static_cast<std::size_t>(info.fieldId)];
-            if (slot < 0) continue;
-            std::string_view& v = values_[inst.valuesBegin + static_cast<std::uint32_t>(slot)];
-            if (v.data()) continue;  // an earlier element of the name holds the value
+        forFreeSlots(info.fieldId, [&](std::uint32_t index) {
             if (!value.data()) value = closingValue(contentStart, endTag);
-            v = value;
-        }
+            values_[index] = value;
+        });
     }
 
     void openElement(std::string_view name, const NameKey& key, const one_pass::NameInfo& info, std::size_t tagStart,
                      std::size_t contentStart) {
         const int opened = info.group ? openGroup(name, tagStart, contentStart) : -1;
         const auto pendingBegin = static_cast<std::uint32_t>(pending_.size());
-        if (info.fieldId >= 0) {
-            for (const Instance& inst : instances_) {
-                const int slot = inst.group->slotById[static_cast<std::size_t>(info.fieldId)];
-                if (slot < 0) continue;
-                std::string_view& v = values_[inst.valuesBegin + static_cast<std::uint32_t>(slot)];
-                if (v.data()) continue;  // an earlier element of the name holds the value
-                v = text_.substr(contentStart, 0);  // taken; the value comes with the end tag
-                pending_.push_back(inst.valuesBegin + static_cast<std::uint32_t>(slot));
-            }
-        }
+        forFreeSlots(info.fieldId, [&](std::uint32_t index) {
+            values_[index] = text_.substr(contentStart, 0);  // taken; the value comes with the end tag
+            pending_.push_back(index);
+        });
         elements_.push_back(OpenElement{name, key.hash, tagStart, contentStart, pendingBegin, opened});
         ++openNames_[key.hash & 63];
     }

@@ -35,7 +35,7 @@ const nfe::FieldSelection& summaryFields() {
 // Rejected in `result`.
 void loadFile(nfe::DocumentList& documents, const std::filesystem::path& file, FileSummary& result,
               const nfe::AuthenticityChecker* checker, std::vector<nfe::DocumentAuthenticity>& checked,
-              nfe::FolderFiles* folder) {
+              nfe::FolderFiles& folder) {
     const std::string& path = file.native();
     auto readAsXml = [&](auto&& load) {
         documents.clear();
@@ -49,13 +49,7 @@ void loadFile(nfe::DocumentList& documents, const std::filesystem::path& file, F
             result.error = "erro desconhecido";
         }
     };
-    std::optional<std::string> owned;
-    std::optional<std::string_view> read;
-    if (folder) {
-        read = folder->readRegular(path);
-    } else if ((owned = nfe::readRegularFileBytes(path))) {
-        read = *owned;
-    }
+    const std::optional<std::string_view> read = folder.readRegular(path);
     if (!read) {
         // Missing, a folder ...: what the XML reader says of the path.
         readAsXml([&] { documents.loadFile(path, false); });
@@ -124,7 +118,9 @@ FileSummary summariseFile(nfe::DocumentList& documents, const std::filesystem::p
     FileSummary result;
     try {
         std::vector<nfe::DocumentAuthenticity> checked;
-        loadFile(documents, file, result, checker, checked, folder);
+        // Without the caller's reader, one for this file alone.
+        nfe::FolderFiles own;
+        loadFile(documents, file, result, checker, checked, folder ? *folder : own);
         if (result.outcome == FileSummary::Outcome::Read) {
             result.rows.reserve(static_cast<std::size_t>(documents.count()));
             for (int i = 0; i < documents.count(); ++i) result.rows.push_back(summariseDocument(documents[i].document));
